@@ -39,7 +39,7 @@ void PlayCommand(Statement& s) {
   Platform& platform = CurrentPlatform();
   const std::string path = platform.ResolveDataFile(file);
   const bool wait = Upper(NextArg(s.args)) == "WAIT";
-  platform.PlaySound(path, wait);
+  platform.PlaySoundFile(path, wait);
 }
 
 void RandomCommand(Statement& s) {

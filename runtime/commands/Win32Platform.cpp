@@ -53,7 +53,7 @@ void Win32Platform::ShowMessage(const std::string& text, const std::string& titl
 
 void Win32Platform::Beep(int type) { MessageBeep(static_cast<UINT>(type)); }
 
-void Win32Platform::PlaySound(const std::string& file, bool wait) {
+void Win32Platform::PlaySoundFile(const std::string& file, bool wait) {
   PlaySoundA(file.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | (wait ? SND_SYNC : SND_ASYNC));
 }
 

@@ -16,7 +16,7 @@ class Win32Platform final : public Platform {
   void PumpMessages() override;
   void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
   void Beep(int type) override;
-  void PlaySound(const std::string& file, bool wait) override;
+  void PlaySoundFile(const std::string& file, bool wait) override;
   void SetPriority(PriorityClass priority) override;
   bool CreateTraceFile(const std::string& name) override;
   void AppendTrace(const std::string& name, const std::string& record) override;

@@ -26,7 +26,7 @@ class Platform {
   virtual void PumpMessages() {}
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/, MessageKind) {}
   virtual void Beep(int /*type*/) {}
-  virtual void PlaySound(const std::string& /*file*/, bool /*wait*/) {}
+  virtual void PlaySoundFile(const std::string& /*file*/, bool /*wait*/) {}
   virtual void SetTitle(const std::string& /*title*/) {}
   virtual void SetPriority(PriorityClass) {}
 

@@ -23,7 +23,7 @@ void RecordingPlatform::ShowMessage(const std::string& text, const std::string& 
 
 void RecordingPlatform::Beep(int type) { events.push_back("beep " + std::to_string(type)); }
 
-void RecordingPlatform::PlaySound(const std::string& file, bool wait) {
+void RecordingPlatform::PlaySoundFile(const std::string& file, bool wait) {
   events.push_back("play " + file + (wait ? " wait" : " async"));
 }
 

@@ -21,7 +21,7 @@ class RecordingPlatform : public Platform {
 
   void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
   void Beep(int type) override;
-  void PlaySound(const std::string& file, bool wait) override;
+  void PlaySoundFile(const std::string& file, bool wait) override;
   void SetTitle(const std::string& title) override;
   void SetPriority(PriorityClass priority) override;
   bool CreateTraceFile(const std::string& name) override;

@@ -35,6 +35,8 @@ struct ScriptCase {
   std::vector<std::string> expect;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<ScriptCase> LoadCases() {
   std::vector<ScriptCase> cases;
   std::vector<fs::path> files;
