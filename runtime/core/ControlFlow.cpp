@@ -59,40 +59,32 @@ void SkipToElseOrEnd(std::size_t& counter) {
   SetError(9);
 }
 
-// After a branch that ran: to the matching END. Counts by the first two letters of each line, so a
-// line ENDX closes a block and IFFY opens one.
-void SkipToEnd(std::size_t& counter) {
+// Counts blocks by the first `headLength` letters of each line: an opening word adds one, a closing
+// word takes one away, and the line where the count drops to 0 becomes the counter. `error` when the
+// script ends first.
+void SkipByHead(std::size_t& counter, std::string_view words, std::size_t headLength, std::size_t openAt,
+                std::size_t closeAt, int error) {
   const LineStore& lines = Lines();
   std::string head;
   std::size_t depth = 1;
   for (std::size_t j = counter + 1; j < lines.size(); ++j) {
-    LineHead(lines[j], 2, false, head);
-    const std::size_t pos = FindKeyword("IFEN", head);
-    if (pos == 1) ++depth;
-    else if (pos == 3 && --depth == 0) {
+    LineHead(lines[j], headLength, false, head);
+    const std::size_t pos = FindKeyword(words, head);
+    if (pos == openAt) ++depth;
+    else if (pos == closeAt && --depth == 0) {
       counter = j;
       return;
     }
   }
-  SetError(9);
+  SetError(error);
 }
 
-// After a false WHILE: past the matching WEND, counting by the first four letters of each line.
-void SkipToWend(std::size_t& counter) {
-  const LineStore& lines = Lines();
-  std::string head;
-  std::size_t depth = 1;
-  for (std::size_t j = counter + 1; j < lines.size(); ++j) {
-    LineHead(lines[j], 4, false, head);
-    const std::size_t pos = FindKeyword("WHILEWEND", head);
-    if (pos == 1) ++depth;
-    else if (pos == 6 && --depth == 0) {
-      counter = j;
-      return;
-    }
-  }
-  SetError(34);
-}
+// After a branch that ran: to the matching END, by two letters, so a line ENDX closes a block and
+// IFFY opens one.
+void SkipToEnd(std::size_t& counter) { SkipByHead(counter, "IFEN", 2, 1, 3, 9); }
+
+// After a false WHILE: past the matching WEND, by four letters.
+void SkipToWend(std::size_t& counter) { SkipByHead(counter, "WHILEWEND", 4, 1, 6, 34); }
 
 // A condition is true when its text, trimmed, is not empty.
 bool Condition(Statement& s) { return !Trimmed(NextArg(s.args)).empty(); }
