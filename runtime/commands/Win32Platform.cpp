@@ -100,6 +100,4 @@ LocaleDefaults Win32Platform::Locale() {
   return d;
 }
 
-int Win32Platform::UserLanguage() { return PRIMARYLANGID(GetUserDefaultLangID()); }
-
 }  // namespace taluma

@@ -22,7 +22,6 @@ class Win32Platform final : public Platform {
   void AppendTrace(const std::string& name, const std::string& record) override;
   std::string ResolveDataFile(const std::string& name) override;
   LocaleDefaults Locale() override;
-  int UserLanguage() override;
 
  private:
   std::string programDir_;

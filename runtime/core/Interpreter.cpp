@@ -13,8 +13,10 @@ namespace {
 void ApplyStartSettings(const ProgramIdentity& program) {
   Platform& platform = CurrentPlatform();
   Settings& s = CurrentSettings();
+  // Start-up has read the user's language already: it needed it for its own messages.
+  const int language = s.language;
   s = Settings{};
-  s.language = platform.UserLanguage();
+  s.language = language;
   s.iniFile = platform.ResolveDataFile("TL16.INI");
   s.iniSection = "Program\\" + program.fileName.substr(0, program.fileName.find('.'));
   const std::size_t nameLength = program.fileName.size() > 4 ? program.fileName.size() - 4 : 0;

@@ -37,7 +37,6 @@ class Platform {
   // A data file named by the script: as given if it exists, else beside the program, else unchanged.
   virtual std::string ResolveDataFile(const std::string& name) { return name; }
   virtual LocaleDefaults Locale() { return {}; }
-  virtual int UserLanguage() { return 0; }
 };
 
 Platform& CurrentPlatform();

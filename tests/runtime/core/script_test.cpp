@@ -106,6 +106,7 @@ class ScriptTest : public ::testing::TestWithParam<ScriptCase> {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     SetPlatform(&platform_);
+    CurrentSettings().language = 0;  // as start-up leaves it for an English-speaking user
   }
   void TearDown() override {
     SetPlatform(nullptr);
