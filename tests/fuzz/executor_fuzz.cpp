@@ -19,7 +19,7 @@ class BudgetPlatform final : public taluma::Platform {
   void Reset() { statements_ = 0; }
 
  private:
-  static constexpr int kBudget = 2000;
+  static constexpr int kBudget = 500;
   int statements_ = 0;
 };
 
