@@ -2,7 +2,10 @@
 
 #include "Runtime.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -79,6 +82,38 @@ int SourceMapper::SlotOf(const std::string& reference) const {
     ++next;
   }
   return -1;
+}
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ScriptCase> LoadCases(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<ScriptCase> cases;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(NativePath(dir)))
+    if (entry.path().extension() == ".tal") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    bool inExpect = false;
+    for (const std::string& line : ReadLines(file.string())) {
+      if (line.compare(0, 4, "=== ") == 0) {
+        std::string name = file.stem().string() + "_" + line.substr(4);
+        for (char& ch : name)
+          if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        cases.push_back({name, {}, {}});
+        inExpect = false;
+      } else if (cases.empty()) {
+        continue;  // text before the first case describes the file
+      } else if (line == "---") {
+        inExpect = true;
+      } else if (inExpect) {
+        if (!line.empty() && line[0] != '#') cases.back().expect.push_back(line);
+      } else {
+        cases.back().source.push_back(line);
+      }
+    }
+  }
+  return cases;
 }
 
 std::string ReadFile(const std::string& path) {

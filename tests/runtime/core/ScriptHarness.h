@@ -2,6 +2,7 @@
 // Runs Taluma source text through the language core without a container: the text is turned into a
 // line store the way the packer would store it, and a recording platform stands in for the system.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ class SourceMapper {
  private:
   std::vector<std::string> names_;
 };
+
+// One case of a .tal file: "=== name", the source lines, "---", the expectation lines.
+struct ScriptCase {
+  std::string name;
+  std::vector<std::string> source;
+  std::vector<std::string> expect;
+};
+void PrintTo(const ScriptCase& c, std::ostream* os);
+// Every case of every .tal file in `dir`, files in name order.
+std::vector<ScriptCase> LoadCases(const std::string& dir);
 
 std::vector<std::string> ReadLines(const std::string& path);
 std::string ReadFile(const std::string& path);

@@ -29,43 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScriptCase {
-  std::string name;
-  std::vector<std::string> source;
-  std::vector<std::string> expect;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
-
-std::vector<ScriptCase> LoadCases() {
-  std::vector<ScriptCase> cases;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(NativePath(TALUMA_SCRIPT_DIR)))
-    if (entry.path().extension() == ".tal") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    bool inExpect = false;
-    for (const std::string& line : ReadLines(file.string())) {
-      if (line.compare(0, 4, "=== ") == 0) {
-        std::string name = file.stem().string() + "_" + line.substr(4);
-        for (char& ch : name)
-          if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        cases.push_back({name, {}, {}});
-        inExpect = false;
-      } else if (cases.empty()) {
-        continue;  // text before the first case describes the file
-      } else if (line == "---") {
-        inExpect = true;
-      } else if (inExpect) {
-        if (!line.empty() && line[0] != '#') cases.back().expect.push_back(line);
-      } else {
-        cases.back().source.push_back(line);
-      }
-    }
-  }
-  return cases;
-}
-
 std::string Setting(const std::string& name) {
   const Settings& s = CurrentSettings();
   const std::map<std::string, std::string> values = {
@@ -194,7 +157,7 @@ TEST_P(ScriptTest, LeavesWhatIsExpected) {
   ReleaseInterpreter();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(LoadCases()),
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(LoadCases(TALUMA_SCRIPT_DIR)),
                          [](const ::testing::TestParamInfo<ScriptCase>& p) { return p.param.name; });
 
 }  // namespace
