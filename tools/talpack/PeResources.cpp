@@ -314,7 +314,7 @@ std::uint32_t Checksum(const std::vector<std::uint8_t>& b, std::size_t checksumO
   std::uint64_t sum = 0;
   for (std::size_t i = 0; i < b.size(); i += 2) {
     if (i == checksumOffset || i == checksumOffset + 2) continue;
-    const std::uint32_t word = b[i] | (i + 1 < b.size() ? b[i + 1] << 8 : 0);
+    const std::uint32_t word = b[i] | (i + 1 < b.size() ? std::uint32_t{b[i + 1]} << 8 : 0u);
     sum += word;
     sum = (sum & 0xFFFF) + (sum >> 16);
   }
