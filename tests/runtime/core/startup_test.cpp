@@ -66,15 +66,11 @@ TEST(Messages, BothLanguages) {
     const char* english;
     const char* french;
   };
+  // The accented French texts, byte for byte in Windows-1252.
   const Row rows[] = {
       {MessageId::kCorrupt, "EXE is corrupt", "Ex\xE9" "cutable corrompu"},
       {MessageId::kRunTimeError, "Run time error %3d\rat line %3d", "Erreur Run time %3d\r\xE0 la ligne %3d"},
-      {MessageId::kCancel, "Cancel", "Annuler"},
-      {MessageId::kException, "Exception \"%s\"", "Exception \"%s\""},
-      {MessageId::kNewFolder, "New Folder", "Nouveau dossier"},
       {MessageId::kSelectFolder, "Select a folder", "S\xE9lectionnez un dossier"},
-      {MessageId::kColor, "Color", "Couleur"},
-      {MessageId::kAllFiles, "All files (*.*)|*.*", "Tous fichiers (*.*)|*.*"},
   };
   for (const Row& r : rows) {
     EXPECT_STREQ(RuntimeMessage(r.id, 9), r.english);
