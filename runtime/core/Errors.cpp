@@ -1,7 +1,5 @@
 #include "Errors.h"
 
-#include <cstdio>
-
 #include "Commands.h"
 #include "Executor.h"
 #include "Runtime.h"
@@ -41,14 +39,6 @@ std::string ErrorFunction(ArgCursor& c) {
     out += IntText(u == 'E' ? rt.trappedCode : rt.trappedLine);
   }
   return out;
-}
-
-std::string RunTimeErrorText(int code, int line, int language) {
-  // TODO(messages): take the text from the runtime message table once it exists.
-  const char* format = language == 12 ? "Erreur Run time %3d\r\xE0 la ligne %3d" : "Run time error %3d\rat line %3d";
-  char text[96];
-  std::snprintf(text, sizeof text, format, code, line);
-  return text;
 }
 
 }  // namespace taluma

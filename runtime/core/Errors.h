@@ -1,5 +1,5 @@
 #pragma once
-// Run-time errors: the trapped error, @error and the final message. Windows-free.
+// Run-time errors: the trapped error and @error. Windows-free.
 
 #include <string>
 
@@ -9,8 +9,5 @@ namespace taluma {
 
 // @error(letters): "E" the trapped code, "N" its 0-based line, joined by the field separator.
 std::string ErrorFunction(ArgCursor& c);
-
-// The message shown when the script ends with an error: code and line right-aligned in three places.
-std::string RunTimeErrorText(int code, int line, int language);
 
 }  // namespace taluma

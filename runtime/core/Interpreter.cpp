@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "Runtime.h"
 #include "Settings.h"
+#include "Startup.h"
 
 namespace taluma {
 namespace {
@@ -27,6 +28,12 @@ void ApplyStartSettings(const ProgramIdentity& program) {
   s.timeSep = locale.timeSep;
   s.dateSep = locale.dateSep;
   s.shortDateFormat = locale.shortDateFormat;
+}
+
+void ReleaseVariables() {
+  Runtime& rt = Rt();
+  std::vector<VarFrame>().swap(rt.frames);
+  for (std::string& g : rt.globals) std::string().swap(g);
 }
 
 }  // namespace
@@ -54,6 +61,12 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
 void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
                      const std::array<std::string, 9>& params) {
   ResetInterpreter(lines, program, params);
+  SetShutDownStep(ShutDownStep::kFinishedFlag, [] { Rt().finished = true; });
+  SetShutDownStep(ShutDownStep::kVariables, ReleaseVariables);
+  SetShutDownStep(ShutDownStep::kLabelsAndEvents, [] {
+    Rt().labels.Clear();
+    Rt().lines = nullptr;  // start-up releases the store itself next
+  });
   Runtime& rt = Rt();
   std::string result;
   RunStatements(lines, rt.topLine, result);
@@ -65,12 +78,10 @@ int FinalLine() { return static_cast<int>(Rt().topLine); }
 
 void ReleaseInterpreter() {
   Runtime& rt = Rt();
-  rt.frames.clear();
-  rt.frames.shrink_to_fit();
-  for (std::string& g : rt.globals) std::string().swap(g);
+  rt.finished = true;
+  ReleaseVariables();
   rt.labels.Clear();
   rt.lines = nullptr;
-  rt.finished = true;
 }
 
 }  // namespace taluma

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "Commands.h"
-#include "Errors.h"
 #include "Options.h"
 #include "Values.h"
 #include "Variables.h"
@@ -93,12 +92,6 @@ TEST(Parse, FieldsAreCutAtTheSeparatorOutsideALeadingQuote) {
   EXPECT_EQ(NextParseField(value, ';'), "a b");
   EXPECT_EQ(NextParseField(value, ';'), "q");
   EXPECT_EQ(NextParseField(value, ';'), "open");
-}
-
-TEST(FinalMessage, NumbersAreRightAlignedInThreePlaces) {
-  EXPECT_EQ(RunTimeErrorText(9, 7, 0), "Run time error   9\rat line   7");
-  EXPECT_EQ(RunTimeErrorText(33, 1234, 9), "Run time error  33\rat line 1234");
-  EXPECT_EQ(RunTimeErrorText(12, 3, 12), "Erreur Run time  12\r\xE0 la ligne   3");
 }
 
 }  // namespace

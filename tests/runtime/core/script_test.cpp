@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
 #include "Interpreter.h"
+#include "Messages.h"
 #include "Random.h"
 #include "Runtime.h"
 #include "ScriptHarness.h"

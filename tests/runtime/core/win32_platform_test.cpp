@@ -1,4 +1,4 @@
-// The Win32 side of the platform interface, under Wine: trace files and data-file resolution.
+// The Win32 side of the platform interface, under Wine: the trace file.
 #include <windows.h>
 
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Win32Platform.h"
+#include "Win32CorePlatform.h"
 
 namespace taluma {
 namespace {
@@ -27,7 +27,7 @@ class Win32PlatformTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / "taluma_win32_platform";
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "prog");
+    fs::create_directories(dir_);
   }
   void TearDown() override {
     std::error_code ignored;
@@ -37,7 +37,7 @@ class Win32PlatformTest : public ::testing::Test {
 };
 
 TEST_F(Win32PlatformTest, TraceFileIsCreatedEmptyAndAppendedTo) {
-  Win32Platform platform("");
+  Win32CorePlatform platform;
   const std::string name = (dir_ / "trace.txt").string();
   std::ofstream(name) << "old content";
   ASSERT_TRUE(platform.CreateTraceFile(name));
@@ -46,21 +46,6 @@ TEST_F(Win32PlatformTest, TraceFileIsCreatedEmptyAndAppendedTo) {
   platform.AppendTrace(name, "2\tOK = true\tEND\r\n");
   EXPECT_EQ(Slurp(name), "1\tOK = true\tREM\r\n2\tOK = true\tEND\r\n");
   EXPECT_FALSE(platform.CreateTraceFile((dir_ / "no such dir" / "t.txt").string()));
-}
-
-TEST_F(Win32PlatformTest, DataFilesAreFoundHereThenBesideTheProgram) {
-  const std::string progDir = (dir_ / "prog").string() + "\\";
-  Win32Platform platform(progDir);
-  std::ofstream(dir_ / "prog" / "ding.wav") << "x";
-  EXPECT_EQ(platform.ResolveDataFile("ding.wav"), progDir + "ding.wav");
-  EXPECT_EQ(platform.ResolveDataFile("missing.wav"), "missing.wav");
-
-  const fs::path old = fs::current_path();
-  fs::current_path(dir_ / "prog");
-  char full[MAX_PATH];
-  GetFullPathNameA("ding.wav", MAX_PATH, full, nullptr);
-  EXPECT_EQ(platform.ResolveDataFile("ding.wav"), full);
-  fs::current_path(old);
 }
 
 }  // namespace

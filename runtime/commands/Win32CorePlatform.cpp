@@ -1,7 +1,9 @@
-#include "Win32Platform.h"
+#include "Win32CorePlatform.h"
 
 #include <windows.h>
 #include <mmsystem.h>
+
+#include "StartupWin.h"
 
 namespace taluma {
 namespace {
@@ -22,11 +24,6 @@ class FileHandle {
   HANDLE h_;
 };
 
-bool IsFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string LocaleText(LCTYPE type, const char* fallback) {
   char buffer[80];
   const int n = GetLocaleInfoA(GetThreadLocale(), type, buffer, sizeof buffer);
@@ -35,7 +32,7 @@ std::string LocaleText(LCTYPE type, const char* fallback) {
 
 }  // namespace
 
-void Win32Platform::PumpMessages() {
+void Win32CorePlatform::PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -43,7 +40,7 @@ void Win32Platform::PumpMessages() {
   }
 }
 
-void Win32Platform::ShowMessage(const std::string& text, const std::string& title, MessageKind kind) {
+void Win32CorePlatform::ShowMessage(const std::string& text, const std::string& title, MessageKind kind) {
   const UINT icon = kind == MessageKind::Info      ? MB_ICONINFORMATION
                     : kind == MessageKind::Warning ? MB_ICONWARNING
                                                    : MB_ICONERROR;
@@ -51,13 +48,13 @@ void Win32Platform::ShowMessage(const std::string& text, const std::string& titl
   MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), MB_OK | icon);
 }
 
-void Win32Platform::Beep(int type) { MessageBeep(static_cast<UINT>(type)); }
+void Win32CorePlatform::Beep(int type) { MessageBeep(static_cast<UINT>(type)); }
 
-void Win32Platform::PlaySoundFile(const std::string& file, bool wait) {
+void Win32CorePlatform::PlaySoundFile(const std::string& file, bool wait) {
   PlaySoundA(file.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | (wait ? SND_SYNC : SND_ASYNC));
 }
 
-void Win32Platform::SetPriority(PriorityClass priority) {
+void Win32CorePlatform::SetPriority(PriorityClass priority) {
   const DWORD cls = priority == PriorityClass::High       ? HIGH_PRIORITY_CLASS
                     : priority == PriorityClass::Realtime ? REALTIME_PRIORITY_CLASS
                     : priority == PriorityClass::Idle     ? IDLE_PRIORITY_CLASS
@@ -65,13 +62,13 @@ void Win32Platform::SetPriority(PriorityClass priority) {
   SetPriorityClass(GetCurrentProcess(), cls);
 }
 
-bool Win32Platform::CreateTraceFile(const std::string& name) {
+bool Win32CorePlatform::CreateTraceFile(const std::string& name) {
   FileHandle f(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
   return f.valid();
 }
 
-void Win32Platform::AppendTrace(const std::string& name, const std::string& record) {
+void Win32CorePlatform::AppendTrace(const std::string& name, const std::string& record) {
   if (name.empty()) return;
   FileHandle f(CreateFileA(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -80,18 +77,9 @@ void Win32Platform::AppendTrace(const std::string& name, const std::string& reco
   WriteFile(f.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
 }
 
-std::string Win32Platform::ResolveDataFile(const std::string& name) {
-  if (IsFile(name)) {
-    char full[MAX_PATH];
-    const DWORD n = GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr);
-    return n > 0 && n < MAX_PATH ? std::string(full, n) : name;
-  }
-  const std::string beside = programDir_ + name;
-  if (!programDir_.empty() && IsFile(beside)) return beside;
-  return name;
-}
+std::string Win32CorePlatform::ResolveDataFile(const std::string& name) { return taluma::ResolveDataFile(name); }
 
-LocaleDefaults Win32Platform::Locale() {
+LocaleDefaults Win32CorePlatform::Locale() {
   LocaleDefaults d;
   d.decimalSep = LocaleText(LOCALE_SDECIMAL, ".")[0];
   d.timeSep = LocaleText(LOCALE_STIME, ":")[0];

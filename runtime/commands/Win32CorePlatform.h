@@ -8,11 +8,8 @@
 
 namespace taluma {
 
-class Win32Platform final : public Platform {
+class Win32CorePlatform final : public Platform {
  public:
-  // `programDir` ends with a backslash; data files named by the script are also looked for there.
-  explicit Win32Platform(std::string programDir) : programDir_(std::move(programDir)) {}
-
   void PumpMessages() override;
   void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
   void Beep(int type) override;
@@ -22,9 +19,6 @@ class Win32Platform final : public Platform {
   void AppendTrace(const std::string& name, const std::string& record) override;
   std::string ResolveDataFile(const std::string& name) override;
   LocaleDefaults Locale() override;
-
- private:
-  std::string programDir_;
 };
 
 }  // namespace taluma
