@@ -123,6 +123,21 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> TraceRecords(const std::string& path) {
+  std::vector<std::string> records;
+  const std::string text = ReadFile(path);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      records.push_back(text.substr(at) + "<no CR LF>");
+      break;
+    }
+    records.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return records;
+}
+
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   std::istringstream in(ReadFile(path));

@@ -57,6 +57,8 @@ std::vector<ScriptCase> LoadCases(const std::string& dir);
 
 std::vector<std::string> ReadLines(const std::string& path);
 std::string ReadFile(const std::string& path);
+// The records of a trace file, each without its CR LF; a last record without one is marked so.
+std::vector<std::string> TraceRecords(const std::string& path);
 // "\t", "\r", "\n", "\"", "\\" and "\xNN" inside a double-quoted expectation value.
 std::string Unescape(const std::string& quoted);
 // A path the program under test can open: under Wine, Unix paths are given a drive.

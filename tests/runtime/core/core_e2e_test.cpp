@@ -103,15 +103,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
   EXPECT_EQ(got, wantBoxes);
 
   if (checkTrace) {
-    std::vector<std::string> records;
-    const std::string text = ReadFile(dir + "trace.txt");
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find("\r\n", at);
-      ASSERT_NE(end, std::string::npos) << "trace record without CR LF";
-      records.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    EXPECT_EQ(records, wantTrace);
+    EXPECT_EQ(TraceRecords(dir + "trace.txt"), wantTrace);
   }
   for (const char* name : {"setup.tlm", "setup.exe", "trace.txt"}) DeleteFileA((dir + name).c_str());
   RemoveDirectoryA(dir.c_str());

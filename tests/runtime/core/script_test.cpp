@@ -144,15 +144,7 @@ TEST_P(ScriptTest, LeavesWhatIsExpected) {
   }
   EXPECT_EQ(platform_.events, events);
   if (checkTrace) {
-    std::vector<std::string> records;
-    std::string text = ReadFile((dir_ / "trace.txt").string());
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find("\r\n", at);
-      ASSERT_NE(end, std::string::npos) << "trace record without CR LF";
-      records.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    EXPECT_EQ(records, trace);
+    EXPECT_EQ(TraceRecords((dir_ / "trace.txt").string()), trace);
   }
   ReleaseInterpreter();
 }
