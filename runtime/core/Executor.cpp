@@ -91,9 +91,20 @@ std::string RunNested(std::size_t line, VarFrame&& frame) {
   Runtime& rt = Rt();
   if (HasError()) return {};  // an argument failed: the body does not run
   rt.frames.push_back(std::move(frame));
-  struct Pop {
-    ~Pop() { Rt().frames.pop_back(); }
-  } pop;
+  // The calling statement is traced after the call: its number, text and result must survive the
+  // statements of the call, or its record would be lost.
+  struct Restore {
+    TraceState& trace;
+    std::size_t lineNumber = trace.lineNumber;
+    std::string text = std::move(trace.text);
+    std::string result = std::move(trace.result);
+    ~Restore() {
+      trace.lineNumber = lineNumber;
+      trace.text = std::move(text);
+      trace.result = std::move(result);
+      Rt().frames.pop_back();
+    }
+  } restore{rt.trace};
   std::size_t counter = line;
   std::string result;
   RunStatements(*rt.lines, counter, result);
