@@ -1,12 +1,12 @@
 # One way to declare a GoogleTest executable: it links gtest_main and registers each test case with
 # ctest. In the Windows build the cases run under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 #
-#   morsepack_add_gtest(NAME name SOURCES ... [LIBS ...] [LABELS ...])
+#   morsepack_add_gtest(NAME name SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES prop value ...])
 function(morsepack_add_gtest)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main project_warnings)
-  set(props TIMEOUT 300)
+  set(props TIMEOUT 300 ${T_PROPERTIES})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
