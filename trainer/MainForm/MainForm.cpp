@@ -2,12 +2,16 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
 
-#include "EngineStub.h"
+#include "Wave/EncoderStart.h"
+#include "Wave/Recording.h"
+#include "morse/MorseCode.h"
+#include "morse/ToneSynth.h"
+#include "practice/PracticeText.h"
+#include "practice/Random.h"
 #include "Utils/Delay.h"
 #include "Utils/Registry.h"
 #include "Utils/Trace.h"
@@ -256,7 +260,7 @@ void TMorseMain::FormCreate() {
   wave_->Allocate();
   morse::BuildSineTable();
   morse::Pitch = 1000;
-  practice::SeedRandom();
+  practice::SeedRandomFromClock();
 
   SpeedTrackBar.SetPosition(win::ReadRegInteger(kRegKey, "Speed", 25));
   SpacingTrackBar.SetPosition(win::ReadRegInteger(kRegKey, "Spacing", 0));
@@ -276,9 +280,7 @@ void TMorseMain::FormCreate() {
   practice::ReadPos = 0;
   TextFileName.clear();
 
-  WavFolder = ProgramFolder() + "wavfiles";
-  const std::string lame = ProgramFolder() + "lame.exe";
-  EncoderPath = GetFileAttributesA(lame.c_str()) != INVALID_FILE_ATTRIBUTES ? lame : std::string();
+  wave::InitRecordingPaths(ProgramFolder());
 
   win::SetDialogWindow(hwnd_);
 }
@@ -298,7 +300,7 @@ void TMorseMain::FormDestroy() {
   win::WriteRegInteger(kRegKey, "RecordToWav", cbMakeWav.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "KochChars", seKoch.Value());
   if (wave_) wave_->SetStopRequested();
-  wave::CloseRecording();
+  wave::DropRecording();
   if (wave_) wave_->Free();
   win::SetDialogWindow(nullptr);
 }
@@ -307,7 +309,7 @@ void TMorseMain::UpdateTitle() { SetWindowTextA(hwnd_, ("Dahdit - " + speedHint_
 
 void TMorseMain::SpeedTrackBarChange() {
   const int wpm = SpeedTrackBar.Position();
-  morse::DotSamples = 9600 / wpm;
+  morse::DotSamples = morse::DotSamplesForWpm(wpm);
   speedHint_ = std::to_string(wpm) + " wpm";
   hints_.SetToolText(SpeedTrackBar.Handle(), speedHint_);
   UpdateTitle();
@@ -315,7 +317,7 @@ void TMorseMain::SpeedTrackBarChange() {
 
 void TMorseMain::SpacingTrackBarChange() {
   morse::Spacing = SpacingTrackBar.Position();
-  spacingHint_ = morse::SpacingName(morse::Spacing);
+  spacingHint_ = std::string(morse::SpacingName(morse::Spacing));
   hints_.SetToolText(SpacingTrackBar.Handle(), spacingHint_);
   UpdateTitle();
 }
@@ -349,8 +351,13 @@ void TMorseMain::TextFileBtnClick() {
 void TMorseMain::StartBtnClick() {
   SpeedTrackBarChange();
   SpacingTrackBarChange();
-  const std::string problem = practice::GeneratePracticeText(TextType.ItemIndex(), seKoch.Value(), TextFileName,
-                                                             SpeedTrackBar.Position(), SpacingTrackBar.Position());
+  practice::PracticeSettings settings;
+  settings.wpm = SpeedTrackBar.Position();
+  settings.spacing = SpacingTrackBar.Position();
+  settings.type = TextType.ItemIndex();
+  settings.kochChars = seKoch.Value();
+  settings.textFileName = TextFileName;
+  const std::string problem = practice::GeneratePracticeText(settings);
   if (!problem.empty()) SetStatus(problem);
   wave_->BeginTest();
   TextWin.Clear();
@@ -371,7 +378,7 @@ void TMorseMain::StartBtnClick() {
     PostMessageA(hwnd_, WM_CLOSE, 0, 0);
     return;
   }
-  if (cbMakeWav.Checked()) wave::StartRecording(WavFolder, practice::BaseName);
+  if (cbMakeWav.Checked()) wave::StartRecording();
   wave_->OpenOutputDevice(hwnd_);
 }
 
@@ -398,7 +405,8 @@ void TMorseMain::Resuming() {
 
 void TMorseMain::OpenFailed(unsigned code, bool resuming) {
   // Back to a state the user can act on: Start always; Resume only if there is a test to resume.
-  wave::CloseRecording();
+  // A recording opened for this start holds nothing worth a text file or an MP3.
+  wave::DropRecording();
   StartBtn.SetEnabled(true);
   if (resuming) {
     PauseBtn.SetText("&Resume");
@@ -424,18 +432,13 @@ void TMorseMain::DeviceClosed(bool finished) {
 }
 
 void TMorseMain::FinishRecording() {
-  if (!wave::RecordingOpen()) return;
-  wave::CloseRecording();
-  std::string text;
-  for (const std::string& line : TextWin.Lines()) text += line + "\r\n";
-  wave::SaveTextFile(WavFolder, practice::BaseName, text);
-  if (EncoderPath.empty()) return;
-  // Fixed before the wait: a new test started during it names its own files.
-  const std::string params = wave::EncoderParameters(WavFolder, practice::BaseName);
-  const std::string encoder = EncoderPath;
-  win::Delay(200);
+  std::string shown;
+  for (const std::string& line : TextWin.Lines()) shown += line + "\r\n";
+  if (!wave::EndRecording(shown) || wave::EncoderPath.empty()) return;
+  // Fixed before the wait: a test started meanwhile names its own files.
+  const std::string params = wave::EncoderParameters(wave::WavFolder, wave::BaseName);
   win::Trace("encoder " + params);
-  ShellExecuteA(nullptr, "open", encoder.c_str(), params.c_str(), nullptr, SW_HIDE);
+  wave::StartEncoder(wave::EncoderPath, params);
 }
 
 int RunMainWindow(HINSTANCE instance, int show) {

@@ -70,7 +70,6 @@ class TMorseMain : public morse::WaveOutputHost {
 
   std::string speedHint_, spacingHint_;
   std::string TextFileName;
-  std::string WavFolder, EncoderPath;
   std::unique_ptr<morse::WaveOutput> wave_;
 
   bool inLeadIn_ = false;      // inside the one-second wait before the first sound

@@ -228,11 +228,19 @@ TEST_F(TrainerWindow, FileButtonWorksOnlyForTheFileTypeAndStartNeedsAFile) {
   ASSERT_TRUE(t.Close());
 }
 
-TEST_F(TrainerWindow, WithoutSoundDeviceStartReportsAndWindowStaysUsable) {
-  // A sound server that is not there: the device cannot be opened.
-  Trainer t(folder_, {"PULSE_SERVER=unix:" + std::string("/nonexistent/pulse/native")});
+// Run by the ctest entry dahdit_no_sound_server, which points the sound server nowhere; with a
+// working device there is nothing to see, so it skips.
+class NoSoundServer : public TrainerWindow {
+ protected:
+  void SetUp() override {
+    if (SoundDeviceAvailable()) GTEST_SKIP() << "a sound device is available";
+    TrainerWindow::SetUp();
+  }
+};
+
+TEST_F(NoSoundServer, StartReportsTheErrorAndTheWindowStaysUsable) {
+  Trainer t(folder_);
   ASSERT_TRUE(t.Started());
-  driver::WriteFile(folder_ + "cq.txt", "cq\r\n");
   UseTextFile(t, "cq.txt", "cq\r\n");
   t.Click(driver::kStart);
   HWND box = nullptr;
@@ -243,6 +251,12 @@ TEST_F(TrainerWindow, WithoutSoundDeviceStartReportsAndWindowStaysUsable) {
   EXPECT_TRUE(driver::WaitUntil([&] { return t.Enabled(driver::kStart); }, 5s));
   EXPECT_FALSE(t.Enabled(driver::kPause));
   EXPECT_EQ(t.Status(), "Test not started: sound device not available (device ID out of range)");
+  // Nothing was queued and nothing is taken back: a second Start fails the same clean way.
+  t.Click(driver::kStart);
+  ASSERT_TRUE(driver::WaitUntil([&] { return (box = t.FindOwnedWindow("Warning")) != nullptr; }, 15s));
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(driver::WaitUntil([&] { return t.Enabled(driver::kStart); }, 5s));
+  EXPECT_EQ(CountLines(t.Trace(), "open failed 2"), 2);
   ASSERT_TRUE(t.Close());
 }
 

@@ -1,0 +1,264 @@
+#include "Batch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "Wave/Recording.h"
+#include "Wave/WaveStream.h"
+#include "morse/MorseCode.h"
+#include "morse/ToneSynth.h"
+#include "practice/PracticeText.h"
+#include "practice/Random.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#else
+#include <climits>
+#include <sys/stat.h>
+#endif
+
+namespace batch {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dahdit --out DIR [--type koch|letters|numbers|file|qso] [--koch N] [--file PATH] "
+    "[--wpm N] [--spacing N] [--pitch HZ] [--volume LEVEL] [--mp3]";
+
+// A decimal integer, saturated at the int range: the controls clamp whatever is typed.
+bool ParseInt(const std::string& text, int& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  long long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    magnitude = std::min<long long>(magnitude * 10 + (text[i] - '0'), std::numeric_limits<int>::max());
+  }
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+int TypeIndex(const std::string& name) {
+  static const char* const kTypes[] = {"koch", "letters", "numbers", "file", "qso"};
+  for (int i = 0; i < 5; ++i) {
+    if (name == kTypes[i]) return i;
+  }
+  return -1;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The folder without trailing separators and, where the system can tell, as a full path: the
+// encoder is handed these names and may start in another folder.
+std::string NormalFolder(std::string folder) {
+  while (folder.size() > 1 && IsSeparator(folder.back()) && folder[folder.size() - 2] != ':') folder.pop_back();
+#ifdef _WIN32
+  if (char* full = _fullpath(nullptr, folder.c_str(), 0)) {
+    folder = full;
+    std::free(full);
+  }
+#endif
+  while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+void MakeFolder(const std::string& folder) {
+#ifdef _WIN32
+  _mkdir(folder.c_str());
+#else
+  mkdir(folder.c_str(), 0777);
+#endif
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  // The C library's rename does not replace an existing file on every system.
+  std::remove(to.c_str());
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+BatchResult Failure(std::string message) {
+  BatchResult result;
+  result.exitStatus = kUsageError;
+  result.error = "dahdit: " + std::move(message);
+  return result;
+}
+
+}  // namespace
+
+bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& options, std::string& error) {
+  options = BatchOptions{};
+  bool haveOut = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      inlineValue = true;
+    }
+    if (name == "--mp3" && !inlineValue) {
+      options.mp3 = true;
+      continue;
+    }
+    static const char* const kValued[] = {"--out", "--type", "--koch", "--file", "--wpm", "--spacing", "--pitch", "--volume"};
+    if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* o) { return name == o; }) ==
+        std::end(kValued)) {
+      error = "unknown option " + args[i] + " (" + kUsage + ")";
+      return false;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    int number = 0;
+    const bool numeric = ParseInt(value, number);
+    auto needNumber = [&]() {
+      if (!numeric) error = "option " + name + " needs a whole number, not \"" + value + "\"";
+      return numeric;
+    };
+    if (name == "--out") {
+      if (value.empty()) {
+        error = "option --out needs a folder";
+        return false;
+      }
+      options.outDir = value;
+      haveOut = true;
+    } else if (name == "--type") {
+      options.type = TypeIndex(value);
+      if (options.type < 0) {
+        error = "unknown practice type \"" + value + "\" (koch, letters, numbers, file or qso)";
+        return false;
+      }
+    } else if (name == "--file") {
+      options.textFile = value;
+    } else {
+      if (!needNumber()) return false;
+      if (name == "--koch") {
+        options.kochChars = std::clamp(number, practice::kMinKochChars, practice::kMaxKochChars);
+      } else if (name == "--wpm") {
+        options.wpm = std::clamp(number, morse::kMinWpm, morse::kMaxWpm);
+      } else if (name == "--spacing") {
+        options.spacing = std::clamp(number, 0, morse::kMaxSpacing);
+      } else if (name == "--pitch") {
+        // The pitch control moves in hundreds of Hz from 400 to 1000.
+        const long long position = (static_cast<long long>(number) + 50) / 100;
+        options.pitch = static_cast<int>(std::clamp<long long>(position, 4, 10)) * 100;
+      } else if (name == "--volume") {
+        options.volume = std::clamp(number, 0, 8);
+      }
+    }
+  }
+  if (!haveOut) {
+    error = std::string("option --out DIR is required (") + kUsage + ")";
+    return false;
+  }
+  if (options.type == practice::kFileType && options.textFile.empty()) {
+    error = std::string(practice::kNoTestFileText) + " (--type file needs --file PATH)";
+    return false;
+  }
+  return true;
+}
+
+BatchResult RunBatch(const BatchOptions& options, const std::string& programFolder) {
+  const std::string folder = NormalFolder(options.outDir);
+
+  if (options.type == practice::kFileType) {
+    std::FILE* probe = std::fopen(options.textFile.c_str(), "rb");
+    if (!probe) return Failure("cannot open the text file \"" + options.textFile + "\"");
+    std::fclose(probe);
+  }
+
+  // The same state the window's controls set before a test.
+  morse::DotSamples = morse::DotSamplesForWpm(options.wpm);
+  morse::Spacing = options.spacing;
+  morse::Pitch = options.pitch;
+  morse::VolumeLevel = options.volume;
+  morse::BuildSineTable();
+  morse::PhaseAcc = 0;
+  practice::SeedRandomFromClock();
+
+  practice::PracticeSettings settings;
+  settings.wpm = options.wpm;
+  settings.spacing = options.spacing;
+  settings.type = options.type;
+  settings.kochChars = options.kochChars;
+  settings.textFileName = options.textFile;
+  practice::GeneratePracticeText(settings);
+  if (practice::TestText.empty()) return Failure("the test is empty: \"" + options.textFile + "\" holds no text");
+
+  BatchResult result;
+  result.wavPath = wave::FilePathIn(folder, wave::BaseName, ".wav");
+  result.textPath = wave::FilePathIn(folder, wave::BaseName, ".txt");
+  // Written under temporary names and renamed only when complete, so a failure leaves no partial
+  // file and does not destroy an earlier recording of the same name.
+  const std::string wavPart = result.wavPath + ".part";
+  const std::string textPart = result.textPath + ".part";
+  auto cleanUp = [&]() {
+    wave::Recording.reset();
+    std::remove(wavPart.c_str());
+    std::remove(textPart.c_str());
+  };
+
+  MakeFolder(folder);
+  try {
+    wave::Recording = std::make_unique<wave::TWaveFileStream>(wavPart, wave::FileMode::kCreate);
+    wave::Recording->SetPCMFormat(morse::kSampleRate, 16, 1);
+    wave::Recording->Open(true);
+  } catch (const std::exception&) {
+    cleanUp();
+    return Failure("cannot write to the folder \"" + folder + "\"");
+  }
+
+  std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
+  std::int64_t rendered = 0;
+  for (char c : practice::TestText) {
+    rendered += morse::RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
+    practice::ReadPos++;
+  }
+  // RenderCharacter does not report a short write; the data size and the final flush do.
+  const bool complete = wave::Recording->GetDataSize() == rendered && wave::Recording->Close();
+  wave::Recording.reset();
+  if (!complete || !wave::SaveTextFile(textPart, Lower(practice::TestText))) {
+    cleanUp();
+    return Failure("cannot write the test to the folder \"" + folder + "\" (disk full?)");
+  }
+  if (!ReplaceFile(wavPart, result.wavPath) || !ReplaceFile(textPart, result.textPath)) {
+    cleanUp();
+    std::remove(result.wavPath.c_str());
+    return Failure("cannot replace \"" + result.wavPath + "\"");
+  }
+
+  if (options.mp3) {
+    result.encoderPath = wave::FindEncoder(programFolder);
+    if (result.encoderPath.empty()) {
+      result.note = std::string("dahdit: no ") + wave::kEncoderFileName + " beside the program, so no MP3 was made";
+    } else {
+      result.encoderParameters = wave::EncoderParameters(folder, wave::BaseName);
+    }
+  }
+  return result;
+}
+
+BatchResult RunBatchCommand(const std::vector<std::string>& args, const std::string& programFolder) {
+  BatchOptions options;
+  std::string error;
+  if (!ParseBatchOptions(args, options, error)) return Failure(error);
+  return RunBatch(options, programFolder);
+}
+
+}  // namespace batch
