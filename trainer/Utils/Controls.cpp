@@ -166,6 +166,8 @@ std::vector<std::string> TextWindow::Lines() const {
     line.resize(got);
     lines.push_back(std::move(line));
   }
+  // The empty line after a final line end is where the caret goes, not a line of text.
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
 

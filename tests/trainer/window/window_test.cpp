@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "WindowDriver.h"
+#include "Wave/Recording.h"
+#include "morse/MorseCode.h"
 
 using namespace std::chrono_literals;
 using driver::Trainer;
@@ -54,11 +56,6 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
   while (std::getline(in, line))
     if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
   return out;
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return s;
 }
 
 class TrainerWindow : public ::testing::Test {
@@ -288,6 +285,165 @@ TEST_F(TrainerSound, ATestOfNCharactersGivesNBufferDonesAndEndsFinished) {
   EXPECT_TRUE(t.Enabled(driver::kStart));
   EXPECT_FALSE(t.Enabled(driver::kPause));
   ASSERT_TRUE(t.Close());
+}
+
+// Waits until the trace shows at least n buffer-done messages.
+bool WaitDone(const Trainer& t, int n) {
+  return driver::WaitUntil([&] { return CountLines(t.Trace(), "done ") >= n; }, 30s);
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\r' ? std::string("\\x0D") : c == '\n' ? std::string("\\x0A") : std::string(1, c);
+  return out;
+}
+
+// Sample bytes of a text rendered at 60 wpm, normal spacing.
+std::int64_t RenderedBytes(const std::string& text) {
+  std::int64_t n = 0;
+  for (char c : text) n += 2 * morse::CharacterSamples(static_cast<unsigned char>(c), morse::DotSamplesForWpm(60), 0);
+  return n;
+}
+
+std::uint32_t Le32(const std::string& bytes, size_t at) {
+  std::uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return v;
+}
+
+TEST_F(TrainerSound, PauseAndResumeSendTheCutCharacterAgainOnce) {
+  const std::string text = "paris paris paris\r\n";
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  t.PressKey(driver::kSpeed, VK_END);
+  UseTextFile(t, "paris.txt", text);
+  t.Click(driver::kStart);
+  ASSERT_TRUE(WaitDone(t, 5));
+  t.Click(driver::kPause);
+  ASSERT_TRUE(t.WaitStatus("Test paused", 10s)) << t.Status();
+  EXPECT_EQ(driver::WindowText(t.Control(driver::kPause)), "&Resume");
+  EXPECT_TRUE(t.Enabled(driver::kStart));
+  EXPECT_TRUE(t.Enabled(driver::kPause));
+  const std::string atPause = LinesWith(t.Trace(), "closed sent=").back();
+  EXPECT_EQ(Escaped("PARIS PARIS PARIS\r\n").rfind(atPause, 0), 0u) << atPause;
+
+  t.Click(driver::kPause);
+  ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
+  const std::string trace = t.Trace();
+  EXPECT_EQ(CountLines(trace, "status Test resumed"), 1);
+  EXPECT_EQ(LinesWith(trace, "closed sent=").back(), Escaped("PARIS PARIS PARIS\r\n"));
+  // The character cut short by the pause came back twice from the device, but is shown once.
+  EXPECT_EQ(CountLines(trace, "done "), static_cast<int>(text.size()) + 1);
+  EXPECT_EQ(t.Text(), text);
+  ASSERT_TRUE(t.Close());
+}
+
+TEST_F(TrainerSound, DisplayAtEndShowsNothingUntilTheLastCharacterIsQueued) {
+  const std::string text = "paris paris\r\n";
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  t.PressKey(driver::kSpeed, VK_END);
+  t.Click(driver::kDispEnd);
+  ASSERT_TRUE(driver::WaitUntil([&] { return t.Checked(driver::kDispEnd); }, 5s));
+  UseTextFile(t, "paris.txt", text);
+  t.Click(driver::kStart);
+  ASSERT_TRUE(WaitDone(t, 8));
+  EXPECT_EQ(t.Text(), "");
+  ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
+  EXPECT_EQ(t.Text(), text);
+  ASSERT_TRUE(t.Close());
+  EXPECT_EQ(RegData(RegQuery(), "DisplayAtEnd"), "0x1");
+}
+
+class TrainerRecording : public TrainerSound {
+ protected:
+  void SetUp() override {
+    TrainerSound::SetUp();
+    if (IsSkipped()) return;
+    CopyFileA((driver::ExeFolder() + "lame_standin.exe").c_str(), (folder_ + "lame.exe").c_str(), FALSE);
+    RegAdd("RecordToWav", "REG_DWORD", "1");
+    RegAdd("Speed", "REG_DWORD", "60");
+  }
+  std::string Wav() const { return driver::ReadFile(folder_ + "wavfiles\\story.txt_60wpm.wav"); }
+  std::string Txt() const { return driver::ReadFile(folder_ + "wavfiles\\story.txt_60wpm.txt"); }
+  std::string LameArgs() const { return driver::ReadFile(folder_ + "lame_args.txt"); }
+  std::string ExpectedArgs() const {
+    const std::string f = folder_ + "wavfiles";
+    return "\"" + f + "\\story.txt_60wpm.wav\" \"" + f +
+           "\\story.txt_60wpm.mp3\" -b 32 --resample 16 --lowpass 1000 --ta \"Dahdit\" --tt\"story.txt_60wpm\"\n";
+  }
+  void ExpectWavHolds(const std::string& sent) const {
+    const std::string wav = Wav();
+    ASSERT_GE(wav.size(), 46u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(wav.substr(38, 4), "data");
+    EXPECT_EQ(Le32(wav, 42), wav.size() - 46);
+    EXPECT_EQ(static_cast<std::int64_t>(wav.size()) - 46, RenderedBytes(sent));
+  }
+};
+
+TEST_F(TrainerRecording, EndOfTestFinishesWavTextAndStartsTheEncoder) {
+  const std::string text = "cq de test\r\n";
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  ASSERT_TRUE(t.Checked(driver::kMakeWav));
+  UseTextFile(t, "story.txt", text);
+  t.Click(driver::kStart);
+  ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
+  ASSERT_TRUE(driver::WaitUntil([&] { return !LameArgs().empty(); }, 10s));
+  EXPECT_EQ(LameArgs(), ExpectedArgs());
+  ExpectWavHolds("CQ DE TEST\r\n");
+  EXPECT_EQ(Txt(), "cq de test\r\n");
+  ASSERT_TRUE(t.Close());
+}
+
+TEST_F(TrainerRecording, APauseEndsTheRecordingAndResumeRecordsNoMore) {
+  const std::string text = "cq cq cq de test test\r\n";
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  UseTextFile(t, "story.txt", text);
+  t.Click(driver::kStart);
+  ASSERT_TRUE(WaitDone(t, 7));
+  t.Click(driver::kPause);
+  ASSERT_TRUE(t.WaitStatus("Test paused", 10s)) << t.Status();
+  ASSERT_TRUE(driver::WaitUntil([&] { return !LameArgs().empty(); }, 10s));
+  EXPECT_EQ(LameArgs(), ExpectedArgs());
+  // Everything queued up to the pause, the cut-off character included.
+  std::string sent = LinesWith(t.Trace(), "closed sent=").back();
+  ExpectWavHolds(sent);
+  EXPECT_EQ(Txt(), wave::TextFileContent(t.Text()));
+  const std::string wavAtPause = Wav();
+
+  t.Click(driver::kPause);
+  ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
+  Sleep(500);
+  EXPECT_EQ(LameArgs(), ExpectedArgs());
+  EXPECT_EQ(Wav(), wavAtPause);
+  ASSERT_TRUE(t.Close());
+}
+
+TEST_F(TrainerSound, ClosingDuringTheLeadInOpensNoDeviceAndSavesSettings) {
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  UseTextFile(t, "cq.txt", "cq cq\r\n");
+  t.Click(driver::kStart);
+  ASSERT_TRUE(driver::WaitUntil([&] { return !t.Enabled(driver::kStart); }, 5s));
+  ASSERT_TRUE(t.Close(15s));
+  EXPECT_EQ(CountLines(t.Trace(), "open"), 0) << t.Trace();
+  EXPECT_EQ(RegData(RegQuery(), "Test"), "0x3");
+}
+
+TEST_F(TrainerSound, ClosingWhilePlayingStopsTheDeviceFirst) {
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  UseTextFile(t, "cq.txt", "cq cq cq cq cq cq\r\n");
+  t.Click(driver::kStart);
+  ASSERT_TRUE(WaitDone(t, 2));
+  ASSERT_TRUE(t.Close(15s));
+  const std::string trace = t.Trace();
+  EXPECT_EQ(CountLines(trace, "closed"), 1) << trace;
+  EXPECT_EQ(RegData(RegQuery(), "Test"), "0x3");
 }
 
 }  // namespace
