@@ -13,12 +13,6 @@
 #include "practice/PracticeText.h"
 #include "practice/Random.h"
 
-#ifdef _WIN32
-#include <direct.h>
-#else
-#include <climits>
-#include <sys/stat.h>
-#endif
 
 namespace batch {
 namespace {
@@ -71,14 +65,6 @@ std::string NormalFolder(std::string folder) {
 #endif
   while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
   return folder;
-}
-
-void MakeFolder(const std::string& folder) {
-#ifdef _WIN32
-  _mkdir(folder.c_str());
-#else
-  mkdir(folder.c_str(), 0777);
-#endif
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
@@ -214,7 +200,7 @@ BatchResult RunBatch(const BatchOptions& options, const std::string& programFold
     std::remove(textPart.c_str());
   };
 
-  MakeFolder(folder);
+  wave::MakeFolder(folder);
   try {
     wave::Recording = std::make_unique<wave::TWaveFileStream>(wavPart, wave::FileMode::kCreate);
     wave::Recording->SetPCMFormat(morse::kSampleRate, 16, 1);

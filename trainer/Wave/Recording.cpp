@@ -27,16 +27,15 @@ bool FileExists(const std::string& fileName) {
 #endif
 }
 
+}  // namespace
+
 void MakeFolder(const std::string& folder) {
-  // An existing folder, or one that cannot be made, is the open's problem, not ours.
 #ifdef _WIN32
   _mkdir(folder.c_str());
 #else
   mkdir(folder.c_str(), 0777);
 #endif
 }
-
-}  // namespace
 
 std::string WavFolderFor(const std::string& programFolder) { return programFolder + "wavfiles"; }
 

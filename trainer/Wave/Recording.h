@@ -29,6 +29,10 @@ std::string FindEncoder(const std::string& programFolder);
 // Sets WavFolder and EncoderPath from the program's folder.
 void InitRecordingPaths(const std::string& programFolder);
 
+// Makes one folder level; an existing folder, or one that cannot be made, is left to the open that
+// follows to report.
+void MakeFolder(const std::string& folder);
+
 // folder + separator + baseName + extension
 std::string FilePathIn(const std::string& folder, const std::string& baseName, const char* extension);
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "MorseCode.h"
-#include "../Wave/Recording.h"
+#include "Wave/Recording.h"
 
 namespace morse {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "../Wave/Recording.h"
-#include "../morse/MorseCode.h"
+#include "Wave/Recording.h"
+#include "morse/MorseCode.h"
 #include "Random.h"
 #include "RandomQso.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "../Wave/Recording.h"
+#include "Wave/Recording.h"
 #include "PracticeText.h"
 #include "Random.h"
 

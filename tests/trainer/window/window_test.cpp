@@ -360,17 +360,17 @@ class TrainerRecording : public TrainerSound {
   void SetUp() override {
     TrainerSound::SetUp();
     if (IsSkipped()) return;
-    CopyFileA((driver::ExeFolder() + "lame_standin.exe").c_str(), (folder_ + "lame.exe").c_str(), FALSE);
+    CopyFileA((driver::ExeFolder() + "fake_lame.exe").c_str(), (folder_ + "lame.exe").c_str(), FALSE);
     RegAdd("RecordToWav", "REG_DWORD", "1");
     RegAdd("Speed", "REG_DWORD", "60");
   }
   std::string Wav() const { return driver::ReadFile(folder_ + "wavfiles\\story.txt_60wpm.wav"); }
   std::string Txt() const { return driver::ReadFile(folder_ + "wavfiles\\story.txt_60wpm.txt"); }
-  std::string LameArgs() const { return driver::ReadFile(folder_ + "lame_args.txt"); }
+  std::string LameArgs() const { return driver::ReadFile(folder_ + "lame-args.txt"); }
   std::string ExpectedArgs() const {
     const std::string f = folder_ + "wavfiles";
     return "\"" + f + "\\story.txt_60wpm.wav\" \"" + f +
-           "\\story.txt_60wpm.mp3\" -b 32 --resample 16 --lowpass 1000 --ta \"Dahdit\" --tt\"story.txt_60wpm\"\n";
+           "\\story.txt_60wpm.mp3\" -b 32 --resample 16 --lowpass 1000 --ta \"Dahdit\" --tt\"story.txt_60wpm\"\nshow=0\n";
   }
   void ExpectWavHolds(const std::string& sent) const {
     const std::string wav = Wav();
@@ -414,11 +414,12 @@ TEST_F(TrainerRecording, APauseEndsTheRecordingAndResumeRecordsNoMore) {
   ExpectWavHolds(sent);
   EXPECT_EQ(Txt(), wave::TextFileContent(t.Text()));
   const std::string wavAtPause = Wav();
+  DeleteFileA((folder_ + "lame-args.txt").c_str());
 
   t.Click(driver::kPause);
   ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
   Sleep(500);
-  EXPECT_EQ(LameArgs(), ExpectedArgs());
+  EXPECT_EQ(LameArgs(), "");  // no second encoder run
   EXPECT_EQ(Wav(), wavAtPause);
   ASSERT_TRUE(t.Close());
 }

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TempDir.h"
+#include "Wave/Recording.h"
+#include "morse/MorseCode.h"
+#include "morse/ToneSynth.h"
+
+namespace {
+
+TEST(EncoderParameters, QuoteBothFilesAndTagTheTitle) {
+  EXPECT_EQ(wave::EncoderParameters("C:\\Prog\\wavfiles", "QSO_20wpm"),
+            "\"C:\\Prog\\wavfiles\\QSO_20wpm.wav\" \"C:\\Prog\\wavfiles\\QSO_20wpm.mp3\" -b 32 --resample 16 "
+            "--lowpass 1000 --ta \"Dahdit\" --tt\"QSO_20wpm\"");
+}
+
+TEST(TextFileContent, EveryLineEndsInCrLf) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"cq de g4abc ", "cq de g4abc \r\n"},
+      {"one\r\ntwo\r\n", "one\r\ntwo\r\n"},  // no extra empty line after the last line end
+      {"one\r\n\r\ntwo", "one\r\n\r\ntwo\r\n"},
+      {"a\nb", "a\r\nb\r\n"},
+      {"", ""},
+  };
+  for (auto [shown, saved] : cases) EXPECT_EQ(wave::TextFileContent(shown), saved) << shown;
+}
+
+TEST(RecordingPaths, FolderAndEncoderBesideTheProgram) {
+  TempDir dir;
+  const std::string program = dir.Path() + wave::kPathSeparator;
+  wave::InitRecordingPaths(program);
+  EXPECT_EQ(wave::WavFolder, program + "wavfiles");
+  EXPECT_EQ(wave::EncoderPath, "");
+  dir.Write("lame.exe", "MZ");
+  wave::InitRecordingPaths(program);
+  EXPECT_EQ(wave::EncoderPath, program + "lame.exe");
+  EXPECT_EQ(wave::FilePathIn("F", "B", ".txt"), std::string("F") + wave::kPathSeparator + "B.txt");
+}
+
+TEST(Recording, StartAppendEndWritesWavAndText) {
+  TempDir dir;
+  wave::InitRecordingPaths(dir.Path() + wave::kPathSeparator);
+  wave::BaseName = "Letters_25wpm";
+  ASSERT_TRUE(wave::StartRecording());  // creates the wavfiles folder
+  morse::DotSamples = 384;
+  morse::Spacing = 0;
+  morse::BuildSineTable();
+  std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
+  const std::int32_t bytes = morse::RenderCharacter(buffer.data(), 'E') + morse::RenderCharacter(buffer.data(), ' ');
+  EXPECT_TRUE(wave::EndRecording("e \r\nnext"));
+  EXPECT_EQ(wave::Recording, nullptr);
+  const std::string folder = dir.Path("wavfiles");
+  EXPECT_EQ(std::filesystem::file_size(folder + "/Letters_25wpm.wav"), 46u + static_cast<unsigned>(bytes));
+  EXPECT_EQ(ReadFileBytes(folder + "/Letters_25wpm.txt"), "e \r\nnext\r\n");
+  EXPECT_FALSE(wave::EndRecording("again"));  // nothing open, nothing written
+}
+
+TEST(Recording, FailureToOpenLeavesTheTestUnrecorded) {
+  TempDir dir;
+  dir.Write("wavfiles", "a file where the folder should be");
+  wave::InitRecordingPaths(dir.Path() + wave::kPathSeparator);
+  wave::BaseName = "Koch_02ch_25wpm";
+  EXPECT_FALSE(wave::StartRecording());
+  EXPECT_EQ(wave::Recording, nullptr);
+  std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
+  EXPECT_GT(morse::RenderCharacter(buffer.data(), 'E'), 0);  // rendering goes on regardless
+}
+
+TEST(Recording, DropFinishesTheWavWithoutText) {
+  TempDir dir;
+  wave::InitRecordingPaths(dir.Path() + wave::kPathSeparator);
+  wave::BaseName = "QSO_30wpm";
+  ASSERT_TRUE(wave::StartRecording());
+  wave::Recording->WriteBuffer("abcd", 4);
+  wave::DropRecording();
+  const std::string folder = dir.Path("wavfiles");
+  const std::string wav = ReadFileBytes(folder + "/QSO_30wpm.wav");
+  ASSERT_EQ(wav.size(), 50u);
+  EXPECT_EQ(static_cast<unsigned char>(wav[42]), 4);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/QSO_30wpm.txt"));
+}
+
+}  // namespace
