@@ -38,6 +38,12 @@ void RegAdd(const std::string& name, const std::string& type, const std::string&
                         " /f");
 }
 
+// Every named value as Wine's `reg query` lists it, e.g. {"Speed", "0x19"}.
+void ExpectStored(const std::vector<std::pair<std::string, std::string>>& values) {
+  const std::string listing = RegQuery();
+  for (const auto& [name, data] : values) EXPECT_EQ(RegData(listing, name), data) << name << "\n" << listing;
+}
+
 bool SoundDeviceAvailable() { return waveOutGetNumDevs() > 0; }
 
 int CountLines(const std::string& text, const std::string& prefix) {
@@ -101,16 +107,9 @@ TEST_F(TrainerWindow, FirstRunShowsDefaultsAndStoresThemAtExit) {
     EXPECT_FALSE(style & WS_THICKFRAME);
     ASSERT_TRUE(t.Close());
   }
-  const std::string reg = RegQuery();
-  EXPECT_EQ(RegData(reg, "Speed"), "0x19") << reg;
-  EXPECT_EQ(RegData(reg, "Spacing"), "0x0");
-  EXPECT_EQ(RegData(reg, "Test"), "0x0");
-  EXPECT_EQ(RegData(reg, "Pitch"), "0x8");
-  EXPECT_EQ(RegData(reg, "Volume"), "0x0");
-  EXPECT_EQ(RegData(reg, "DisplayAtEnd"), "0x0");
-  EXPECT_EQ(RegData(reg, "RecordToWav"), "0x0");
-  EXPECT_EQ(RegData(reg, "KochChars"), "0x2");
-  EXPECT_EQ(RegData(reg, "WindowPos").size(), 40u) << reg;
+  ExpectStored({{"Speed", "0x19"}, {"Spacing", "0x0"}, {"Test", "0x0"}, {"Pitch", "0x8"}, {"Volume", "0x0"},
+                {"DisplayAtEnd", "0x0"}, {"RecordToWav", "0x0"}, {"KochChars", "0x2"}});
+  EXPECT_EQ(RegData(RegQuery(), "WindowPos").size(), 40u);
 }
 
 TEST_F(TrainerWindow, StoredValuesGoThroughTheControlsAndAreClamped) {
@@ -135,15 +134,8 @@ TEST_F(TrainerWindow, StoredValuesGoThroughTheControlsAndAreClamped) {
     EXPECT_EQ(t.TrackPos(driver::kVolume), 3);
     ASSERT_TRUE(t.Close());
   }
-  const std::string reg = RegQuery();
-  EXPECT_EQ(RegData(reg, "Test"), "0x4") << reg;
-  EXPECT_EQ(RegData(reg, "Speed"), "0xa");
-  EXPECT_EQ(RegData(reg, "DisplayAtEnd"), "0x0");
-  EXPECT_EQ(RegData(reg, "RecordToWav"), "0x1");
-  EXPECT_EQ(RegData(reg, "Spacing"), "0xc");
-  EXPECT_EQ(RegData(reg, "KochChars"), "0x28");
-  EXPECT_EQ(RegData(reg, "Pitch"), "0x8");
-  EXPECT_EQ(RegData(reg, "Volume"), "0x3");
+  ExpectStored({{"Test", "0x4"}, {"Speed", "0xa"}, {"DisplayAtEnd", "0x0"}, {"RecordToWav", "0x1"},
+                {"Spacing", "0xc"}, {"KochChars", "0x28"}, {"Pitch", "0x8"}, {"Volume", "0x3"}});
 }
 
 TEST_F(TrainerWindow, MinimisedCloseKeepsTheLastNormalPlace) {
