@@ -101,6 +101,32 @@ TEST_F(TrainerWindow, FirstRunShowsDefaultsAndStoresThemAtExit) {
     GetClientRect(t.Window(), &client);
     EXPECT_EQ(client.right, 544);
     EXPECT_EQ(client.bottom, 335);
+    // Left, top, width, height in client coordinates (the spin edit's arrows take part of its 40).
+    const struct {
+      int id;
+      RECT place;
+    } layout[] = {
+        {driver::kStart, {8, 16, 96, 25}},       {driver::kPause, {8, 48, 96, 25}},
+        {driver::kDispEnd, {8, 80, 96, 17}},     {driver::kMakeWav, {8, 168, 97, 17}},
+        {driver::kTextWin, {112, 8, 422, 177}},  {driver::kSpeed, {24, 208, 33, 98}},
+        {driver::kSpacing, {128, 208, 33, 98}},  {driver::kPitch, {388, 208, 33, 98}},
+        {driver::kVolume, {488, 208, 33, 98}},   {driver::kTextFile, {320, 268, 20, 16}},
+        {driver::kStatus, {0, 316, 544, 19}},
+    };
+    for (const auto& l : layout) {
+      RECT r{};
+      GetWindowRect(t.Control(l.id), &r);
+      MapWindowPoints(nullptr, t.Window(), reinterpret_cast<POINT*>(&r), 2);
+      EXPECT_EQ(r.left, l.place.left) << l.id;
+      EXPECT_EQ(r.top, l.place.top) << l.id;
+      EXPECT_EQ(r.right - r.left, l.place.right) << l.id;
+      EXPECT_EQ(r.bottom - r.top, l.place.bottom) << l.id;
+    }
+    RECT koch{};
+    GetWindowRect(t.Control(driver::kKoch), &koch);
+    MapWindowPoints(nullptr, t.Window(), reinterpret_cast<POINT*>(&koch), 2);
+    EXPECT_EQ(koch.left, 320);
+    EXPECT_EQ(koch.top, 208);
     const LONG style = GetWindowLongA(t.Window(), GWL_STYLE);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
