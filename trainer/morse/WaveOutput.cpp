@@ -164,6 +164,7 @@ void WaveOutput::OpenOutputDevice(HWND window) {
 
 void WaveOutput::DeviceOpened() {
   win::Trace("opened");
+  if (!waveOut_ || !p_wave_hdr1 || !p_wave_hdr2) return;  // a late message after the memory was freed
   for (auto [hdr, block] : {std::pair{p_wave_hdr1, &bufBlock1_}, std::pair{p_wave_hdr2, &bufBlock2_}}) {
     hdr->lpData = static_cast<LPSTR>(block->Data());
     hdr->dwBufferLength = 0;
