@@ -1,14 +1,17 @@
 # One way to declare a GoogleTest executable: it links gtest_main and registers each test case with
 # ctest. In the Windows build the cases run under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 #
-#   morsepack_add_gtest(NAME name SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES prop value ...])
+#   morsepack_add_gtest(NAME name SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK lock])
 function(morsepack_add_gtest)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main project_warnings)
-  set(props TIMEOUT 300 ${T_PROPERTIES})
+  set(props TIMEOUT 300)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST

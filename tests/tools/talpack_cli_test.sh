@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# talpack from the command line: what it writes, and how it refuses bad scripts (exit status 2, the
+# source line named, no output file).
+set -u
+talpack=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+
+printf 'INFO one\n\t  INFO %%%%name\n' >"$work/ok.tlm"
+"$talpack" "$work/ok.tlm" --container "$work/ok.bin"
+check "a good script packs" '[ $? -eq 0 ] && [ -s "$work/ok.bin" ]'
+check "the container starts with the marker" '[ "$(head -c4 "$work/ok.bin" | od -An -tx1 | tr -d " ")" = 0bfeffff ]'
+
+# Each bad script: its name, its text (printf format), the line talpack must name.
+expect_refused() {
+  local name=$1 line=$3
+  printf "$2" >"$work/$name.tlm"
+  "$talpack" "$work/$name.tlm" --container "$work/$name.bin" 2>"$work/$name.err"
+  local rc=$?
+  check "$name: exit status 2 (got $rc)" '[ $rc -eq 2 ]'
+  check "$name: no output file" '[ ! -e "$work/$name.bin" ] && [ ! -e "$work/$name.bin.tmp" ]'
+  check "$name: names line $line ($(cat "$work/$name.err"))" 'grep -q "$name.tlm:$line:" "$work/$name.err"'
+}
+expect_refused nul 'INFO a\nINFO b\x00c\n' 2
+expect_refused longline "REM x\nREM x\nINFO %02623d\n" 3
+{ for i in $(seq 1 256); do echo "%%v$i = $i"; done; echo 'INFO %%one_too_many'; } >"$work/names.src"
+expect_refused names "$(sed 's/%/%%/g' "$work/names.src")\n" 257
+# About 1.1 MB of text that does not pack below 999000 bytes.
+head -c 3000000 /dev/urandom | tr -d '\000\r\n' | fold -w 2000 >"$work/big.src"
+"$talpack" "$work/big.src" --container "$work/big.bin" 2>"$work/big.err"
+rc=$?
+check "big: exit status 2 (got $rc)" '[ $rc -eq 2 ] && [ ! -e "$work/big.bin" ]'
+check "big: says so ($(cat "$work/big.err"))" 'grep -q "packs beyond 999000" "$work/big.err"'
+
+# Usage and file problems are status 1.
+"$talpack" 2>/dev/null
+check "no arguments: status 1" '[ $? -eq 1 ]'
+"$talpack" "$work/ok.tlm" -o "$work/x.exe" --runtime "$work/missing.exe" 2>/dev/null
+check "missing runtime: status 1, no output" '[ $? -eq 1 ] && [ ! -e "$work/x.exe" ]'
+"$talpack" "$work/ok.tlm" -o "$work/x.exe" --runtime "$work/ok.tlm" 2>/dev/null
+check "a runtime that is no program: status 1" '[ $? -eq 1 ] && [ ! -e "$work/x.exe" ]'
+exit $fail
