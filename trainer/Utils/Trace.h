@@ -1,0 +1,12 @@
+#pragma once
+// An event log for tests that drive the program from outside: when the environment variable
+// DAHDIT_TRACE names a file, each status line and each sound-device event is appended to it, one per
+// line. Unset (normal use) it costs one getenv at start-up.
+#include <string>
+
+namespace win {
+
+bool TraceEnabled();
+void Trace(const std::string& line);
+
+}  // namespace win
