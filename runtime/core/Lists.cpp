@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Container.h"
 #include "Runtime.h"
 #include "Values.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 std::array<std::unique_ptr<StringList>, kListCount> lists;
 ElementListFinder elementFinder = nullptr;
+DroppedFilesTaker droppedFiles = nullptr;
 
 // Case-blind order of sorted lists and SORT.
 int CompareNoCase(std::string_view a, std::string_view b) {
@@ -176,18 +178,7 @@ ListAccess* ListOrError(std::string_view text) {
 
 void SetElementListFinder(ElementListFinder finder) { elementFinder = finder; }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    out.emplace_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r') ++end;
-    if (end < text.size() && text[end] == '\n') ++end;
-    start = end;
-  }
-  return out;
-}
+void SetDroppedFilesTaker(DroppedFilesTaker taker) { droppedFiles = taker; }
+std::vector<std::string> TakeDroppedFiles() { return droppedFiles ? droppedFiles() : std::vector<std::string>{}; }
 
 }  // namespace taluma

@@ -113,7 +113,9 @@ ListAccess* ListOrError(std::string_view text);
 using ElementListFinder = ListAccess* (*)(std::string_view name);
 void SetElementListFinder(ElementListFinder finder);
 
-// Splits text into lines at CR, LF or CR LF; a trailing line break adds no empty line.
-std::vector<std::string> SplitLines(std::string_view text);
+// The dialog side of LIST DROPFILES: takes (and forgets) the files of the last drag-and-drop.
+using DroppedFilesTaker = std::vector<std::string> (*)();
+void SetDroppedFilesTaker(DroppedFilesTaker taker);
+std::vector<std::string> TakeDroppedFiles();
 
 }  // namespace taluma

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "../core/Errors.h"
+#include "../core/Events.h"
 #include "../core/Executor.h"
 #include "../core/Runtime.h"
 #include "../core/Values.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kDToE = "EQUALDIVDDEITEMDIFFDLGTEXTDATETIMEDIRDLGPOSE
 constexpr std::string_view kNToO = "OKNAMENEXTNOTNULLNUMERIC";
 
 constexpr FunctionEntry kFunctions[] = {
+    {kDToE, 47, EventFunction},  // EVENT
     {kDToE, 55, ErrorFunction},  // ERROR
     {kNToO, 1, OkFunction},      // OK
 };
