@@ -117,7 +117,7 @@ void SaveFile(ListOp& op) {
   const std::string file = RequiredArg(op.s.args);
   if (HasError()) return;
   // Written beside and renamed over the old file, so a failure never leaves half a file behind.
-  if (!CurrentPlatform().ReplaceFile(file, op.list.Text())) Rt().okFlag = false;
+  if (!CurrentPlatform().WriteFileReplacing(file, op.list.Text())) Rt().okFlag = false;
   op.list.SetIndex(0);
 }
 

@@ -54,7 +54,7 @@ bool Platform::ReadWholeFile(const std::string& path, std::uint64_t offset, std:
   return !in.bad();
 }
 
-bool Platform::ReplaceFile(const std::string& path, const std::string& data) {
+bool Platform::WriteFileReplacing(const std::string& path, const std::string& data) {
   const std::string temp = path + ".tmp~";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -76,7 +76,7 @@ class Platform {
   // Files for the string lists. The defaults use the standard library; the Windows side replaces
   // the file atomically with a rename over the old one.
   virtual bool ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out);
-  virtual bool ReplaceFile(const std::string& path, const std::string& data);
+  virtual bool WriteFileReplacing(const std::string& path, const std::string& data);
   // A resource of type "TEXT" in the program's own file.
   virtual bool ReadTextResource(const std::string& /*name*/, std::string& /*out*/) { return false; }
   virtual bool IsDirectory(const std::string& /*path*/) { return false; }
