@@ -1,7 +1,6 @@
 #include "Events.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -160,14 +159,15 @@ void SetWaitRoundHook(WaitRoundHook hook) { waitRoundHook = hook; }
 void WaitCommand(Statement& s) {
   bool eventMode = false, timeoutMode = false;
   static long long limitMs = 0;  // an unreadable duration keeps the previous limit
-  auto started = std::chrono::steady_clock::now();
+  Platform& platform = CurrentPlatform();
+  std::int64_t started = platform.TickMs();
   std::string arg = NextArgOr("1", s.args);
   while (!arg.empty()) {
     if (Upper(Trimmed(arg)) == "EVENT") {
       eventMode = true;
     } else {
       timeoutMode = true;
-      started = std::chrono::steady_clock::now();
+      started = platform.TickMs();
       char* end = nullptr;
       std::string t(Trimmed(arg));
       for (char& ch : t)
@@ -184,17 +184,13 @@ void WaitCommand(Statement& s) {
   }
 
   Runtime& rt = Rt();
-  Platform& platform = CurrentPlatform();
   bool limitPassed = false;
   for (;;) {
     platform.Sleep(CurrentSettings().sleepTime);
     if (waitRoundHook) waitRoundHook();
     platform.PumpMessages();
     if (timeoutMode) {
-      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - started)
-                              .count();
-      limitPassed = waited >= limitMs;
+      limitPassed = platform.TickMs() - started >= limitMs;
     }
     if (eventMode && !queue.empty()) break;
     if (limitPassed || rt.stop) break;

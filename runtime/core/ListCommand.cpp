@@ -318,7 +318,7 @@ void FontList(ListOp& op) { ReplaceItems(op.list, CurrentPlatform().ScreenFonts(
 void TaskList(ListOp& op) {
   const std::string fields = Upper(NextArgOr("N", op.s.args));
   const std::vector<std::string> lines = ProcessList(fields);
-  ReplaceItems(op.list, lines, false);
+  if (Rt().okFlag) ReplaceItems(op.list, lines, false);
 }
 
 void Modules(ListOp& op) {
@@ -336,7 +336,8 @@ void Modules(ListOp& op) {
       break;
     }
   }
-  ReplaceItems(op.list, ModuleList(id), false);
+  const std::vector<std::string> modules = ModuleList(id);
+  if (Rt().okFlag) ReplaceItems(op.list, modules, false);  // a failed lookup loses nothing
 }
 
 using ListHandler = void (*)(ListOp&);

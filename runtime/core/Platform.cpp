@@ -46,6 +46,11 @@ double Platform::Now() {
          (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000.0) / 86400.0;
 }
 
+std::int64_t Platform::TickMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool Platform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

@@ -69,6 +69,7 @@ class Platform {
   // Time and waiting. The defaults are real (standard library), so waits work natively too.
   virtual void Sleep(int milliseconds);
   virtual double Now();  // local date-time number
+  virtual std::int64_t TickMs();  // a monotonic millisecond count
   // A repeating system timer whose ticks call TimerTick(id); 0 when none can be had.
   virtual unsigned StartTimer(int /*milliseconds*/) { return 0; }
   virtual void StopTimer(unsigned /*id*/) {}
