@@ -4,9 +4,13 @@
 #include <commctrl.h>
 
 #include "StartupWin.h"
+#include "Win32CorePlatform.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
+  // What the script's statements ask of the system goes through this one object.
+  taluma::Win32CorePlatform platform;
+  taluma::SetPlatform(&platform);
   return taluma::RunProgram();
 }

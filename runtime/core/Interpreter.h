@@ -24,4 +24,7 @@ void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
 int FinalErrorCode();
 int FinalLine();
 
+// Shut-down's share of the core: releases the variable frames, the globals and the label table.
+void ReleaseInterpreter();
+
 }  // namespace taluma

@@ -1,13 +1,53 @@
 #pragma once
 // Interpreter settings that start-up, OPTION and the command families share. Windows-free.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace taluma {
 
+struct MessageHook {
+  int message = 0;     // window message number; 0 = free slot
+  std::string event;   // event posted when the message arrives
+  bool handled = false;
+};
+
+enum class PriorityClass { Normal, High, Realtime, Idle };
+
+inline constexpr const char* kRegKeyBase = "Software\\Norvane\\TLM\\5.0\\UserScripts\\";
+
 struct Settings {
   std::string appTitle = "Taluma";  // window captions and message-box titles; TITLE changes it
   int language = 0;                 // primary language of the messages; 12 selects French
+
+  std::string iniFile = "TL16.INI";  // default INI file, resolved at start-up
+  bool iniDefaultInUse = true;
+  std::string iniSection;      // "Program\" + program name up to its first '.'
+  std::string regKey;          // the script's own registry key
+  std::string defaultRegKey;   // what OPTION REGKEY with no name restores
+
+  bool shortFileNames = false;  // OPTION FILENAME
+  int regBufSize = 256;         // OPTION REGBUF
+  int sleepTime = 50;           // ms per round of every waiting loop
+  int keyDelay = 10;            // ms between keys sent to windows (OPTION SKDELAY)
+  char fieldSep = '|';
+  std::string shutdownLabel = "CLOSE";
+  std::string colorCustomMode = "AUTO";     // AUTO, NOCUSTOM or CUSTOM
+  std::string colorDisplayMode = "NORMAL";  // NORMAL, HEXONLY, RGBONLY or WEBONLY
+  int dialogScale = 0;                      // pixels per inch dialogs are written for; 0 = not set
+  std::uint16_t fontDlgFlags = 0;           // bit k = flag k of OPTION FONTDLG
+  int fontMinSize = 0, fontMaxSize = 0;     // FONTDLG FORCE LIMIT
+  std::array<MessageHook, 4> msgHooks{};
+  PriorityClass priority = PriorityClass::Normal;
+  int centuryWindow = 0;
+  int tipTimeMs = 3000;
+
+  // Read from the thread locale at start-up.
+  char decimalSep = '.';
+  char timeSep = ':';
+  char dateSep = '/';
+  std::string shortDateFormat = "M/d/yyyy";
 };
 
 // The process-wide settings.

@@ -1,0 +1,21 @@
+#pragma once
+// Where variables live and how stored references name them. Windows-free.
+
+#include <cstddef>
+#include <string>
+
+namespace taluma {
+
+// The value named by the reference whose '%' is at `at`, and the reference's length in bytes (2 or 3);
+// nullptr when the bytes after the '%' name no variable (the '%' is then an ordinary character).
+const std::string* ReferencedValue(const std::string& line, std::size_t at, std::size_t& length);
+
+// Stores `value` under an upper-cased name: "%A", "%1", a stored global reference, or the name of an
+// element of the current dialog.
+void AssignVariable(const std::string& name, const std::string& value);
+
+// One field of a PARSE value: cuts the next field off the front of `value` (fields are separated by
+// `sep`; a leading quoted stretch may hold separators) and returns it trimmed, without its quotes.
+std::string NextParseField(std::string& value, char sep);
+
+}  // namespace taluma

@@ -1,0 +1,53 @@
+// Feeds random statement lines to the executor: the input's lines become the line store and run from
+// line 0 with no system behind them. Every run is bounded by a statement budget, so endless loops in
+// the input simply stop.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Interpreter.h"
+#include "Platform.h"
+#include "Runtime.h"
+
+namespace {
+
+class BudgetPlatform final : public taluma::Platform {
+ public:
+  void PumpMessages() override {
+    if (++statements_ > kBudget) taluma::Rt().stop = true;
+  }
+  void Reset() { statements_ = 0; }
+
+ private:
+  static constexpr int kBudget = 500;
+  int statements_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static BudgetPlatform platform;
+  platform.Reset();
+  taluma::SetPlatform(&platform);
+  // Small enough that 800 variables of the largest value stay far below the fuzzer's memory limit.
+  taluma::Rt().maxLineLength = 1 << 14;
+
+  taluma::LineStore lines;
+  std::string line;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = static_cast<char>(data[i]);
+    if (c == '\n' || c == '\r' || c == '\0') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  lines.push_back(line);
+
+  const taluma::ProgramIdentity program{"C:\\fuzz\\setup.exe", "C:\\fuzz\\", "setup.exe", "05000000000000000000"};
+  taluma::InitInterpreter(lines, program, {"a", "b c", "", "", "", "", "", "", ""});
+  (void)taluma::FinalErrorCode();
+  taluma::ReleaseInterpreter();
+  return 0;
+}

@@ -1,0 +1,180 @@
+#include "ScriptHarness.h"
+
+#include "Runtime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace taluma::test {
+
+void RecordingPlatform::PumpMessages() {
+  if (++statements_ > kMaxStatements) {
+    overran = true;
+    Rt().stop = true;
+  }
+}
+
+void RecordingPlatform::ShowMessage(const std::string& text, const std::string& title, MessageKind kind) {
+  const char* what = kind == MessageKind::Info ? "info" : kind == MessageKind::Warning ? "warn" : "error";
+  events.push_back(std::string(what) + " " + title + "|" + text);
+}
+
+void RecordingPlatform::Beep(int type) { events.push_back("beep " + std::to_string(type)); }
+
+void RecordingPlatform::PlaySoundFile(const std::string& file, bool wait) {
+  events.push_back("play " + file + (wait ? " wait" : " async"));
+}
+
+void RecordingPlatform::SetTitle(const std::string& title) { events.push_back("title " + title); }
+
+void RecordingPlatform::SetPriority(PriorityClass priority) {
+  events.push_back("priority " + std::to_string(static_cast<int>(priority)));
+}
+
+bool RecordingPlatform::CreateTraceFile(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+void RecordingPlatform::AppendTrace(const std::string& name, const std::string& record) {
+  if (std::FILE* f = std::fopen(name.c_str(), "ab")) {
+    std::fwrite(record.data(), 1, record.size(), f);
+    std::fclose(f);
+  }
+}
+
+std::string SourceMapper::MapLine(const std::string& source) {
+  std::string out;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source.compare(i, 2, "%%") != 0) {
+      out += source[i];
+      continue;
+    }
+    std::size_t j = i + 2;
+    while (j < source.size() && (std::isalnum(static_cast<unsigned char>(source[j])) || source[j] == '#')) ++j;
+    const std::string name = source.substr(i, j - i);
+    const int slot = SlotOf(name) >= 0 ? SlotOf(name) : (names_.push_back(name), SlotOf(name));
+    out += '%';
+    if (slot < 64) {
+      out += static_cast<char>(128 + slot);
+    } else {  // 64 * 193 + c - 12352 = c
+      out += static_cast<char>(193);
+      out += static_cast<char>(slot);
+    }
+    i = j - 1;
+  }
+  return out;
+}
+
+int SourceMapper::SlotOf(const std::string& reference) const {
+  if (reference.compare(0, 3, "%%#") == 0) return std::stoi(reference.substr(3));
+  int next = 0;
+  for (const std::string& n : names_) {
+    if (n.compare(0, 3, "%%#") == 0) continue;
+    if (n == reference) return next;
+    ++next;
+  }
+  return -1;
+}
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ScriptCase> LoadCases(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<ScriptCase> cases;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(NativePath(dir)))
+    if (entry.path().extension() == ".tal") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    bool inExpect = false;
+    for (const std::string& line : ReadLines(file.string())) {
+      if (line.compare(0, 4, "=== ") == 0) {
+        std::string name = file.stem().string() + "_" + line.substr(4);
+        for (char& ch : name)
+          if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        cases.push_back({name, {}, {}});
+        inExpect = false;
+      } else if (cases.empty()) {
+        continue;  // text before the first case describes the file
+      } else if (line == "---") {
+        inExpect = true;
+      } else if (inExpect) {
+        if (!line.empty() && line[0] != '#') cases.back().expect.push_back(line);
+      } else {
+        cases.back().source.push_back(line);
+      }
+    }
+  }
+  return cases;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> TraceRecords(const std::string& path) {
+  std::vector<std::string> records;
+  const std::string text = ReadFile(path);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      records.push_back(text.substr(at) + "<no CR LF>");
+      break;
+    }
+    records.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return records;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Unescape(const std::string& quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
+    throw std::runtime_error("expected a double-quoted value: " + quoted);
+  std::string out;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] != '\\') {
+      out += quoted[i];
+      continue;
+    }
+    const char e = quoted[++i];
+    if (e == 't') out += '\t';
+    else if (e == 'r') out += '\r';
+    else if (e == 'n') out += '\n';
+    else if (e == 'x') {
+      out += static_cast<char>(std::stoi(quoted.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else out += e;
+  }
+  return out;
+}
+
+std::string NativePath(const std::string& path) {
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') return "Z:" + path;
+#endif
+  return path;
+}
+
+}  // namespace taluma::test

@@ -1,0 +1,67 @@
+#pragma once
+// Runs Taluma source text through the language core without a container: the text is turned into a
+// line store the way the packer would store it, and a recording platform stands in for the system.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Platform.h"
+#include "Script.h"
+
+namespace taluma::test {
+
+// Records what a script asked of the system, one readable line per request; writes trace files for
+// real so that tests read them back.
+class RecordingPlatform : public Platform {
+ public:
+  std::vector<std::string> events;
+  bool overran = false;  // the script ran more statements than any test needs: stopped
+
+  void PumpMessages() override;
+
+  void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
+  void Beep(int type) override;
+  void PlaySoundFile(const std::string& file, bool wait) override;
+  void SetTitle(const std::string& title) override;
+  void SetPriority(PriorityClass priority) override;
+  bool CreateTraceFile(const std::string& name) override;
+  void AppendTrace(const std::string& name, const std::string& record) override;
+
+ private:
+  static constexpr long kMaxStatements = 1000000;
+  long statements_ = 0;
+};
+
+// Source lines to stored lines: "%%name" becomes a one-byte global reference (the first name seen is
+// slot 0, and so on), "%%#n" the reference to global slot n (two bytes from slot 64 on).
+class SourceMapper {
+ public:
+  std::string MapLine(const std::string& source);
+  // The global slot of "%%name" or "%%#n"; -1 when the name was never used.
+  int SlotOf(const std::string& reference) const;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// One case of a .tal file: "=== name", the source lines, "---", the expectation lines.
+struct ScriptCase {
+  std::string name;
+  std::vector<std::string> source;
+  std::vector<std::string> expect;
+};
+void PrintTo(const ScriptCase& c, std::ostream* os);
+// Every case of every .tal file in `dir`, files in name order.
+std::vector<ScriptCase> LoadCases(const std::string& dir);
+
+std::vector<std::string> ReadLines(const std::string& path);
+std::string ReadFile(const std::string& path);
+// The records of a trace file, each without its CR LF; a last record without one is marked so.
+std::vector<std::string> TraceRecords(const std::string& path);
+// "\t", "\r", "\n", "\"", "\\" and "\xNN" inside a double-quoted expectation value.
+std::string Unescape(const std::string& quoted);
+// A path the program under test can open: under Wine, Unix paths are given a drive.
+std::string NativePath(const std::string& path);
+
+}  // namespace taluma::test
