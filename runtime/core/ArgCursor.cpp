@@ -74,7 +74,8 @@ std::string RequiredArg(ArgCursor& c) {
 std::string NextFuncArg(ArgCursor& c) {
   std::string& line = c.line;
   if (c.pos < line.size() && line[c.pos] == ')') return {};
-  const std::size_t start = c.pos + 1;
+  std::size_t start = c.pos + 1;
+  while (start + 1 < line.size() && line[start] == ' ') ++start;
   // The line's last character is never scanned: a call must end with something after it.
   const std::size_t stop = start < line.size() ? Scan(c, start, ",)", 1) : line.size();
   const std::size_t end = std::min(stop, line.size());

@@ -28,6 +28,7 @@ void ApplyStartSettings(const ProgramIdentity& program) {
   s.timeSep = locale.timeSep;
   s.dateSep = locale.dateSep;
   s.shortDateFormat = locale.shortDateFormat;
+  s.dateNames = locale.dateNames;
 }
 
 void ReleaseVariables() {
