@@ -176,18 +176,4 @@ ListAccess* ListOrError(std::string_view text) {
 
 void SetElementListFinder(ElementListFinder finder) { elementFinder = finder; }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    out.emplace_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r') ++end;
-    if (end < text.size() && text[end] == '\n') ++end;
-    start = end;
-  }
-  return out;
-}
-
 }  // namespace taluma

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Container.h"  // SplitLines
+
 namespace taluma {
 
 inline constexpr int kListCount = 32;
@@ -113,7 +115,5 @@ ListAccess* ListOrError(std::string_view text);
 using ElementListFinder = ListAccess* (*)(std::string_view name);
 void SetElementListFinder(ElementListFinder finder);
 
-// Splits text into lines at CR, LF or CR LF; a trailing line break adds no empty line.
-std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace taluma

@@ -96,8 +96,9 @@ std::size_t FunctionRange(char firstUpper) {
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
 
 std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
-  static const std::array<std::span<const FunctionEntry>, 5> families = {
-      CoreFunctions(), StringFunctions(), LogicFunctions(), NumberFunctions(), DateTimeFunctions()};
+  static const std::array<std::span<const FunctionEntry>, 6> families = {
+      CoreFunctions(),  StringFunctions(),   LogicFunctions(),
+      NumberFunctions(), DateTimeFunctions(), ListFunctions()};
   return families;
 }
 

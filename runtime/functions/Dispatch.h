@@ -46,5 +46,6 @@ std::span<const FunctionEntry> StringFunctions();
 std::span<const FunctionEntry> LogicFunctions();
 std::span<const FunctionEntry> NumberFunctions();
 std::span<const FunctionEntry> DateTimeFunctions();
+std::span<const FunctionEntry> ListFunctions();
 
 }  // namespace taluma
