@@ -39,10 +39,7 @@ void ReleaseVariables() {
 
 }  // namespace
 
-Runtime& Rt() {
-  static Runtime runtime;
-  return runtime;
-}
+Runtime gRuntime;
 
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params) {
