@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Container.h"
 #include "Runtime.h"
 #include "Values.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 std::array<std::unique_ptr<StringList>, kListCount> lists;
 ElementListFinder elementFinder = nullptr;
+DroppedFilesTaker droppedFiles = nullptr;
 
 // Case-blind order of sorted lists and SORT.
 int CompareNoCase(std::string_view a, std::string_view b) {
@@ -175,5 +177,8 @@ ListAccess* ListOrError(std::string_view text) {
 }
 
 void SetElementListFinder(ElementListFinder finder) { elementFinder = finder; }
+
+void SetDroppedFilesTaker(DroppedFilesTaker taker) { droppedFiles = taker; }
+std::vector<std::string> TakeDroppedFiles() { return droppedFiles ? droppedFiles() : std::vector<std::string>{}; }
 
 }  // namespace taluma

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Container.h"  // SplitLines
-
 namespace taluma {
 
 inline constexpr int kListCount = 32;
@@ -115,5 +113,9 @@ ListAccess* ListOrError(std::string_view text);
 using ElementListFinder = ListAccess* (*)(std::string_view name);
 void SetElementListFinder(ElementListFinder finder);
 
+// The dialog side of LIST DROPFILES: takes (and forgets) the files of the last drag-and-drop.
+using DroppedFilesTaker = std::vector<std::string> (*)();
+void SetDroppedFilesTaker(DroppedFilesTaker taker);
+std::vector<std::string> TakeDroppedFiles();
 
 }  // namespace taluma

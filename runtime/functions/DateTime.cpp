@@ -1,10 +1,11 @@
 #include "DateTime.h"
 
+#include "../core/Platform.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 
 namespace taluma {
 namespace {
@@ -357,6 +358,20 @@ std::optional<double> ParseDaysTime(std::string_view text, const Settings& s) {
   return days + *time;
 }
 
+std::optional<double> ParseDateAndTime(std::string_view text, const Settings& s, int currentYear) {
+  const std::string_view t = SkipBlanks(text);
+  const std::size_t blank = t.find(' ');
+  const std::string_view datePart = t.substr(0, blank);
+  if (datePart.find(s.dateSep) == std::string_view::npos) return std::nullopt;
+  const auto date = ParseDate(datePart, s, currentYear);
+  if (!date) return std::nullopt;
+  const std::string_view rest = blank == std::string_view::npos ? std::string_view() : SkipBlanks(t.substr(blank));
+  if (rest.empty()) return date;
+  const auto time = ParseTime(rest, s);
+  if (!time) return std::nullopt;
+  return *date + *time;
+}
+
 std::optional<std::string> FormatDateTime(std::string_view format, double value, const Settings& s) {
   const auto parts = DecodeDateTime(value);
   if (!parts) return std::nullopt;
@@ -365,17 +380,7 @@ std::optional<std::string> FormatDateTime(std::string_view format, double value,
   return f.Take();
 }
 
-double NowDateTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  const double date = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0.0);
-  return date + EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)).value_or(0.0);
-}
+double NowDateTime() { return CurrentPlatform().Now(); }
 
 int CurrentYear() {
   const auto parts = DecodeDateTime(NowDateTime());

@@ -33,11 +33,14 @@ std::optional<double> ParseDate(std::string_view text, const Settings& s, int cu
 std::optional<double> ParseTime(std::string_view text, const Settings& s);
 // Whole days, any non-digits, then a time text: a timer's duration in days.
 std::optional<double> ParseDaysTime(std::string_view text, const Settings& s);
+// A date text (it holds the date separator), then after a blank an optional time of day: an alarm's
+// moment.
+std::optional<double> ParseDateAndTime(std::string_view text, const Settings& s, int currentYear);
 
 // The value in the format language; nothing when the value is no date of the years 1..9999.
 std::optional<std::string> FormatDateTime(std::string_view format, double value, const Settings& s);
 
-// The local clock as a date-time number.
+// The platform's local clock as a date-time number.
 double NowDateTime();
 int CurrentYear();
 

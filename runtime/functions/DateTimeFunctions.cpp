@@ -1,4 +1,8 @@
-// @datetime: a date-time number or text in, a number or formatted text out.
+// @datetime: a date-time number or text in, a number or formatted text out; @timer: a timer slot.
+#include <cmath>
+#include <cstdio>
+
+#include "../core/Events.h"
 #include "../core/Runtime.h"
 #include "../core/Settings.h"
 #include "../core/Values.h"
@@ -50,7 +54,34 @@ std::string DatetimeFunction(ArgCursor& c) {
   return std::move(*text);
 }
 
+// The state of a script timer slot, by letter: V display, T type, S state, I setting.
+std::string TimerFunction(ArgCursor& c) {
+  const std::int32_t number = ReadInt(NextFuncArg(c));
+  const std::string letterText = Upper(NextFuncArgOr("V", c));
+  if (number < 1 || number > kTimerSlots) {
+    SetError(13);
+    return {};
+  }
+  const TimerSlot& t = TimerSlotState(number);
+  switch (letterText[0]) {
+    case 'V': return t.display;
+    case 'T': return t.kind == TimerKind::Alarm ? "ALARM" : t.kind == TimerKind::Countdown ? "CTDOWN" : "CHRONO";
+    case 'S': return t.systemTimer == 0 ? "0" : t.paused ? "2" : "1";
+    case 'I': {
+      const Settings& s = CurrentSettings();
+      if (t.kind == TimerKind::Alarm) return FormatDateTime("ddddd tt", t.target, s).value_or("");
+      const auto tenths = static_cast<long long>(std::llround((t.target - t.start) * 864000.0));
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%2.2lld:%2.2lld:%2.2lld:%2.2lld:%1.1lld", tenths / 864000,
+                    tenths / 36000 % 24, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
+      return buffer;
+    }
+    default: return {};
+  }
+}
+
 constexpr FunctionEntry kDateTime[] = {
+    {"TIMER", 59, TimerFunction},
     {"DATETIME", 27, DatetimeFunction},
 };
 

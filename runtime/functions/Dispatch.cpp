@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "../core/Errors.h"
+#include "../core/Events.h"
 #include "../core/Executor.h"
 #include "../core/Runtime.h"
 #include "../core/Values.h"
@@ -38,6 +39,7 @@ constexpr std::array<std::string_view, 8> kNames = {
 };
 
 constexpr FunctionEntry kCore[] = {
+    {"EVENT", 47, EventFunction},        // the next queued event
     {"ERROR", 55, ErrorFunction},        // trapped error code and line
     {"OK", 1, OkFunction},               // the OK flag
     {"COLORDLG", 38, NotYetBuiltFunction, true},

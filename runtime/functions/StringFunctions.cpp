@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "../core/Lookups.h"
 #include "../core/Random.h"
 #include "../core/Runtime.h"
 #include "../core/Settings.h"
@@ -154,6 +155,17 @@ std::string ShiftFunction(ArgCursor& c) { return Wrapped(c, 248); }
 std::string CtrlFunction(ArgCursor& c) { return Wrapped(c, 250); }
 std::string AltFunction(ArgCursor& c) { return Wrapped(c, 252); }
 
+// A named key as a virtual-key token; modifier words in the name are looked up but left out.
+std::string KeyFunction(ArgCursor& c) {
+  const std::uint16_t shortcut = ShortcutFromText(Upper(NextFuncArg(c)));
+  const auto key = static_cast<unsigned char>(shortcut & 0xFF);
+  if (key == 0) {
+    SetError(13);
+    return {};
+  }
+  return std::string{'\x1f', static_cast<char>(key)};
+}
+
 // The address of a frame slot's text, for library calls that take a buffer.
 std::string AddrFunction(ArgCursor& c) {
   const std::string name = NextFuncArg(c);
@@ -237,6 +249,7 @@ constexpr FunctionEntry kStrings[] = {
     {"FILL", 80, FillFunction},
     {"FSEP", 92, FsepFunction},
     {"LEN", 21, LenFunction},
+    {"KEY", 34, KeyFunction},
     {"LOWER", 54, LowerFunction},
     {"LF", 86, LfFunction},
     {"POS", 5, PosFunction},

@@ -44,13 +44,14 @@ class DialogUp : public Platform {
 FakeListBox* theBox = nullptr;
 ListAccess* FindBox(std::string_view name) { return name == "COLOURS" || name == "colours" ? theBox : nullptr; }
 
+// List 1 holds three items and stands on the first; list 2 is empty.
+constexpr const char* kTwoLists =
+    "LIST CREATE, 1\nLIST ADD, 1, alpha\nLIST ADD, 1, Beta\nLIST ADD, 1, gamma\nLIST SEEK, 1, 0\n"
+    "LIST CREATE, 2";
+
 class ListFunctions : public ::testing::Test {
  protected:
   void SetUp() override {
-    ReleaseAllLists();
-    CreateNumberedList(1, false);
-    NumberedList(1)->Assign({"alpha", "Beta", "gamma"});
-    CreateNumberedList(2, false);
     theBox = &box_;
     SetElementListFinder(FindBox);
   }
@@ -91,9 +92,7 @@ TEST_F(ListFunctions, ReadNumberedLists) {
       {"@items(1)", "", 4, true},
   };
   for (const Case& c : cases) {
-    NumberedList(1)->SetIndex(0);
-    NumberedList(2)->Clear();
-    const Outcome o = RunExpression("", c.expression);
+    const Outcome o = RunExpression(kTwoLists, c.expression);
     EXPECT_EQ(o.error, c.error) << c.expression;
     if (c.error == 0) {
       EXPECT_EQ(o.result, c.result) << c.expression;
