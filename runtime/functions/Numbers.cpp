@@ -46,6 +46,13 @@ std::optional<double> ReadFloat(std::string_view text, char decimalSep) {
     }
   }
   if (digits == 0) return std::nullopt;
+  // Whole numbers of up to 15 digits are exact in a double: comparisons and loop counters take
+  // this path and skip the general conversion.
+  if (i == e && !point && digits <= 15) {
+    double whole = 0;
+    for (std::size_t k = buffer[0] == '-' ? 1 : 0; k < n; ++k) whole = whole * 10 + (buffer[k] - '0');
+    return buffer[0] == '-' ? -whole : whole;
+  }
   if (i < e && (text[i] == 'E' || text[i] == 'e')) {
     buffer[n++] = 'e';
     ++i;
