@@ -68,19 +68,10 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(b, e - b);
 }
 
-// A plain loop: the packed strings are short, and every statement and call searches one, so the
-// library search's calls per candidate cost more than the search itself.
 std::size_t FindKeyword(std::string_view packed, std::string_view word) {
-  const std::size_t n = word.size();
-  if (n == 0 || n > packed.size()) return 0;
-  const char first = word[0];
-  for (std::size_t i = 0, last = packed.size() - n; i <= last; ++i) {
-    if (packed[i] != first) continue;
-    std::size_t k = 1;
-    while (k < n && packed[i + k] == word[k]) ++k;
-    if (k == n) return i + 1;
-  }
-  return 0;
+  if (word.empty()) return 0;
+  const std::size_t at = packed.find(word);
+  return at == std::string_view::npos ? 0 : at + 1;
 }
 
 }  // namespace taluma

@@ -3,12 +3,11 @@
 #include "Dispatch.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "../core/Errors.h"
 #include "../core/Events.h"
 #include "../core/Executor.h"
+#include "../core/LookupMemo.h"
 #include "../core/Runtime.h"
 #include "../core/Values.h"
 
@@ -77,26 +76,10 @@ const FunctionEntry* SearchFunction(std::string_view upperName) {
   return pos == 0 ? nullptr : FunctionIndex()[range][pos];
 }
 
-// Scripts call the same few names over and over: a small direct-mapped memo of the searches
-// (answers "no built-in" too) spares the substring search on most calls.
-struct NameMemo {
-  char name[kMaxBuiltinName];
-  std::size_t length = 0;  // 0 = empty slot
-  const FunctionEntry* entry = nullptr;
-};
-std::array<NameMemo, 64> memo;
-
 const FunctionEntry* FindFunction(std::string_view upperName) {
   if (upperName.empty() || upperName.size() > kMaxBuiltinName) return nullptr;
-  std::uint32_t hash = 2166136261u;
-  for (const char ch : upperName) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
-  NameMemo& slot = memo[hash & (memo.size() - 1)];
-  if (slot.length == upperName.size() && std::memcmp(slot.name, upperName.data(), slot.length) == 0)
-    return slot.entry;
-  slot.entry = SearchFunction(upperName);
-  std::memcpy(slot.name, upperName.data(), upperName.size());
-  slot.length = upperName.size();
-  return slot.entry;
+  static LookupMemo<const FunctionEntry*, 64, kMaxBuiltinName> memo;
+  return memo.Find(upperName, SearchFunction);
 }
 
 }  // namespace
