@@ -75,27 +75,37 @@ std::int64_t ToPosition(const std::string& text, std::int32_t from, std::size_t 
   return v < 0 ? std::int64_t{v} + static_cast<std::int64_t>(length) : v;
 }
 
-std::string SubstrFunction(ArgCursor& c) {
-  std::string text = NextFuncArg(c);
+// The text and the 1-based part of it that @substr and @strdel name; `from` is 0 when they name none.
+struct TextPart {
+  std::string text;
+  std::int64_t from = 0;
+  std::int64_t to = 0;  // at most the text's length
+};
+
+TextPart ReadPart(ArgCursor& c) {
+  TextPart p;
+  p.text = NextFuncArg(c);
   const std::int32_t from = FromPosition(NextFuncArg(c));
   const std::string toText = NextFuncArg(c);
-  if (from <= 0) return text;
-  const auto length = static_cast<std::int64_t>(text.size());
-  const std::int64_t to = std::min(ToPosition(toText, from, text.size()), length);
-  if (from > length || to < from) return {};
-  return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+  if (from > 0) {
+    p.from = from;
+    p.to = std::min(ToPosition(toText, from, p.text.size()), static_cast<std::int64_t>(p.text.size()));
+  }
+  return p;
+}
+
+std::string SubstrFunction(ArgCursor& c) {
+  TextPart p = ReadPart(c);
+  if (p.from == 0) return std::move(p.text);
+  if (p.from > static_cast<std::int64_t>(p.text.size()) || p.to < p.from) return {};
+  return p.text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
 }
 
 std::string StrdelFunction(ArgCursor& c) {
-  std::string text = NextFuncArg(c);
-  const std::int32_t from = FromPosition(NextFuncArg(c));
-  const std::string toText = NextFuncArg(c);
-  if (from <= 0) return text;
-  const auto length = static_cast<std::int64_t>(text.size());
-  const std::int64_t to = std::min(ToPosition(toText, from, text.size()), length);
-  if (from > length || to < from) return text;
-  text.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
-  return text;
+  TextPart p = ReadPart(c);
+  if (p.from == 0 || p.from > static_cast<std::int64_t>(p.text.size()) || p.to < p.from) return std::move(p.text);
+  p.text.erase(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
+  return std::move(p.text);
 }
 
 std::string StrinsFunction(ArgCursor& c) {
