@@ -37,7 +37,7 @@ std::size_t FunctionRange(char firstUpper);
 std::span<const std::span<const FunctionEntry>> FunctionFamilies();
 
 // A function an extension library registered: reads its arguments and sets `result`. False when no
-// library offers `name`.
+// library offers `name`. `name` views the line: copy it before reading arguments rewrites the line.
 bool CallExternalFunction(std::string_view name, ArgCursor& c, std::string& result);
 
 // The family tables, one per file.
