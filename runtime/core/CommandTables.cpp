@@ -2,6 +2,9 @@
 // a unit test checks every row against its string.
 #include "Commands.h"
 
+#include "Events.h"
+#include "ListCommand.h"
+#include "LookupMemo.h"
 #include "Values.h"
 
 namespace taluma {
@@ -30,7 +33,7 @@ constexpr CommandEntry kFToM[] = {
     {"INFO", 12, InfoCommand},
     {"INIFILE", 16, NotYetBuilt},   // registry and INI family
     {"FILE", 19, NotYetBuilt},      // file family
-    {"LIST", 23, NotYetBuilt},      // string lists
+    {"LIST", 23, ListCommand},
     {"LINK", 27, NotYetBuilt},      // other system commands
     {"FONT", 31, NotYetBuilt},
     {"FREELIB", 35, NotYetBuilt},
@@ -59,7 +62,7 @@ constexpr CommandEntry kAboveR[] = {
     {"SHIFT", 1, ShiftCommand},
     {"TITLE", 5, TitleCommand},
     {"UNTIL", 10, UntilCommand},
-    {"WAIT", 15, NotYetBuilt},     // events and the wait loop
+    {"WAIT", 15, WaitCommand},
     {"WINDOW", 19, NotYetBuilt},   // process and window family
     {"WARN", 24, WarnCommand},
     {"SHELL", 28, NotYetBuilt},
@@ -67,7 +70,7 @@ constexpr CommandEntry kAboveR[] = {
     {"WINHELP", 37, NotYetBuilt},
     {"WHILE", 44, WhileCommand},
     {"WEND", 49, WendCommand},
-    {"TIMER", 53, NotYetBuilt},    // events and the wait loop
+    {"TIMER", 53, TimerCommand},
     {"TASKBAR", 58, NotYetBuilt},
     {"TRACE", 65, TraceCommand},
 };
@@ -91,14 +94,23 @@ const CommandTable& TableFor(char firstUpper) {
   return kTables[3];
 }
 
-CommandHandler FindCommand(std::string_view word) {
-  if (word.empty()) return nullptr;
+namespace {
+
+CommandHandler SearchCommand(std::string_view word) {
   const CommandTable& table = TableFor(word[0]);
   const std::size_t pos = FindKeyword(table.packed, word);
   if (pos == 0) return nullptr;
   for (const CommandEntry& e : table.entries)
     if (e.position == pos) return e.handler;
   return nullptr;
+}
+
+}  // namespace
+
+CommandHandler FindCommand(std::string_view word) {
+  if (word.empty()) return nullptr;
+  static LookupMemo<CommandHandler> memo;
+  return memo.Find(word, SearchCommand);
 }
 
 }  // namespace taluma

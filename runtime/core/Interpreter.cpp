@@ -1,6 +1,8 @@
 #include "Interpreter.h"
 
+#include "Events.h"
 #include "Executor.h"
+#include "Lists.h"
 #include "Platform.h"
 #include "Runtime.h"
 #include "Settings.h"
@@ -28,6 +30,7 @@ void ApplyStartSettings(const ProgramIdentity& program) {
   s.timeSep = locale.timeSep;
   s.dateSep = locale.dateSep;
   s.shortDateFormat = locale.shortDateFormat;
+  s.dateNames = locale.dateNames;
 }
 
 void ReleaseVariables() {
@@ -38,10 +41,7 @@ void ReleaseVariables() {
 
 }  // namespace
 
-Runtime& Rt() {
-  static Runtime runtime;
-  return runtime;
-}
+Runtime gRuntime;
 
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params) {
@@ -53,6 +53,8 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   rt.labels.Build(lines);
   rt.program = program;
   ApplyStartSettings(program);
+  ReleaseAllLists();
+  ResetEvents();
   rt.frames.reserve(kMaxFrames);
   rt.frames.emplace_back();
   for (std::size_t i = 0; i < params.size(); ++i) rt.frames.back()[i + 1] = params[i];
@@ -63,7 +65,10 @@ void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
   ResetInterpreter(lines, program, params);
   SetShutDownStep(ShutDownStep::kFinishedFlag, [] { Rt().finished = true; });
   SetShutDownStep(ShutDownStep::kVariables, ReleaseVariables);
+  SetShutDownStep(ShutDownStep::kTimers, StopAllTimers);
+  SetShutDownStep(ShutDownStep::kStringLists, ReleaseAllLists);
   SetShutDownStep(ShutDownStep::kLabelsAndEvents, [] {
+    ClearEvents();
     Rt().labels.Clear();
     Rt().lines = nullptr;  // start-up releases the store itself next
   });

@@ -1,5 +1,7 @@
 #include "ScriptHarness.h"
 
+#include "Events.h"
+#include "Lookups.h"
 #include "Runtime.h"
 
 #include <algorithm>
@@ -17,6 +19,59 @@ void RecordingPlatform::PumpMessages() {
     overran = true;
     Rt().stop = true;
   }
+  // Copy first: a tick may stop its own timer.
+  const std::vector<FakeTimer> due = timers_;
+  for (const FakeTimer& t : due) {
+    if (clockMs_ < t.next) continue;
+    for (FakeTimer& live : timers_)
+      if (live.id == t.id) live.next = clockMs_ + t.period;
+    TimerTick(t.id);
+  }
+}
+
+unsigned RecordingPlatform::StartTimer(int milliseconds) {
+  timers_.push_back({nextTimer_, milliseconds, clockMs_ + milliseconds});
+  return nextTimer_++;
+}
+
+void RecordingPlatform::StopTimer(unsigned id) {
+  std::erase_if(timers_, [id](const FakeTimer& t) { return t.id == id; });
+}
+
+bool RecordingPlatform::RegistryNames(std::int64_t root, const std::string& path, bool values,
+                                      std::vector<std::string>& out) {
+  events.push_back(std::string(values ? "regvals " : "regkeys ") + std::to_string(root - kHkeyClassesRoot) + " " + path);
+  if (path == "Missing") return false;
+  out = values ? std::vector<std::string>{"Version", "Path"} : std::vector<std::string>{"Beta", "Alpha"};
+  return true;
+}
+
+std::vector<WindowInfo> RecordingPlatform::TopLevelWindows() {
+  return {{1234, "Setup", "TTLMDialog"}, {5678, "", "Shell_TrayWnd"}, {910, "Notes", "Edit"}};
+}
+
+bool RecordingPlatform::IsWindowHandle(WindowId handle) { return handle == 1234 || handle == 5678 || handle == 910; }
+
+bool RecordingPlatform::Processes(std::vector<ProcessInfo>& out) {
+  out = {{4, "System"}, {1200, "setup.exe"}, {88, "explorer.exe"}};
+  return true;
+}
+
+bool RecordingPlatform::Modules(std::int64_t processId, std::vector<std::string>& out) {
+  if (processId != 1200) return false;
+  out = {"C:\\Taluma\\setup.exe", "C:\\windows\\system32\\kernel32.dll"};
+  return true;
+}
+
+bool RecordingPlatform::ClipboardText(std::string& out) {
+  out = clipboard_;
+  return clipboardHasText_;
+}
+
+bool RecordingPlatform::SetClipboardText(const std::string& text) {
+  clipboard_ = text;
+  clipboardHasText_ = true;
+  return true;
 }
 
 void RecordingPlatform::ShowMessage(const std::string& text, const std::string& title, MessageKind kind) {

@@ -12,9 +12,12 @@
 namespace taluma::test {
 
 // Records what a script asked of the system, one readable line per request; writes trace files for
-// real so that tests read them back.
+// real so that tests read them back. Time is a fake clock that only sleeping moves, and timers tick
+// while messages are pumped, so waits and timers run instantly and the same way every time. Windows,
+// processes and the registry are small fixed sets.
 class RecordingPlatform : public Platform {
  public:
+  static constexpr double kStartDate = 45000.5;  // noon, the clock's start
   std::vector<std::string> events;
   bool overran = false;  // the script ran more statements than any test needs: stopped
 
@@ -28,7 +31,31 @@ class RecordingPlatform : public Platform {
   bool CreateTraceFile(const std::string& name) override;
   void AppendTrace(const std::string& name, const std::string& record) override;
 
+  void Sleep(int milliseconds) override { clockMs_ += milliseconds; }
+  std::int64_t TickMs() override { return clockMs_; }
+  double Now() override { return kStartDate + static_cast<double>(clockMs_) / 86400000.0; }
+  unsigned StartTimer(int milliseconds) override;
+  void StopTimer(unsigned id) override;
+  bool RegistryNames(std::int64_t root, const std::string& path, bool values, std::vector<std::string>& out) override;
+  std::vector<WindowInfo> TopLevelWindows() override;
+  bool IsWindowHandle(WindowId handle) override;
+  bool Processes(std::vector<ProcessInfo>& out) override;
+  bool Modules(std::int64_t processId, std::vector<std::string>& out) override;
+  bool ClipboardText(std::string& out) override;
+  bool SetClipboardText(const std::string& text) override;
+
  private:
+  struct FakeTimer {
+    unsigned id;
+    int period;
+    std::int64_t next;
+  };
+  std::int64_t clockMs_ = 0;
+  std::vector<FakeTimer> timers_;
+  unsigned nextTimer_ = 1;
+  std::string clipboard_;
+  bool clipboardHasText_ = false;
+
   static constexpr long kMaxStatements = 1000000;
   long statements_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Commands.h"
+#include "Events.h"
 #include "Options.h"
 #include "Values.h"
 #include "Variables.h"
@@ -39,7 +40,7 @@ TEST(CommandTables, LeadingPartsActByFirstOccurrence) {
   const Case cases[] = {
       {"DIAL", NotYetBuilt}, {"EX", ExitCommand},  {"ELSI", ElsifCommand}, {"I", IfCommand},
       {"E", nullptr},        {"ELS", ElseCommand}, {"EN", EndCommand},     {"SHIFTITLE", ShiftCommand},
-      {"TITLE", TitleCommand}, {"RUNH", NotYetBuilt}, {"W", NotYetBuilt},      {"WH", WhileCommand},
+      {"TITLE", TitleCommand}, {"RUNH", NotYetBuilt}, {"W", WaitCommand},      {"WH", WhileCommand},
       {"WE", WendCommand},   {"HOTKEY", NeedsDialog}, {"XYZ", nullptr},    {"", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(FindCommand(c.word), c.handler) << c.word;

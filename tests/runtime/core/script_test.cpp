@@ -8,6 +8,10 @@
 //   trace "3\tOK = true..." the records of the trace file %1trace.txt, in order
 //   setting fieldSep "|"    an interpreter setting
 //   rng 5                   the state of the script's random generator
+//   list 1 0 "a|b"          numbered list 1: its current index and its items joined by "|"
+//   list 2 none             numbered list 2 does not exist
+//   file out.txt "a\r\n"    a file in the case's folder (%1) and its whole content
+//   nofile out.txt          no such file there
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "Interpreter.h"
+#include "Lists.h"
 #include "Messages.h"
 #include "Random.h"
 #include "Runtime.h"
@@ -131,6 +136,31 @@ TEST_P(ScriptTest, LeavesWhatIsExpected) {
     } else if (kind == "setting") {
       const std::size_t space = rest.find(' ');
       EXPECT_EQ(Setting(rest.substr(0, space)), Unescape(rest.substr(space + 1))) << e;
+    } else if (kind == "list") {
+      std::istringstream r(rest);
+      int number = 0;
+      std::string index;
+      r >> number >> index;
+      const StringList* list = NumberedList(number);
+      if (index == "none") {
+        EXPECT_EQ(list, nullptr) << e;
+        continue;
+      }
+      ASSERT_NE(list, nullptr) << e;
+      std::string items;
+      std::getline(r >> std::ws, items);
+      std::string got;
+      for (std::size_t i = 0; i < list->Count(); ++i) got += (i ? "|" : "") + list->Item(i);
+      EXPECT_EQ(std::to_string(list->Index()), index) << e;
+      EXPECT_EQ(got, Unescape(items)) << e;
+    } else if (kind == "file" || kind == "nofile") {
+      const std::size_t space = rest.find(' ');
+      const fs::path path = dir_ / rest.substr(0, space);
+      if (kind == "nofile") {
+        EXPECT_FALSE(fs::exists(path)) << e;
+      } else {
+        EXPECT_EQ(ReadFile(path.string()), Unescape(rest.substr(space + 1))) << e;
+      }
     } else if (kind == "rng") {
       EXPECT_EQ(ScriptRng().State(), static_cast<std::uint32_t>(std::stoll(rest)));
     } else {

@@ -1,0 +1,121 @@
+#pragma once
+// The string lists: 32 numbered lists owned by the runtime, and the list-like elements of the current
+// dialog, reached through one access layer that the LIST command and the list functions share.
+// Windows-free.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace taluma {
+
+inline constexpr int kListCount = 32;
+
+// What is behind a list argument; LIST and the list functions treat some kinds differently
+// (SORT with a column, LOADFILE adding instead of replacing, @ITEMS).
+enum class ListKind { Numbered, ListBox, Combo, BitList, BitCombo, Table };
+
+// One list as the commands and functions see it. The current index is an int: numbered lists let it
+// run past the end (@next), elements use -1 for "no selection".
+class ListAccess {
+ public:
+  virtual ~ListAccess() = default;
+
+  virtual ListKind Kind() const = 0;
+  virtual std::size_t Count() const = 0;
+  virtual int Index() const = 0;
+  virtual void SetIndex(int index) = 0;
+  bool HasCurrent() const;
+  // One step on: numbered lists by one (past the end too), elements to the next item or to -1.
+  virtual void Advance();
+
+  // Item i; for a table `column` < 0 is the caption and all sub-items joined by tabs, 0 the caption
+  // alone, n > 0 sub-item n (empty when it does not exist). Other kinds ignore the column.
+  virtual std::string Item(std::size_t i, int column = -1) const = 0;
+  std::string CurrentItem(int column = -1) const;  // empty when there is no current item
+
+  // Items joined by CR LF (a table: each row followed by a lone CR).
+  virtual std::string Text() const;
+  // Replaces the items by the lines of `text`, split at CR, LF or CR LF.
+  virtual void SetText(std::string_view text);
+  // Adds each line of `text` at the end.
+  void AppendText(std::string_view text);
+
+  virtual void Add(const std::string& text) = 0;            // a sorted list inserts in order
+  virtual void InsertAtCurrent(const std::string& text) = 0;
+  virtual void ReplaceCurrent(const std::string& text) = 0;  // adds at the end with no current item
+  virtual void DeleteCurrent() = 0;                          // caller checks HasCurrent first
+  virtual void Clear() = 0;
+
+  // Sorts ascending without regard to case (a table by 1-based `column`, <= 1 the caption);
+  // Reverse reverses (a table sorts descending). False when this kind cannot be sorted.
+  virtual bool Sort(int column);
+  virtual bool Reverse(int column);
+
+  // Selection queries the list functions need; a numbered list answers from its current index.
+  virtual std::size_t SelectedCount() const;
+  virtual bool MultiSelect() const { return false; }
+  virtual bool IsSelected(std::size_t /*i*/) const { return false; }
+};
+
+// A numbered list: plain strings with an optional sorted mode.
+class StringList final : public ListAccess {
+ public:
+  explicit StringList(bool sorted = false) : sorted_(sorted) {}
+
+  ListKind Kind() const override { return ListKind::Numbered; }
+  std::size_t Count() const override { return items_.size(); }
+  int Index() const override { return index_; }
+  void SetIndex(int index) override { index_ = index; }
+  std::string Item(std::size_t i, int column = -1) const override;
+  void SetText(std::string_view text) override;
+  void Add(const std::string& text) override;
+  void InsertAtCurrent(const std::string& text) override;
+  void ReplaceCurrent(const std::string& text) override;
+  void DeleteCurrent() override;
+  void Clear() override;
+  bool Sort(int column) override;
+  bool Reverse(int column) override;
+
+  bool Sorted() const { return sorted_; }
+  const std::vector<std::string>& Items() const { return items_; }
+  // Replaces all items at once (the fillers: registry, windows, processes, fonts).
+  void Assign(std::vector<std::string> items);
+
+ private:
+  std::vector<std::string> items_;
+  bool sorted_ = false;
+  int index_ = 0;
+};
+
+// The numbered list `number` (1..32), or nullptr when it does not exist or the number is outside.
+StringList* NumberedList(int number);
+// Creates list `number`; false when it exists already or the number is outside 1..32.
+bool CreateNumberedList(int number, bool sorted);
+void CloseNumberedList(int number);
+void ReleaseAllLists();  // shut-down and interpreter reset
+
+// What a list argument names. `number` is 1..32 for a numbered list (whether or not it exists;
+// `list` is then that list or nullptr), 0 for an element (`list` set) or for no list at all.
+struct ListRef {
+  int number = 0;
+  ListAccess* list = nullptr;
+};
+ListRef ResolveList(std::string_view text);
+
+// For readers of an existing list: the list, or nullptr with error 4 set.
+ListAccess* ListOrError(std::string_view text);
+
+// The dialog side: finds a list, combo or table element of the current dialog by name. Installed by
+// the dialogs; until then no name is a list.
+using ElementListFinder = ListAccess* (*)(std::string_view name);
+void SetElementListFinder(ElementListFinder finder);
+
+// The dialog side of LIST DROPFILES: takes (and forgets) the files of the last drag-and-drop.
+using DroppedFilesTaker = std::vector<std::string> (*)();
+void SetDroppedFilesTaker(DroppedFilesTaker taker);
+std::vector<std::string> TakeDroppedFiles();
+
+}  // namespace taluma
