@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "../functions/DateTime.h"
 #include "StartupWin.h"
 
 namespace taluma {
@@ -85,6 +86,22 @@ LocaleDefaults Win32CorePlatform::Locale() {
   d.timeSep = LocaleText(LOCALE_STIME, ":")[0];
   d.dateSep = LocaleText(LOCALE_SDATE, "/")[0];
   d.shortDateFormat = LocaleText(LOCALE_SSHORTDATE, "M/d/yyyy");
+  DateNames& n = d.dateNames;
+  n.longDateFormat = LocaleText(LOCALE_SLONGDATE, n.longDateFormat.c_str());
+  n.longTimeFormat = TimeFormatFromSystem(LocaleText(LOCALE_STIMEFORMAT, "h:mm:ss tt"));
+  n.shortTimeFormat = ShortTimeFromLong(n.longTimeFormat);
+  n.amString = LocaleText(LOCALE_S1159, "AM");
+  n.pmString = LocaleText(LOCALE_S2359, "PM");
+  for (LCTYPE i = 0; i < 12; ++i) {
+    n.shortMonths[i] = LocaleText(LOCALE_SABBREVMONTHNAME1 + i, n.shortMonths[i].c_str());
+    n.longMonths[i] = LocaleText(LOCALE_SMONTHNAME1 + i, n.longMonths[i].c_str());
+  }
+  // The system counts days from Monday, the scripts' names from Sunday.
+  for (LCTYPE i = 0; i < 7; ++i) {
+    const std::size_t day = (i + 1) % 7;
+    n.shortDays[day] = LocaleText(LOCALE_SABBREVDAYNAME1 + i, n.shortDays[day].c_str());
+    n.longDays[day] = LocaleText(LOCALE_SDAYNAME1 + i, n.longDays[day].c_str());
+  }
   return d;
 }
 

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "Events.h"
-#include "TimeSpec.h"
+#include "../functions/DateTime.h"
 #include "Win32CorePlatform.h"
 
 namespace taluma {
@@ -75,7 +75,7 @@ class ClipboardLock {
 };
 
 double DateTimeOf(const SYSTEMTIME& t) {
-  return EncodeDate(t.wYear, t.wMonth, t.wDay) +
+  return EncodeDate(t.wYear, t.wMonth, t.wDay).value_or(0.0) +
          (t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0) / 86400.0;
 }
 

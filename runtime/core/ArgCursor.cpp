@@ -1,5 +1,7 @@
 #include "ArgCursor.h"
 
+#include <array>
+
 #include "../functions/Dispatch.h"
 #include "Runtime.h"
 #include "Values.h"
@@ -18,12 +20,24 @@ std::size_t SkipQuoted(std::string& line, std::size_t i) {
   return close;
 }
 
+// Characters a scan must look at; every other one is taken as it is. One table read per character
+// keeps argument reading cheap: every statement re-reads its line as text.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  for (const char ch : {',', ')', '"', '%', '@'}) t[static_cast<unsigned char>(ch)] = true;
+  return t;
+}();
+
 // Scans from `i` until an unquoted character of `stops` or `limit` characters before the end,
 // substituting as it goes. Returns the stopping index.
 std::size_t Scan(ArgCursor& c, std::size_t i, std::string_view stops, std::size_t keepLast) {
   std::string& line = c.line;
   while (i + keepLast < line.size()) {
     const char ch = line[i];
+    if (!kSpecial[static_cast<unsigned char>(ch)]) {
+      ++i;
+      continue;
+    }
     if (stops.find(ch) != std::string_view::npos) break;
     if (ch == '"') i = SkipQuoted(line, i);
     else if (ch == '%') i = ExpandReference(c, i);
@@ -74,7 +88,8 @@ std::string RequiredArg(ArgCursor& c) {
 std::string NextFuncArg(ArgCursor& c) {
   std::string& line = c.line;
   if (c.pos < line.size() && line[c.pos] == ')') return {};
-  const std::size_t start = c.pos + 1;
+  std::size_t start = c.pos + 1;
+  while (start + 1 < line.size() && line[start] == ' ') ++start;
   // The line's last character is never scanned: a call must end with something after it.
   const std::size_t stop = start < line.size() ? Scan(c, start, ",)", 1) : line.size();
   const std::size_t end = std::min(stop, line.size());

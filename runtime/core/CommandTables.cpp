@@ -4,6 +4,7 @@
 
 #include "Events.h"
 #include "ListCommand.h"
+#include "LookupMemo.h"
 #include "Values.h"
 
 namespace taluma {
@@ -93,14 +94,23 @@ const CommandTable& TableFor(char firstUpper) {
   return kTables[3];
 }
 
-CommandHandler FindCommand(std::string_view word) {
-  if (word.empty()) return nullptr;
+namespace {
+
+CommandHandler SearchCommand(std::string_view word) {
   const CommandTable& table = TableFor(word[0]);
   const std::size_t pos = FindKeyword(table.packed, word);
   if (pos == 0) return nullptr;
   for (const CommandEntry& e : table.entries)
     if (e.position == pos) return e.handler;
   return nullptr;
+}
+
+}  // namespace
+
+CommandHandler FindCommand(std::string_view word) {
+  if (word.empty()) return nullptr;
+  static LookupMemo<CommandHandler> memo;
+  return memo.Find(word, SearchCommand);
 }
 
 }  // namespace taluma

@@ -8,7 +8,7 @@
 #include "Platform.h"
 #include "Runtime.h"
 #include "Settings.h"
-#include "TimeSpec.h"
+#include "../functions/DateTime.h"
 #include "Values.h"
 
 namespace taluma {
@@ -62,17 +62,20 @@ void StopSlot(TimerSlot& t) {
 
 // TIMER START's time argument as the slot's target; false when the text is no valid time.
 bool StartTarget(TimerKind kind, const std::string& text, double now, double& target) {
-  const DateTextSettings ds = CurrentDateTextSettings();
+  const Settings& ds = CurrentSettings();
   if (kind != TimerKind::Alarm) {
-    double span = 0;
-    if (!ParseDaysAndTime(text, ds, span)) return false;
-    target = now + span;
+    const auto span = ParseDaysTime(text, ds);
+    if (!span) return false;
+    target = now + *span;
     return true;
   }
-  if (ParseDateAndTime(text, ds, target)) return true;
-  double time = 0;
-  if (!ParseTimeText(text, ds, time)) return false;
-  target = std::floor(now) + time;
+  if (const auto moment = ParseDateAndTime(text, ds, CurrentYear())) {
+    target = *moment;
+    return true;
+  }
+  const auto time = ParseTime(text, ds);
+  if (!time) return false;
+  target = std::floor(now) + *time;
   if (target <= now) target += 1;  // that time has passed today: tomorrow
   return true;
 }

@@ -30,6 +30,7 @@ void ApplyStartSettings(const ProgramIdentity& program) {
   s.timeSep = locale.timeSep;
   s.dateSep = locale.dateSep;
   s.shortDateFormat = locale.shortDateFormat;
+  s.dateNames = locale.dateNames;
 }
 
 void ReleaseVariables() {
@@ -40,10 +41,7 @@ void ReleaseVariables() {
 
 }  // namespace
 
-Runtime& Rt() {
-  static Runtime runtime;
-  return runtime;
-}
+Runtime gRuntime;
 
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params) {

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "../functions/DateTime.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -34,15 +36,7 @@ double Platform::Now() {
   localtime_r(&t, &local);
 #endif
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  // Days from 30 December 1899 to the local calendar date, then the time of day.
-  int y = local.tm_year + 1900, m = local.tm_mon + 1;
-  const int d = local.tm_mday;
-  if (m <= 2) {
-    y -= 1;
-    m += 12;
-  }
-  const long days = 365L * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + d - 693900L;
-  return static_cast<double>(days) +
+  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0.0) +
          (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000.0) / 86400.0;
 }
 

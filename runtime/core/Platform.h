@@ -44,6 +44,7 @@ struct LocaleDefaults {
   char timeSep = ':';
   char dateSep = '/';
   std::string shortDateFormat = "M/d/yyyy";
+  DateNames dateNames;
 };
 
 class Platform {

@@ -59,7 +59,10 @@ struct Runtime {
   std::size_t maxLineLength = kDefaultMaxLineLength;
 };
 
-Runtime& Rt();
+// The one runtime state, reached on almost every character an argument reader looks at: a plain
+// global, so that reaching it costs no guard check.
+extern Runtime gRuntime;
+inline Runtime& Rt() { return gRuntime; }
 
 inline void SetError(int code) { Rt().errorCode = code; }
 inline bool HasError() { return Rt().errorCode > 0; }

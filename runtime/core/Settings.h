@@ -17,6 +17,21 @@ enum class PriorityClass { Normal, High, Realtime, Idle };
 
 inline constexpr const char* kRegKeyBase = "Software\\Norvane\\TLM\\5.0\\UserScripts\\";
 
+// The rest of what date and time texts need from the locale; English until start-up reads them.
+struct DateNames {
+  std::string longDateFormat = "dddd, mmmm d, yyyy";
+  std::string longTimeFormat = "h:nn:ss ampm";
+  std::string shortTimeFormat = "h:nn ampm";
+  std::string amString = "AM";
+  std::string pmString = "PM";
+  std::array<std::string, 12> shortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::array<std::string, 12> longMonths = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+  std::array<std::string, 7> shortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};  // Sunday first
+  std::array<std::string, 7> longDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+};
+
 struct Settings {
   std::string appTitle = "Taluma";  // window captions and message-box titles; TITLE changes it
   int language = 0;                 // primary language of the messages; 12 selects French
@@ -48,6 +63,7 @@ struct Settings {
   char timeSep = ':';
   char dateSep = '/';
   std::string shortDateFormat = "M/d/yyyy";
+  DateNames dateNames;
 };
 
 // The process-wide settings.

@@ -20,7 +20,8 @@ class Win32Platform final : public StartupPlatform {
     return std::string(buf.data(), n < buf.size() ? n : buf.size() - 1);
   }
 
-  int UserLanguage() override { return GetUserDefaultLangID() & 0x3F; }
+  // The whole primary-language field: six bits alone would make languages such as 0x4C read as French.
+  int UserLanguage() override { return PRIMARYLANGID(GetUserDefaultLangID()); }
 
   void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
     UINT type = MB_OK;

@@ -1,12 +1,13 @@
-// Only the dispatch itself and the functions the language core needs; the function families fill
-// the name tables.
+// The dispatch itself: the packed name strings, one index built from every family's table, and the
+// fall-back to labels.
 #include "Dispatch.h"
 
-#include <string_view>
+#include <algorithm>
 
 #include "../core/Errors.h"
 #include "../core/Events.h"
 #include "../core/Executor.h"
+#include "../core/LookupMemo.h"
 #include "../core/Runtime.h"
 #include "../core/Values.h"
 
@@ -18,34 +19,96 @@ std::string OkFunction(ArgCursor& c) {
   return Rt().okFlag ? "1" : "";
 }
 
-struct FunctionEntry {
-  std::string_view packed;
-  std::size_t position;
-  FunctionHandler handler;
+// Functions whose family is not built yet but which need a dialog: the check comes first, so a
+// script without a dialog already gets the error it will always get.
+std::string NotYetBuiltFunction(ArgCursor&) {
+  SetError(7);
+  return {};
+}
+
+constexpr std::array<std::string_view, 8> kNames = {
+    "ASCHRASKCLICKCOUNTCRCURDIRALTCTRLBOTHCOLORDLGBINFILECMDLINECLIPBRDADDRBINARYADJUSTABS",
+    "EQUALDIVDDEITEMDIFFDLGTEXTDATETIMEDIRDLGPOSENVEVENTESCERRORDDEMACEXPANDENCRYPT",
+    "GREATERFILEFADDFSUBFMULFDIVFLNFEXPFORMATFILEDLGFSQTFSINFCOSFATNFONTDLGFOCUSFABSFILLFRACFINTFSEP",
+    "INIREADINPUTITEMATCHLENMCINDEXHOTKEYHEXMOUSEPOSMSGBOXLOWERMODMOUSEDOWNLIBITEMSGPARAMSLF",
+    "OKNAMENEXTNOTNULLNUMERIC",
+    "PREDPOSPRODQUERYREGREADRETCODEPATHRANDOMREGTYPEREGEXISTSPIPE",
+    "SUMSUCCSUBSTRDELSTRINSYSINFOSHIFTABTEXTRIMSENDMSGSHORTNAMETIMERSELECTED",
+    "ZEROUPPERWINEXISTSWINDIRWINPOSVOLINFOWINACTIVERINFOWINTEXTWINCLASSWINDOWINATPOINTUNEQUALVAL",
 };
 
-constexpr std::string_view kDToE = "EQUALDIVDDEITEMDIFFDLGTEXTDATETIMEDIRDLGPOSENVEVENTESCERRORDDEMACEXPANDENCRYPT";
-constexpr std::string_view kNToO = "OKNAMENEXTNOTNULLNUMERIC";
-
-constexpr FunctionEntry kFunctions[] = {
-    {kDToE, 47, EventFunction},  // EVENT
-    {kDToE, 55, ErrorFunction},  // ERROR
-    {kNToO, 1, OkFunction},      // OK
+constexpr FunctionEntry kCore[] = {
+    {"EVENT", 47, EventFunction},        // the next queued event
+    {"ERROR", 55, ErrorFunction},        // trapped error code and line
+    {"OK", 1, OkFunction},               // the OK flag
+    {"COLORDLG", 38, NotYetBuiltFunction, true},
+    {"DDEITEM", 9, NotYetBuiltFunction, true},
+    {"DLGTEXT", 20, NotYetBuiltFunction, true},
+    {"DIRDLG", 35, NotYetBuiltFunction, true},
+    {"DLGPOS", 38, NotYetBuiltFunction, true},
+    {"FILEDLG", 41, NotYetBuiltFunction, true},
+    {"FONTDLG", 64, NotYetBuiltFunction, true},
+    {"FOCUS", 71, NotYetBuiltFunction, true},
 };
 
-FunctionHandler FindFunction(std::string_view name) {
-  const auto first = static_cast<unsigned char>(name[0]);
-  std::string_view packed;
-  if (first == 'D' || first == 'E') packed = kDToE;
-  else if (first == 'N' || first == 'O') packed = kNToO;
-  else return nullptr;
-  const std::size_t pos = FindKeyword(packed, name);
-  for (const FunctionEntry& f : kFunctions)
-    if (f.packed == packed && f.position == pos) return f.handler;
-  return nullptr;
+// The longest packed string decides how many positions a range can have.
+constexpr std::size_t kMaxPosition = 100;
+// No built-in name is longer; a longer name can only be a label.
+constexpr std::size_t kMaxBuiltinName = 15;
+
+using Index = std::array<std::array<const FunctionEntry*, kMaxPosition + 1>, 8>;
+
+// Built once from the family tables; a call then costs one substring search and one array read.
+const Index& FunctionIndex() {
+  static const Index index = [] {
+    Index built{};
+    for (std::span<const FunctionEntry> family : FunctionFamilies())
+      for (const FunctionEntry& f : family)
+        built[FunctionRange(f.name[0])][f.position] = &f;
+    return built;
+  }();
+  return index;
+}
+
+const FunctionEntry* SearchFunction(std::string_view upperName) {
+  const std::size_t range = FunctionRange(upperName[0]);
+  const std::size_t pos = FindKeyword(kNames[range], upperName);
+  return pos == 0 ? nullptr : FunctionIndex()[range][pos];
+}
+
+const FunctionEntry* FindFunction(std::string_view upperName) {
+  if (upperName.empty() || upperName.size() > kMaxBuiltinName) return nullptr;
+  static LookupMemo<const FunctionEntry*, 64, kMaxBuiltinName> memo;
+  return memo.Find(upperName, SearchFunction);
 }
 
 }  // namespace
+
+// Extension libraries register no names until they can be loaded: every name is unknown here.
+bool CallExternalFunction(std::string_view, ArgCursor&, std::string&) { return false; }
+
+const std::array<std::string_view, 8>& FunctionNameStrings() { return kNames; }
+
+std::size_t FunctionRange(char firstUpper) {
+  const auto c = static_cast<unsigned char>(firstUpper);
+  if (c <= 'C') return 0;
+  if (c <= 'E') return 1;
+  if (c <= 'G') return 2;
+  if (c <= 'M') return 3;
+  if (c <= 'O') return 4;
+  if (c <= 'R') return 5;
+  if (c <= 'T') return 6;
+  return 7;
+}
+
+std::span<const FunctionEntry> CoreFunctions() { return kCore; }
+
+std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
+  static const std::array<std::span<const FunctionEntry>, 6> families = {
+      CoreFunctions(),  StringFunctions(),   LogicFunctions(),
+      NumberFunctions(), DateTimeFunctions(), ListFunctions()};
+  return families;
+}
 
 std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   std::string& line = c.line;
@@ -61,16 +124,24 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   struct Leave {
     ~Leave() { --Rt().callDepth; }
   } leave;
-  std::string name = line.substr(at + 1, open - at - 1);
-  UpperInPlace(name);
+
+  // Upper-cased on the stack: a built-in call allocates nothing but its result.
+  const std::size_t nameLength = open - at - 1;
+  char buffer[kMaxBuiltinName];
+  const FunctionEntry* builtin = nullptr;
+  if (nameLength <= kMaxBuiltinName) {
+    for (std::size_t i = 0; i < nameLength; ++i) buffer[i] = UpperAscii(line[at + 1 + i]);
+    builtin = FindFunction(std::string_view(buffer, nameLength));
+  }
   c.pos = open;
 
   std::string result;
-  if (FunctionHandler handler = FindFunction(name)) {
-    result = handler(c);
-  } else if (auto label = rt.labels.Find(name)) {
+  if (builtin) {
+    if (builtin->needsDialog && !rt.dialogOpen) SetError(22);
+    else result = builtin->handler(c);
+  } else if (auto label = rt.labels.Find(std::string_view(line).substr(at + 1, nameLength))) {
     result = CallUserFunction(*label, c);
-  } else {
+  } else if (!CallExternalFunction(std::string_view(line).substr(at + 1, nameLength), c, result)) {
     SetError(7);
   }
   // Through the closing ')'; arguments a function did not read stay in the line after its result.

@@ -1,4 +1,4 @@
-// The shared lookups, list and timer tables, date and duration reading, and the event queue.
+// The shared lookups, the list table and the event queue.
 #include <cmath>
 #include <string>
 
@@ -10,7 +10,6 @@
 #include "Lookups.h"
 #include "Runtime.h"
 #include "Settings.h"
-#include "TimeSpec.h"
 #include "Values.h"
 
 namespace taluma {
@@ -99,47 +98,6 @@ TEST(FindWindowRef, BarePrefixesAreErrorsOthersNameNothing) {
     EXPECT_EQ(FindWindowRef(none), 0u) << none;
     EXPECT_EQ(Rt().errorCode, 0) << none;
   }
-}
-
-TEST(TimeSpec, DatesTimesAndDurations) {
-  DateTextSettings s;  // month-day-year, '/' and ':'
-  s.currentYear = 2026;
-  double v = 0;
-  ASSERT_TRUE(ParseDateText("1/1/2003", s, v));
-  EXPECT_EQ(v, 37622);
-  ASSERT_TRUE(ParseDateText("12/25/79", s, v));
-  EXPECT_EQ(v, EncodeDate(2079, 12, 25));
-  ASSERT_TRUE(ParseDateText("12/25/80", s, v));
-  EXPECT_EQ(v, EncodeDate(1980, 12, 25));
-  ASSERT_TRUE(ParseDateText("3/4", s, v));
-  EXPECT_EQ(v, EncodeDate(2026, 3, 4));
-  EXPECT_FALSE(ParseDateText("2/30/2024", s, v));
-  EXPECT_FALSE(ParseDateText("13/1/2024", s, v));
-  s.order = 'D';
-  ASSERT_TRUE(ParseDateText("25/12/2003", s, v));
-  EXPECT_EQ(v, EncodeDate(2003, 12, 25));
-
-  ASSERT_TRUE(ParseTimeText("18:00", s, v));
-  EXPECT_DOUBLE_EQ(v, 0.75);
-  ASSERT_TRUE(ParseTimeText("6:00 PM", s, v));
-  EXPECT_DOUBLE_EQ(v, 0.75);
-  ASSERT_TRUE(ParseTimeText("am 12:30", s, v));
-  EXPECT_DOUBLE_EQ(v, 0.5 / 24);
-  EXPECT_FALSE(ParseTimeText("24:00", s, v));
-  EXPECT_FALSE(ParseTimeText("13:00 PM", s, v));
-  EXPECT_FALSE(ParseTimeText("10:61", s, v));
-
-  ASSERT_TRUE(ParseDaysAndTime("2 06:00:00", s, v));
-  EXPECT_DOUBLE_EQ(v, 2.25);
-  ASSERT_TRUE(ParseDaysAndTime("0d00:00:05", s, v));
-  EXPECT_NEAR(v, 5.0 / 86400, 1e-12);
-  EXPECT_FALSE(ParseDaysAndTime("5", s, v));
-  EXPECT_FALSE(ParseDaysAndTime("x 00:00:05", s, v));
-  EXPECT_FALSE(ParseDaysAndTime("0 00:00:05 extra", s, v));
-
-  ASSERT_TRUE(ParseDateAndTime("25/12/2030 18:00", s, v));
-  EXPECT_DOUBLE_EQ(v, EncodeDate(2030, 12, 25) + 0.75);
-  EXPECT_FALSE(ParseDateAndTime("18:00", s, v));
 }
 
 TEST(EventQueue, FirstInFirstOutAndRepeatsRefusedOnlyWhenAsked) {

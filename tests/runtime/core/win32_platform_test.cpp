@@ -11,6 +11,7 @@
 #include "Lookups.h"
 #include "Platform.h"
 #include "Runtime.h"
+#include "../../../runtime/functions/DateTime.h"
 #include "Win32CorePlatform.h"
 
 namespace taluma {
@@ -94,6 +95,30 @@ TEST(Win32Lookups, ReplacingAFileKeepsTheOldOneWhenTheWriteCannotHappen) {
   }
   EXPECT_EQ(entries, 2u);
   fs::remove_all(dir);
+}
+
+std::string SystemText(LCTYPE type) {
+  char buffer[80] = {};
+  GetLocaleInfoA(GetThreadLocale(), type, buffer, sizeof buffer);
+  return buffer;
+}
+
+TEST(Win32PlatformLocale, DateNamesComeFromTheThreadLocaleSundayFirst) {
+  Win32CorePlatform platform;
+  const LocaleDefaults d = platform.Locale();
+  EXPECT_EQ(d.dateNames.longMonths[0], SystemText(LOCALE_SMONTHNAME1));
+  EXPECT_EQ(d.dateNames.shortMonths[11], SystemText(LOCALE_SABBREVMONTHNAME12));
+  EXPECT_EQ(d.dateNames.longDays[0], SystemText(LOCALE_SDAYNAME7));
+  EXPECT_EQ(d.dateNames.shortDays[1], SystemText(LOCALE_SABBREVDAYNAME1));
+  EXPECT_EQ(d.dateNames.amString, SystemText(LOCALE_S1159));
+  EXPECT_EQ(d.dateNames.longTimeFormat.find("tt"), std::string::npos);
+  // 1 January 2003 was a Wednesday: the long date names it in the user's words.
+  Settings s;
+  s.dateNames = d.dateNames;
+  s.shortDateFormat = d.shortDateFormat;
+  const auto text = FormatDateTime("dddddd", 37622, s);
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find(SystemText(LOCALE_SDAYNAME3)), std::string::npos) << *text;
 }
 
 }  // namespace

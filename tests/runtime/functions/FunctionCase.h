@@ -1,0 +1,34 @@
+#pragma once
+// Runs a few statements through the real executor, the last one "%R = <expression>", and reports
+// what the script left: %R, the error, the OK flag and the rest of the line.
+
+#include <sstream>
+#include <string>
+
+#include "Interpreter.h"
+#include "Runtime.h"
+#include "Script.h"
+
+namespace taluma::test {
+
+struct Outcome {
+  std::string result;
+  int error = 0;
+  bool ok = true;
+};
+
+// `script` holds statements separated by '\n'; the value is read from %R.
+inline Outcome RunExpression(const std::string& script, const std::string& expression) {
+  LineStore lines;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  lines.push_back("%R = " + expression);
+  const ProgramIdentity program{"C:\\T\\setup.exe", "C:\\T\\", "setup.exe", "05001234567812345678"};
+  InitInterpreter(lines, program, {});
+  Outcome o{Rt().frames.front()['R' - 'A' + 10], FinalErrorCode(), Rt().okFlag};
+  ReleaseInterpreter();
+  return o;
+}
+
+}  // namespace taluma::test
