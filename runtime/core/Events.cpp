@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "../functions/Numbers.h"
 #include "Platform.h"
 #include "Runtime.h"
 #include "Settings.h"
@@ -171,16 +172,12 @@ void WaitCommand(Statement& s) {
     } else {
       timeoutMode = true;
       started = platform.TickMs();
-      char* end = nullptr;
-      std::string t(Trimmed(arg));
-      for (char& ch : t)
-        if (ch == CurrentSettings().decimalSep) ch = '.';
-      const double seconds = std::strtod(t.c_str(), &end);
-      if (t.empty() || *end != '\0' || !std::isfinite(seconds)) {
+      const std::optional<double> seconds = ReadFloat(arg);
+      if (!seconds || !std::isfinite(*seconds)) {
         SetError(14);
       } else {
         // Negative waits end at once; absurdly long ones are capped rather than overflowing.
-        limitMs = static_cast<long long>(std::llround(std::clamp(seconds, 0.0, 1e9) * 1000.0));
+        limitMs = static_cast<long long>(std::llround(std::clamp(*seconds, 0.0, 1e9) * 1000.0));
       }
     }
     arg = NextArg(s.args);

@@ -2,8 +2,7 @@
 // occurrence in the packed keyword string. Reaches the system only through the platform interface.
 #include "ListCommand.h"
 
-#include <cstdio>
-
+#include "../functions/Numbers.h"
 #include "Lists.h"
 #include "Lookups.h"
 #include "Platform.h"
@@ -121,15 +120,6 @@ void SaveFile(ListOp& op) {
   op.list.SetIndex(0);
 }
 
-std::string DateTimeText(double value) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%-14g", value);
-  std::string text(Trimmed(buf));
-  for (char& c : text)
-    if (c == '.') c = CurrentSettings().decimalSep;
-  return text;
-}
-
 std::string AttributeLetters(std::uint32_t a) {
   static constexpr struct {
     std::uint32_t bit;
@@ -178,7 +168,7 @@ void FileListSearch(ListAccess& list, const std::string& path, const FileListReq
     if (rq.full) field(full);
     if (rq.target) field(platform.ShortcutTarget(full));
     if (rq.size) field(IntText(static_cast<long long>(e.size)));
-    if (rq.time) field(DateTimeText(e.modified));
+    if (rq.time) field(FloatText(e.modified));
     if (rq.attrs) field(AttributeLetters(e.attributes));
     if (!item.empty()) item.pop_back();
     if (!item.empty()) list.Add(item);

@@ -1,4 +1,4 @@
-// The Win32 side of the platform interface, under Wine: the trace file.
+// The Win32 side of the platform interface, under Wine: the trace file, window references, saving.
 #include <windows.h>
 
 #include <filesystem>
@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Lookups.h"
+#include "Platform.h"
+#include "Runtime.h"
 #include "../../../runtime/functions/DateTime.h"
 #include "Win32CorePlatform.h"
 
@@ -47,6 +50,51 @@ TEST_F(Win32PlatformTest, TraceFileIsCreatedEmptyAndAppendedTo) {
   platform.AppendTrace(name, "2\tOK = true\tEND\r\n");
   EXPECT_EQ(Slurp(name), "1\tOK = true\tREM\r\n2\tOK = true\tEND\r\n");
   EXPECT_FALSE(platform.CreateTraceFile((dir_ / "no such dir" / "t.txt").string()));
+}
+
+TEST(Win32Lookups, WindowReferencesRoundTrip) {
+  Win32CorePlatform platform;
+  SetPlatform(&platform);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TalumaRefTestClass";
+  RegisterClassA(&wc);
+  HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "Taluma reference test", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50,
+                              nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  const auto id = reinterpret_cast<WindowId>(hwnd);
+
+  Rt().errorCode = 0;
+  EXPECT_EQ(FindWindowRef("Taluma reference test"), id);
+  EXPECT_EQ(FindWindowRef("#talumareftestclass"), id);  // class names ignore case
+  EXPECT_EQ(FindWindowRef(WindowRefText(FindWindowRef("Taluma reference test"))), id);
+  EXPECT_EQ(FindWindowRef("desktop"), reinterpret_cast<WindowId>(GetDesktopWindow()));
+  EXPECT_EQ(Rt().errorCode, 0);
+  DestroyWindow(hwnd);
+  EXPECT_EQ(FindWindowRef(WindowRefText(id)), 0u);  // a handle that no longer names a window
+  SetPlatform(nullptr);
+}
+
+TEST(Win32Lookups, ReplacingAFileKeepsTheOldOneWhenTheWriteCannotHappen) {
+  Win32CorePlatform platform;
+  const fs::path dir = fs::temp_directory_path() / "taluma_win32_replace";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "blocked");
+  const std::string file = (dir / "list.txt").string();
+  ASSERT_TRUE(platform.WriteFileReplacing(file, "old\r\n"));
+  ASSERT_TRUE(platform.WriteFileReplacing(file, "new\r\n"));
+  EXPECT_EQ(Slurp(file), "new\r\n");
+  // A directory where the file should go: nothing written, nothing left over.
+  EXPECT_FALSE(platform.WriteFileReplacing((dir / "blocked").string(), "x"));
+  EXPECT_TRUE(fs::is_directory(dir / "blocked"));
+  std::size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);
+  fs::remove_all(dir);
 }
 
 std::string SystemText(LCTYPE type) {
