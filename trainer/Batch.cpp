@@ -44,13 +44,6 @@ int TypeIndex(const std::string& name) {
   return -1;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The folder without trailing separators and, where the system can tell, as a full path: the
@@ -219,7 +212,7 @@ BatchResult RunBatch(const BatchOptions& options, const std::string& programFold
   // RenderCharacter does not report a short write; the data size and the final flush do.
   const bool complete = wave::Recording->GetDataSize() == rendered && wave::Recording->Close();
   wave::Recording.reset();
-  if (!complete || !wave::SaveTextFile(textPart, Lower(practice::TestText))) {
+  if (!complete || !wave::SaveTextFile(textPart, practice::DisplayCase(practice::TestText))) {
     cleanUp();
     return Failure("cannot write the test to the folder \"" + folder + "\" (disk full?)");
   }

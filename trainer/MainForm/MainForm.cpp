@@ -12,6 +12,7 @@
 #include "morse/ToneSynth.h"
 #include "practice/PracticeText.h"
 #include "practice/Random.h"
+#include "MainForm/ControlIds.h"
 #include "Utils/Delay.h"
 #include "Utils/Registry.h"
 #include "Utils/Trace.h"
@@ -19,21 +20,7 @@
 
 namespace {
 
-enum ControlId : int {
-  kStartId = IDOK,  // the default button: Enter starts a test
-  kPauseId = 101,
-  kDispEndId,
-  kMakeWavId,
-  kTextWinId,
-  kSpeedId,
-  kSpacingId,
-  kPitchId,
-  kVolumeId,
-  kKochId,
-  kTextFileId,
-  kStatusId,
-  kTextTypeFirstId = 120,
-};
+using namespace mainform;
 
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 335;

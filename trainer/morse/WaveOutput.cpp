@@ -5,6 +5,7 @@
 
 #include "Utils/Delay.h"
 #include "Utils/Trace.h"
+#include "practice/PracticeText.h"
 
 namespace morse {
 namespace {
@@ -54,12 +55,6 @@ constexpr std::array kErrorTexts{
     ErrorText{265, "chunk not found"},
     ErrorText{266, "file is unbuffered"},
 };
-
-std::string LowerAscii(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
 
 // One line of the event log: control characters shown as \xNN so each event stays on one line.
 std::string Escaped(const std::string& s) {
@@ -208,7 +203,7 @@ void WaveOutput::BufferDone(WAVEHDR* header) {
   if ((AllQueued() || (justBlank && !host_.DisplayAtEnd())) && charsDone_ > charsShown_) {
     const auto from = static_cast<size_t>(charsShown_);
     const size_t to = std::min(static_cast<size_t>(charsDone_), sentText_.size());
-    if (to > from) host_.ShowText(LowerAscii(sentText_.substr(from, to - from)));
+    if (to > from) host_.ShowText(practice::DisplayCase(sentText_.substr(from, to - from)));
     charsShown_ = charsDone_;
   }
 

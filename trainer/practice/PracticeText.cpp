@@ -129,4 +129,10 @@ std::string GeneratePracticeText(const PracticeSettings& settings) {
   return status;
 }
 
+std::string DisplayCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace practice

@@ -49,6 +49,9 @@ void AppendNumberGroups(std::int32_t groups);
 // byte ends the file. Returns false when the file cannot be opened.
 bool AppendTextFile(const std::string& fileName);
 
+// The test as the text window shows it and the text file keeps it: letters in lower case.
+std::string DisplayCase(std::string text);
+
 // The file's name without its folder, as used in the recording's name.
 std::string FileNameOnly(const std::string& path);
 

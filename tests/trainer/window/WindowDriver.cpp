@@ -164,7 +164,7 @@ std::string Trainer::Trace() const { return ReadFile(folder_ + "trace.log"); }
 
 int Trainer::SelectedType() const {
   for (int i = 0; i < 5; ++i)
-    if (Checked(kTextTypeFirst + i)) return i;
+    if (Checked(kTextTypeFirstId + i)) return i;
   return -1;
 }
 
@@ -182,7 +182,7 @@ HWND Trainer::FindOwnedWindow(const std::string& title) const {
 }
 
 bool Trainer::ChooseTextFile(const std::string& path, std::chrono::milliseconds timeout) const {
-  Click(kTextFile);
+  Click(kTextFileId);
   HWND dlg = nullptr;
   if (!WaitUntil([&] { return (dlg = FindOwnedWindow("Select text file for test")) != nullptr; }, timeout))
     return false;

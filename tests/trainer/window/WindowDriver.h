@@ -4,6 +4,8 @@
 // text window. Used by the window tests and by the sound-capture driver.
 #include <windows.h>
 
+#include "MainForm/ControlIds.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -11,22 +13,8 @@
 
 namespace driver {
 
-// Control ids of the trainer's window (the user-visible contract the tests rely on).
-enum : int {
-  kStart = IDOK,
-  kPause = 101,
-  kDispEnd = 102,
-  kMakeWav = 103,
-  kTextWin = 104,
-  kSpeed = 105,
-  kSpacing = 106,
-  kPitch = 107,
-  kVolume = 108,
-  kKoch = 109,
-  kTextFile = 110,
-  kStatus = 111,
-  kTextTypeFirst = 120,
-};
+// The trainer's own control ids: the contract the tests drive the window through.
+using namespace mainform;
 
 std::string WindowText(HWND hwnd);
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
@@ -54,8 +42,8 @@ class Trainer {
   const std::string& Folder() const { return folder_; }
 
   std::string Title() const { return WindowText(hwnd_); }
-  std::string Status() const { return WindowText(Control(kStatus)); }
-  std::string Text() const { return WindowText(Control(kTextWin)); }
+  std::string Status() const { return WindowText(Control(kStatusId)); }
+  std::string Text() const { return WindowText(Control(kTextWinId)); }
   std::string Trace() const;
   bool Enabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
   bool Checked(int id) const { return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -66,7 +54,7 @@ class Trainer {
   void Click(int id) const { PostMessageA(Control(id), BM_CLICK, 0, 0); }
   // Moves a track bar with the keyboard as a user would (each key press notifies the window).
   void PressKey(int id, WORD vk, int times = 1) const;
-  void SelectType(int index) const { Click(kTextTypeFirst + index); }
+  void SelectType(int index) const { Click(kTextTypeFirstId + index); }
   // Clicks "..." and answers the open dialog with `path`; false when no dialog appeared.
   bool ChooseTextFile(const std::string& path, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // A window of the trainer's process with this title (a message box or dialog), or nullptr.

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the open dialog did not take the file\n");
     return 1;
   }
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   const bool finished = t.WaitStatus("Test finished", 300s);
   _setmode(_fileno(stdout), _O_BINARY);  // the text's own line ends, not doubled ones
   std::printf("%s", t.Text().c_str());

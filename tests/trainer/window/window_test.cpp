@@ -86,17 +86,17 @@ TEST_F(TrainerWindow, FirstRunShowsDefaultsAndStoresThemAtExit) {
     ASSERT_TRUE(t.Started());
     EXPECT_EQ(t.Title(), "Dahdit - 25 wpm Normal spacing");
     EXPECT_EQ(t.Status(), "Dahdit 1.0 - Morse code practice");
-    EXPECT_TRUE(t.Enabled(driver::kStart));
-    EXPECT_FALSE(t.Enabled(driver::kPause));
-    EXPECT_EQ(driver::WindowText(t.Control(driver::kPause)), "&Pause");
-    EXPECT_EQ(t.TrackPos(driver::kSpeed), 25);
-    EXPECT_EQ(t.TrackPos(driver::kSpacing), 0);
-    EXPECT_EQ(t.TrackPos(driver::kPitch), 8);
-    EXPECT_EQ(t.TrackPos(driver::kVolume), 0);
+    EXPECT_TRUE(t.Enabled(driver::kStartId));
+    EXPECT_FALSE(t.Enabled(driver::kPauseId));
+    EXPECT_EQ(driver::WindowText(t.Control(driver::kPauseId)), "&Pause");
+    EXPECT_EQ(t.TrackPos(driver::kSpeedId), 25);
+    EXPECT_EQ(t.TrackPos(driver::kSpacingId), 0);
+    EXPECT_EQ(t.TrackPos(driver::kPitchId), 8);
+    EXPECT_EQ(t.TrackPos(driver::kVolumeId), 0);
     EXPECT_EQ(t.SelectedType(), 0);
-    EXPECT_EQ(driver::WindowText(t.Control(driver::kKoch)), "2");
-    EXPECT_FALSE(t.Checked(driver::kDispEnd));
-    EXPECT_FALSE(t.Checked(driver::kMakeWav));
+    EXPECT_EQ(driver::WindowText(t.Control(driver::kKochId)), "2");
+    EXPECT_FALSE(t.Checked(driver::kDispEndId));
+    EXPECT_FALSE(t.Checked(driver::kMakeWavId));
     RECT client{};
     GetClientRect(t.Window(), &client);
     EXPECT_EQ(client.right, 544);
@@ -106,12 +106,12 @@ TEST_F(TrainerWindow, FirstRunShowsDefaultsAndStoresThemAtExit) {
       int id;
       RECT place;
     } layout[] = {
-        {driver::kStart, {8, 16, 96, 25}},       {driver::kPause, {8, 48, 96, 25}},
-        {driver::kDispEnd, {8, 80, 96, 17}},     {driver::kMakeWav, {8, 168, 97, 17}},
-        {driver::kTextWin, {112, 8, 422, 177}},  {driver::kSpeed, {24, 208, 33, 98}},
-        {driver::kSpacing, {128, 208, 33, 98}},  {driver::kPitch, {388, 208, 33, 98}},
-        {driver::kVolume, {488, 208, 33, 98}},   {driver::kTextFile, {320, 268, 20, 16}},
-        {driver::kStatus, {0, 316, 544, 19}},
+        {driver::kStartId, {8, 16, 96, 25}},       {driver::kPauseId, {8, 48, 96, 25}},
+        {driver::kDispEndId, {8, 80, 96, 17}},     {driver::kMakeWavId, {8, 168, 97, 17}},
+        {driver::kTextWinId, {112, 8, 422, 177}},  {driver::kSpeedId, {24, 208, 33, 98}},
+        {driver::kSpacingId, {128, 208, 33, 98}},  {driver::kPitchId, {388, 208, 33, 98}},
+        {driver::kVolumeId, {488, 208, 33, 98}},   {driver::kTextFileId, {320, 268, 20, 16}},
+        {driver::kStatusId, {0, 316, 544, 19}},
     };
     for (const auto& l : layout) {
       RECT r{};
@@ -123,7 +123,7 @@ TEST_F(TrainerWindow, FirstRunShowsDefaultsAndStoresThemAtExit) {
       EXPECT_EQ(r.bottom - r.top, l.place.bottom) << l.id;
     }
     RECT koch{};
-    GetWindowRect(t.Control(driver::kKoch), &koch);
+    GetWindowRect(t.Control(driver::kKochId), &koch);
     MapWindowPoints(nullptr, t.Window(), reinterpret_cast<POINT*>(&koch), 2);
     EXPECT_EQ(koch.left, 320);
     EXPECT_EQ(koch.top, 208);
@@ -151,13 +151,13 @@ TEST_F(TrainerWindow, StoredValuesGoThroughTheControlsAndAreClamped) {
     Trainer t(folder_);
     ASSERT_TRUE(t.Started());
     EXPECT_EQ(t.SelectedType(), 4);
-    EXPECT_EQ(t.TrackPos(driver::kSpeed), 10);
+    EXPECT_EQ(t.TrackPos(driver::kSpeedId), 10);
     EXPECT_EQ(t.Title(), "Dahdit - 10 wpm Very long spacing");
-    EXPECT_FALSE(t.Checked(driver::kDispEnd));
-    EXPECT_TRUE(t.Checked(driver::kMakeWav));
-    EXPECT_EQ(driver::WindowText(t.Control(driver::kKoch)), "40");
-    EXPECT_EQ(t.TrackPos(driver::kPitch), 8);
-    EXPECT_EQ(t.TrackPos(driver::kVolume), 3);
+    EXPECT_FALSE(t.Checked(driver::kDispEndId));
+    EXPECT_TRUE(t.Checked(driver::kMakeWavId));
+    EXPECT_EQ(driver::WindowText(t.Control(driver::kKochId)), "40");
+    EXPECT_EQ(t.TrackPos(driver::kPitchId), 8);
+    EXPECT_EQ(t.TrackPos(driver::kVolumeId), 3);
     ASSERT_TRUE(t.Close());
   }
   ExpectStored({{"Test", "0x4"}, {"Speed", "0xa"}, {"DisplayAtEnd", "0x0"}, {"RecordToWav", "0x1"},
@@ -216,13 +216,13 @@ TEST_F(TrainerWindow, UnusableStoredPlacesAreIgnored) {
 TEST_F(TrainerWindow, TrackBarsUpdateTitleAtOnce) {
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
-  t.PressKey(driver::kSpeed, VK_DOWN, 5);
+  t.PressKey(driver::kSpeedId, VK_DOWN, 5);
   EXPECT_TRUE(driver::WaitUntil([&] { return t.Title() == "Dahdit - 30 wpm Normal spacing"; }, 5s)) << t.Title();
-  t.PressKey(driver::kSpacing, VK_DOWN, 2);
+  t.PressKey(driver::kSpacingId, VK_DOWN, 2);
   EXPECT_TRUE(driver::WaitUntil([&] { return t.Title() == "Dahdit - 30 wpm Increased spacing"; }, 5s)) << t.Title();
-  t.PressKey(driver::kSpacing, VK_END);
+  t.PressKey(driver::kSpacingId, VK_END);
   EXPECT_TRUE(driver::WaitUntil([&] { return t.Title() == "Dahdit - 30 wpm Very long spacing"; }, 5s)) << t.Title();
-  t.PressKey(driver::kSpeed, VK_HOME);
+  t.PressKey(driver::kSpeedId, VK_HOME);
   EXPECT_TRUE(driver::WaitUntil([&] { return t.Title() == "Dahdit - 10 wpm Very long spacing"; }, 5s)) << t.Title();
   ASSERT_TRUE(t.Close());
   EXPECT_EQ(RegData(RegQuery(), "Speed"), "0xa");
@@ -232,14 +232,14 @@ TEST_F(TrainerWindow, TrackBarsUpdateTitleAtOnce) {
 TEST_F(TrainerWindow, FileButtonWorksOnlyForTheFileTypeAndStartNeedsAFile) {
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
-  t.Click(driver::kTextFile);
+  t.Click(driver::kTextFileId);
   EXPECT_FALSE(driver::WaitUntil([&] { return t.FindOwnedWindow("Select text file for test") != nullptr; }, 1500ms));
   t.SelectType(3);
   ASSERT_TRUE(driver::WaitUntil([&] { return t.SelectedType() == 3; }, 5s));
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   EXPECT_TRUE(t.WaitStatus("No test file selected!", 5s)) << t.Status();
-  EXPECT_TRUE(t.Enabled(driver::kStart));
-  EXPECT_FALSE(t.Enabled(driver::kPause));
+  EXPECT_TRUE(t.Enabled(driver::kStartId));
+  EXPECT_FALSE(t.Enabled(driver::kPauseId));
   ASSERT_TRUE(t.Close());
 }
 
@@ -257,20 +257,20 @@ TEST_F(NoSoundServer, StartReportsTheErrorAndTheWindowStaysUsable) {
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
   UseTextFile(t, "cq.txt", "cq\r\n");
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   HWND box = nullptr;
   ASSERT_TRUE(driver::WaitUntil([&] { return (box = t.FindOwnedWindow("Warning")) != nullptr; }, 15s));
   EXPECT_EQ(driver::WindowText(GetDlgItem(box, 0xFFFF)), "Error opening waveform audio!\r\ndevice ID out of range");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(driver::WaitUntil([&] { return !IsWindow(box); }, 5s));
-  EXPECT_TRUE(driver::WaitUntil([&] { return t.Enabled(driver::kStart); }, 5s));
-  EXPECT_FALSE(t.Enabled(driver::kPause));
+  EXPECT_TRUE(driver::WaitUntil([&] { return t.Enabled(driver::kStartId); }, 5s));
+  EXPECT_FALSE(t.Enabled(driver::kPauseId));
   EXPECT_EQ(t.Status(), "Test not started: sound device not available (device ID out of range)");
   // Nothing was queued and nothing is taken back: a second Start fails the same clean way.
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   ASSERT_TRUE(driver::WaitUntil([&] { return (box = t.FindOwnedWindow("Warning")) != nullptr; }, 15s));
   PostMessageA(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(driver::WaitUntil([&] { return t.Enabled(driver::kStart); }, 5s));
+  EXPECT_TRUE(driver::WaitUntil([&] { return t.Enabled(driver::kStartId); }, 5s));
   EXPECT_EQ(CountLines(t.Trace(), "open failed 2"), 2);
   ASSERT_TRUE(t.Close());
 }
@@ -287,9 +287,9 @@ TEST_F(TrainerSound, ATestOfNCharactersGivesNBufferDonesAndEndsFinished) {
   const std::string text = "cq de\r\n";
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
-  t.PressKey(driver::kSpeed, VK_END);  // 60 wpm keeps the test short
+  t.PressKey(driver::kSpeedId, VK_END);  // 60 wpm keeps the test short
   UseTextFile(t, "short.txt", text);
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status() << "\n" << t.Trace();
   const std::string trace = t.Trace();
   EXPECT_EQ(CountLines(trace, "done "), static_cast<int>(text.size())) << trace;
@@ -300,8 +300,8 @@ TEST_F(TrainerSound, ATestOfNCharactersGivesNBufferDonesAndEndsFinished) {
   EXPECT_EQ(statuses.back(), "Test finished");
   EXPECT_EQ(LinesWith(trace, "closed sent=").back(), "CQ DE\\x0D\\x0A");
   EXPECT_EQ(t.Text(), "cq de\r\n");
-  EXPECT_TRUE(t.Enabled(driver::kStart));
-  EXPECT_FALSE(t.Enabled(driver::kPause));
+  EXPECT_TRUE(t.Enabled(driver::kStartId));
+  EXPECT_FALSE(t.Enabled(driver::kPauseId));
   ASSERT_TRUE(t.Close());
 }
 
@@ -333,19 +333,19 @@ TEST_F(TrainerSound, PauseAndResumeSendTheCutCharacterAgainOnce) {
   const std::string text = "paris paris paris\r\n";
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
-  t.PressKey(driver::kSpeed, VK_END);
+  t.PressKey(driver::kSpeedId, VK_END);
   UseTextFile(t, "paris.txt", text);
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   ASSERT_TRUE(WaitDone(t, 5));
-  t.Click(driver::kPause);
+  t.Click(driver::kPauseId);
   ASSERT_TRUE(t.WaitStatus("Test paused", 10s)) << t.Status();
-  EXPECT_EQ(driver::WindowText(t.Control(driver::kPause)), "&Resume");
-  EXPECT_TRUE(t.Enabled(driver::kStart));
-  EXPECT_TRUE(t.Enabled(driver::kPause));
+  EXPECT_EQ(driver::WindowText(t.Control(driver::kPauseId)), "&Resume");
+  EXPECT_TRUE(t.Enabled(driver::kStartId));
+  EXPECT_TRUE(t.Enabled(driver::kPauseId));
   const std::string atPause = LinesWith(t.Trace(), "closed sent=").back();
   EXPECT_EQ(Escaped("PARIS PARIS PARIS\r\n").rfind(atPause, 0), 0u) << atPause;
 
-  t.Click(driver::kPause);
+  t.Click(driver::kPauseId);
   ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
   const std::string trace = t.Trace();
   EXPECT_EQ(CountLines(trace, "status Test resumed"), 1);
@@ -360,11 +360,11 @@ TEST_F(TrainerSound, DisplayAtEndShowsNothingUntilTheLastCharacterIsQueued) {
   const std::string text = "paris paris\r\n";
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
-  t.PressKey(driver::kSpeed, VK_END);
-  t.Click(driver::kDispEnd);
-  ASSERT_TRUE(driver::WaitUntil([&] { return t.Checked(driver::kDispEnd); }, 5s));
+  t.PressKey(driver::kSpeedId, VK_END);
+  t.Click(driver::kDispEndId);
+  ASSERT_TRUE(driver::WaitUntil([&] { return t.Checked(driver::kDispEndId); }, 5s));
   UseTextFile(t, "paris.txt", text);
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   ASSERT_TRUE(WaitDone(t, 8));
   EXPECT_EQ(t.Text(), "");
   ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
@@ -405,9 +405,9 @@ TEST_F(TrainerRecording, EndOfTestFinishesWavTextAndStartsTheEncoder) {
   const std::string text = "cq de test\r\n";
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
-  ASSERT_TRUE(t.Checked(driver::kMakeWav));
+  ASSERT_TRUE(t.Checked(driver::kMakeWavId));
   UseTextFile(t, "story.txt", text);
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
   ASSERT_TRUE(driver::WaitUntil([&] { return !LameArgs().empty(); }, 10s));
   EXPECT_EQ(LameArgs(), ExpectedArgs());
@@ -421,9 +421,9 @@ TEST_F(TrainerRecording, APauseEndsTheRecordingAndResumeRecordsNoMore) {
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
   UseTextFile(t, "story.txt", text);
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   ASSERT_TRUE(WaitDone(t, 7));
-  t.Click(driver::kPause);
+  t.Click(driver::kPauseId);
   ASSERT_TRUE(t.WaitStatus("Test paused", 10s)) << t.Status();
   ASSERT_TRUE(driver::WaitUntil([&] { return !LameArgs().empty(); }, 10s));
   EXPECT_EQ(LameArgs(), ExpectedArgs());
@@ -434,7 +434,7 @@ TEST_F(TrainerRecording, APauseEndsTheRecordingAndResumeRecordsNoMore) {
   const std::string wavAtPause = Wav();
   DeleteFileA((folder_ + "lame-args.txt").c_str());
 
-  t.Click(driver::kPause);
+  t.Click(driver::kPauseId);
   ASSERT_TRUE(t.WaitStatus("Test finished", 30s)) << t.Status();
   Sleep(500);
   EXPECT_EQ(LameArgs(), "");  // no second encoder run
@@ -446,8 +446,8 @@ TEST_F(TrainerSound, ClosingDuringTheLeadInOpensNoDeviceAndSavesSettings) {
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
   UseTextFile(t, "cq.txt", "cq cq\r\n");
-  t.Click(driver::kStart);
-  ASSERT_TRUE(driver::WaitUntil([&] { return !t.Enabled(driver::kStart); }, 5s));
+  t.Click(driver::kStartId);
+  ASSERT_TRUE(driver::WaitUntil([&] { return !t.Enabled(driver::kStartId); }, 5s));
   ASSERT_TRUE(t.Close(15s));
   EXPECT_EQ(CountLines(t.Trace(), "open"), 0) << t.Trace();
   EXPECT_EQ(RegData(RegQuery(), "Test"), "0x3");
@@ -457,7 +457,7 @@ TEST_F(TrainerSound, ClosingWhilePlayingStopsTheDeviceFirst) {
   Trainer t(folder_);
   ASSERT_TRUE(t.Started());
   UseTextFile(t, "cq.txt", "cq cq cq cq cq cq\r\n");
-  t.Click(driver::kStart);
+  t.Click(driver::kStartId);
   ASSERT_TRUE(WaitDone(t, 2));
   ASSERT_TRUE(t.Close(15s));
   const std::string trace = t.Trace();
