@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "Interpreter.h"
-#include "Runtime.h"
+#include "language/Interpreter.h"
+#include "language/Runtime.h"
+#include "builtins/Builtins.h"
 
 int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   };
   const taluma::ProgramIdentity program{"C:\\bench\\loop.exe", "C:\\bench\\", "loop.exe", "05001234567812345678"};
   const auto t0 = std::chrono::steady_clock::now();
+  taluma::InstallBuiltins();
   taluma::InitInterpreter(lines, program, {});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const std::string i = taluma::Rt().frames.front()['I' - 'A' + 10];

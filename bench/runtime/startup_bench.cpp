@@ -8,8 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "Container.h"
-#include "Decompress.h"
+#include "language/Labels.h"
+#include "loader/Container.h"
+#include "loader/Decompress.h"
 #include "Packer.h"
 #include "ScriptGen.h"
 

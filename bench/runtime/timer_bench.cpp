@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Events.h"
-#include "Executor.h"
-#include "Interpreter.h"
-#include "Runtime.h"
-#include "Win32CorePlatform.h"
+#include "language/Events.h"
+#include "language/Executor.h"
+#include "language/Interpreter.h"
+#include "language/Runtime.h"
+#include "win32/Win32CorePlatform.h"
+#include "builtins/Builtins.h"
 
 int main(int argc, char** argv) {
   using namespace taluma;
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   char duration[32];
   std::snprintf(duration, sizeof duration, "0 00:00:%02d", std::min(seconds, 59));
   const LineStore lines = {std::string("TIMER START, 1, CTDOWN, ") + duration};
+  InstallBuiltins();
   ResetInterpreter(lines, ProgramIdentity{"C:\\bench.exe", "C:\\", "bench.exe", ""}, {});
   std::size_t counter = 0;
   std::string result;

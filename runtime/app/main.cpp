@@ -3,8 +3,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "StartupWin.h"
-#include "Win32CorePlatform.h"
+#include "win32/StartupWin.h"
+#include "win32/Win32CorePlatform.h"
+#include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -12,5 +13,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // What the script's statements ask of the system goes through this one object.
   taluma::Win32CorePlatform platform;
   taluma::SetPlatform(&platform);
+  taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Interpreter.h"
-#include "Platform.h"
-#include "Runtime.h"
+#include "language/Interpreter.h"
+#include "language/Platform.h"
+#include "language/Runtime.h"
+#include "builtins/Builtins.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lines.push_back(line);
 
   const taluma::ProgramIdentity program{"C:\\fuzz\\setup.exe", "C:\\fuzz\\", "setup.exe", "05000000000000000000"};
+  taluma::InstallBuiltins();
   taluma::InitInterpreter(lines, program, {"a", "b c", "", "", "", "", "", "", ""});
   (void)taluma::FinalErrorCode();
   taluma::ReleaseInterpreter();

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "Container.h"
-#include "Decompress.h"
+#include "loader/Container.h"
+#include "loader/Decompress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Container.h"
+#include "loader/Container.h"
 #include "Packer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "Container.h"
-#include "Decompress.h"
+#include "loader/Container.h"
+#include "loader/Decompress.h"
 #include "Packer.h"
 #include "PeResources.h"
 

@@ -5,11 +5,11 @@
 #include <cctype>
 #include <map>
 
-#include "Container.h"
-#include "Decompress.h"
-#include "Random.h"
-#include "Scramble.h"
-#include "T4Codes.h"
+#include "loader/Container.h"
+#include "loader/Decompress.h"
+#include "loader/Random.h"
+#include "loader/Scramble.h"
+#include "loader/T4Codes.h"
 
 namespace talpack {
 namespace {

@@ -1,8 +1,8 @@
 #include "ScriptHarness.h"
 
-#include "Events.h"
-#include "Lookups.h"
-#include "Runtime.h"
+#include "language/Events.h"
+#include "language/Lookups.h"
+#include "language/Runtime.h"
 
 #include <algorithm>
 #include <cctype>

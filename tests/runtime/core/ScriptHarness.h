@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
-#include "Script.h"
+#include "language/Platform.h"
+#include "loader/Script.h"
 
 namespace taluma::test {
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Container.h"
-#include "Decompress.h"
+#include "language/Labels.h"
+#include "loader/Container.h"
+#include "loader/Decompress.h"
 #include "Packer.h"
-#include "Scramble.h"
+#include "loader/Scramble.h"
 #include "ScriptGen.h"
 
 namespace taluma {

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "Commands.h"
-#include "Events.h"
-#include "Options.h"
-#include "Values.h"
-#include "Variables.h"
+#include "builtins/Commands.h"
+#include "language/Events.h"
+#include "language/Options.h"
+#include "language/Values.h"
+#include "language/Variables.h"
 
 namespace taluma {
 namespace {
 
 TEST(CommandTables, EveryRowIsTheFirstOccurrenceOfItsWord) {
   for (const CommandTable& table : CommandTables()) {
-    for (const CommandEntry& e : table.entries) {
+    for (const CommandRow& e : table.rows) {
       EXPECT_EQ(FindKeyword(table.packed, e.word), e.position) << e.word;
       EXPECT_EQ(&TableFor(e.word[0]), &table) << e.word << " is in the wrong table";
       EXPECT_EQ(FindCommand(e.word), e.handler) << e.word;
@@ -27,7 +27,7 @@ TEST(CommandTables, EveryLetterOfEveryPackedStringBelongsToAKeyword) {
   // The packed strings are keywords run together: a letter covered by no row would mean a row is missing.
   for (const CommandTable& table : CommandTables()) {
     std::string covered(table.packed.size(), '.');
-    for (const CommandEntry& e : table.entries) covered.replace(e.position - 1, e.word.size(), e.word);
+    for (const CommandRow& e : table.rows) covered.replace(e.position - 1, e.word.size(), e.word);
     EXPECT_EQ(covered, table.packed);
   }
 }

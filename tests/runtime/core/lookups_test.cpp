@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Events.h"
-#include "ListCommand.h"
-#include "Lists.h"
-#include "Lookups.h"
-#include "Runtime.h"
-#include "Settings.h"
-#include "Values.h"
+#include "language/Events.h"
+#include "builtins/ListCommand.h"
+#include "language/Lists.h"
+#include "language/Lookups.h"
+#include "language/Runtime.h"
+#include "language/Settings.h"
+#include "language/Values.h"
 
 namespace taluma {
 namespace {

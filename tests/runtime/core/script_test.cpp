@@ -21,13 +21,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Interpreter.h"
-#include "Lists.h"
-#include "Messages.h"
-#include "Random.h"
-#include "Runtime.h"
+#include "language/Interpreter.h"
+#include "language/Lists.h"
+#include "loader/Messages.h"
+#include "loader/Random.h"
+#include "language/Runtime.h"
 #include "ScriptHarness.h"
-#include "Settings.h"
+#include "language/Settings.h"
+#include "builtins/Builtins.h"
 
 namespace taluma::test {
 namespace {
@@ -95,6 +96,7 @@ TEST_P(ScriptTest, LeavesWhatIsExpected) {
   const ProgramIdentity program{"C:\\Taluma\\setup.exe", "C:\\Taluma\\", "setup.exe", "05001234567812345678"};
   std::string tempDir = dir_.string();
   tempDir += fs::path::preferred_separator;
+  InstallBuiltins();
   InitInterpreter(lines, program, {tempDir, "", "", "", "", "", "", "", ""});
 
   int code = 0, line = -1;

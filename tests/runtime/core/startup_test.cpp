@@ -6,12 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Messages.h"
+#include "loader/CommandLine.h"
+#include "loader/Messages.h"
 #include "Packer.h"
-#include "ProgramNames.h"
-#include "Settings.h"
-#include "Startup.h"
+#include "loader/ProgramNames.h"
+#include "loader/Startup.h"
 
 namespace taluma {
 namespace {
@@ -91,8 +90,8 @@ class FakePlatform : public StartupPlatform {
  public:
   std::string ModulePath() override { return "C:\\Apps\\Dahdit\\setup.exe"; }
   int UserLanguage() override { return language; }
-  void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
-    shown.push_back({text, title, icon});
+  void ShowMessage(const std::string& text, const std::string& boxTitle, MessageIcon icon) override {
+    shown.push_back({text, boxTitle, icon});
   }
   void RunInterpreter(const LineStore& l, const ProgramIdentity& p, const Params& params) override {
     ran = true;
@@ -103,8 +102,11 @@ class FakePlatform : public StartupPlatform {
   }
   int FinalErrorCode() override { return errorCode; }
   int FinalLine() override { return errorLine; }
+  std::string FinalTitle() override { return title; }
+  int FinalLanguage() override { return language; }
 
   int language = 9;
+  std::string title = "Taluma";  // what the script left
   int errorCode = 0, errorLine = 0;
   std::function<void()> body;
   bool ran = false;
@@ -125,7 +127,6 @@ class LoadScriptTest : public ::testing::Test {
   void TearDown() override {
     for (int s = 0; s < static_cast<int>(ShutDownStep::kCount); ++s)
       SetShutDownStep(static_cast<ShutDownStep>(s), nullptr);
-    CurrentSettings() = Settings{};
   }
   FakePlatform platform;
 };
@@ -147,7 +148,7 @@ TEST_F(LoadScriptTest, CorruptContainerInBothLanguages) {
   auto bad = Container("INFO one\n");
   bad[8] = 59;  // packed length 59
   bad[9] = bad[10] = bad[11] = 0;
-  CurrentSettings().appTitle = "left over";
+  platform.title = "left over";  // no script ran: its title must not be used
   LoadScript("setup.exe", bad, platform);
   platform.language = kLanguageFrench;
   LoadScript("setup.exe", bad, platform);
@@ -162,7 +163,7 @@ TEST_F(LoadScriptTest, CorruptContainerInBothLanguages) {
 TEST_F(LoadScriptTest, ScriptEndedWithAnError) {
   platform.errorCode = 9;
   platform.errorLine = 7;
-  platform.body = [] { CurrentSettings().appTitle = "Dahdit Setup"; };  // as TITLE would
+  platform.body = [this] { platform.title = "Dahdit Setup"; };  // as TITLE would
   LoadScript("setup.exe", Container("x\n"), platform);
   ASSERT_EQ(platform.shown.size(), 1u);
   EXPECT_EQ(platform.shown[0].text, "Run time error   9\rat line   7");

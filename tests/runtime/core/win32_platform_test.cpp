@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Lookups.h"
-#include "Platform.h"
-#include "Runtime.h"
-#include "../../../runtime/functions/DateTime.h"
-#include "Win32CorePlatform.h"
+#include "language/Lookups.h"
+#include "language/Platform.h"
+#include "language/Runtime.h"
+#include "language/DateTime.h"
+#include "win32/Win32CorePlatform.h"
 
 namespace taluma {
 namespace {

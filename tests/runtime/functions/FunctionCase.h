@@ -5,9 +5,10 @@
 #include <sstream>
 #include <string>
 
-#include "Interpreter.h"
-#include "Runtime.h"
-#include "Script.h"
+#include "language/Interpreter.h"
+#include "language/Runtime.h"
+#include "loader/Script.h"
+#include "builtins/Builtins.h"
 
 namespace taluma::test {
 
@@ -25,6 +26,7 @@ inline Outcome RunExpression(const std::string& script, const std::string& expre
     if (!line.empty()) lines.push_back(line);
   lines.push_back("%R = " + expression);
   const ProgramIdentity program{"C:\\T\\setup.exe", "C:\\T\\", "setup.exe", "05001234567812345678"};
+  InstallBuiltins();
   InitInterpreter(lines, program, {});
   Outcome o{Rt().frames.front()['R' - 'A' + 10], FinalErrorCode(), Rt().okFlag};
   ReleaseInterpreter();

@@ -1,7 +1,7 @@
 // Date-time numbers, their conversions and the format language; @datetime through the executor.
 #include <gtest/gtest.h>
 
-#include "../../../runtime/functions/DateTime.h"
+#include "language/DateTime.h"
 #include "FunctionCase.h"
 
 namespace taluma::test {

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "../../../runtime/functions/Dispatch.h"
+#include "builtins/Dispatch.h"
 #include "FunctionCase.h"
-#include "Random.h"
-#include "Values.h"
+#include "loader/Random.h"
+#include "language/Values.h"
 
 namespace taluma::test {
 namespace {
@@ -17,9 +17,9 @@ TEST(FunctionTables, EveryRowIsTheFirstOccurrenceOfItsName) {
   std::set<std::pair<std::size_t, std::size_t>> seen;
   for (std::span<const FunctionEntry> family : FunctionFamilies()) {
     for (const FunctionEntry& f : family) {
-      const std::size_t range = FunctionRange(f.name[0]);
-      EXPECT_EQ(FindKeyword(FunctionNameStrings()[range], f.name), f.position) << f.name;
-      EXPECT_TRUE(seen.insert({range, f.position}).second) << f.name << " has a second row";
+      const std::size_t range = FunctionRange(f.word[0]);
+      EXPECT_EQ(FindKeyword(FunctionNameStrings()[range], f.word), f.position) << f.word;
+      EXPECT_TRUE(seen.insert({range, f.position}).second) << f.word << " has a second row";
     }
   }
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "FunctionCase.h"
-#include "Lists.h"
-#include "Platform.h"
+#include "language/Lists.h"
+#include "language/Platform.h"
 
 namespace taluma::test {
 namespace {

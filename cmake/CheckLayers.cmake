@@ -1,0 +1,25 @@
+cmake_minimum_required(VERSION 3.20)
+# Fails when a runtime folder includes a header of a folder it does not stand on.
+#   cmake -DFOLDER=<dir> -DLAYER=<name> -DALLOWED=<a;b;c> -DLAYERS=<every layer> -DSTAMP=<file> -P CheckLayers.cmake
+# Includes are written "layer/Header.h"; a relative "../" include would slip past the check, so it is
+# refused too.
+file(GLOB_RECURSE sources "${FOLDER}/*.h" "${FOLDER}/*.cpp")
+set(errors "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    if(header MATCHES "\\.\\./")
+      string(APPEND errors "  ${source}: relative include \"${header}\"\n")
+    elseif(header MATCHES "^([A-Za-z0-9_]+)/")
+      set(target_layer "${CMAKE_MATCH_1}")
+      if(target_layer IN_LIST LAYERS AND NOT target_layer STREQUAL LAYER AND NOT target_layer IN_LIST ALLOWED)
+        string(APPEND errors "  ${source}: \"${header}\" is above or beside layer '${LAYER}'\n")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(errors)
+  message(FATAL_ERROR "Layer '${LAYER}' may include only ${ALLOWED}:\n${errors}")
+endif()
+file(WRITE "${STAMP}" "ok\n")

@@ -1,0 +1,127 @@
+// Which handler each command word selects: four packed strings, chosen by the word's first letter.
+#include "builtins/Commands.h"
+
+#include "language/Events.h"
+#include "builtins/ListCommand.h"
+#include "language/LookupMemo.h"
+#include "language/Values.h"
+
+namespace taluma {
+namespace {
+
+constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
+    "BEEPDIALOGELSENDEXITDIRECTORYCLIPBOARDDELSIFEXITWINBINFILEXTERNALERROR",
+    {
+    {"BEEP", 1, BeepCommand},
+    {"DIALOG", 5, NotYetBuilt},      // dialog family
+    {"ELSE", 11, ElseCommand},
+    {"END", 14, EndCommand},
+    {"EXIT", 17, ExitCommand},
+    {"DIRECTORY", 21, NotYetBuilt},  // file family
+    {"CLIPBOARD", 30, NotYetBuilt},  // other system commands
+    {"DDE", 38, NeedsDialog},
+    {"ELSIF", 40, ElsifCommand},
+    {"EXITWIN", 45, NotYetBuilt},    // process family
+    {"BINFILE", 52, NotYetBuilt},    // file family
+    {"EXTERNAL", 58, NotYetBuilt},   // extension libraries
+    {"ERROR", 66, ErrorCommand},
+    });
+static_assert(kUpToE.Consistent());
+
+constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
+    "GOSUBGOTOIFINFOINIFILELISTLINKFONTFREELIBLOADLIBHOTKEYKILLTASKHTMLHELPICOTOBMP",
+    {
+    {"GOSUB", 1, GosubCommand},
+    {"GOTO", 6, GotoCommand},
+    {"IF", 10, IfCommand},
+    {"INFO", 12, InfoCommand},
+    {"INIFILE", 16, NotYetBuilt},   // registry and INI family
+    {"FILE", 19, NotYetBuilt},      // file family
+    {"LIST", 23, ListCommand},
+    {"LINK", 27, NotYetBuilt},      // other system commands
+    {"FONT", 31, NotYetBuilt},
+    {"FREELIB", 35, NotYetBuilt},
+    {"LOADLIB", 42, NotYetBuilt},
+    {"HOTKEY", 49, NeedsDialog},
+    {"KILLTASK", 55, NotYetBuilt},  // process family
+    {"HTMLHELP", 63, NotYetBuilt},
+    {"ICOTOBMP", 71, NotYetBuilt},
+    });
+static_assert(kFToM.Consistent());
+
+constexpr auto kNToR = MakeKeywordTable<CommandHandler>(
+    "REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAYOPTIONPARSERANDOM",
+    {
+    {"REGISTRY", 1, NotYetBuilt},  // registry and INI family
+    {"REM", 9, RemCommand},
+    {"REPEAT", 12, RepeatCommand},
+    {"RUN", 18, NotYetBuilt},      // process family
+    {"RUNH", 21, NotYetBuilt},
+    {"RUNM", 25, NotYetBuilt},
+    {"RUNZ", 29, NotYetBuilt},
+    {"PLAY", 33, PlayCommand},
+    {"OPTION", 37, OptionCommand},
+    {"PARSE", 43, ParseCommand},
+    {"RANDOM", 48, RandomCommand},
+    });
+static_assert(kNToR.Consistent());
+
+constexpr auto kAboveR = MakeKeywordTable<CommandHandler>(
+    "SHIFTITLEUNTILWAITWINDOWARNSHELLSTOPWINHELPWHILEWENDTIMERTASKBARTRACE",
+    {
+    {"SHIFT", 1, ShiftCommand},
+    {"TITLE", 5, TitleCommand},
+    {"UNTIL", 10, UntilCommand},
+    {"WAIT", 15, WaitCommand},
+    {"WINDOW", 19, NotYetBuilt},   // process and window family
+    {"WARN", 24, WarnCommand},
+    {"SHELL", 28, NotYetBuilt},
+    {"STOP", 33, StopCommand},
+    {"WINHELP", 37, NotYetBuilt},
+    {"WHILE", 44, WhileCommand},
+    {"WEND", 49, WendCommand},
+    {"TIMER", 53, TimerCommand},
+    {"TASKBAR", 58, NotYetBuilt},
+    {"TRACE", 65, TraceCommand},
+    });
+static_assert(kAboveR.Consistent());
+
+const std::array<CommandTable, 4> kTables = {{
+    {kUpToE.Packed(), kUpToE.Rows()},
+    {kFToM.Packed(), kFToM.Rows()},
+    {kNToR.Packed(), kNToR.Rows()},
+    {kAboveR.Packed(), kAboveR.Rows()},
+}};
+
+}  // namespace
+
+const std::array<CommandTable, 4>& CommandTables() { return kTables; }
+
+const CommandTable& TableFor(char firstUpper) {
+  const auto c = static_cast<unsigned char>(firstUpper);
+  if (c <= 'E') return kTables[0];
+  if (c <= 'M') return kTables[1];
+  if (c <= 'R') return kTables[2];
+  return kTables[3];
+}
+
+namespace {
+
+CommandHandler SearchCommand(std::string_view word) {
+  const CommandTable& table = TableFor(word[0]);
+  const std::size_t pos = FindKeyword(table.packed, word);
+  if (pos == 0) return nullptr;
+  for (const CommandRow& row : table.rows)
+    if (row.position == pos) return row.handler;
+  return nullptr;
+}
+
+}  // namespace
+
+CommandHandler FindCommand(std::string_view word) {
+  if (word.empty()) return nullptr;
+  static LookupMemo<CommandHandler> memo;
+  return memo.Find(word, SearchCommand);
+}
+
+}  // namespace taluma

@@ -1,0 +1,41 @@
+#pragma once
+// The built-in command handlers and the keyword tables that select them. Windows-free.
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "language/Keywords.h"
+#include "language/Statement.h"
+
+namespace taluma {
+
+using CommandRow = KeywordRow<CommandHandler>;
+
+// The packed keyword string for a command word's first character, and that string's rows.
+struct CommandTable {
+  std::string_view packed;
+  std::span<const CommandRow> rows;
+};
+const std::array<CommandTable, 4>& CommandTables();
+const CommandTable& TableFor(char firstUpper);
+
+// The handler of an upper-cased command word, by first occurrence; nullptr when it is no built-in.
+CommandHandler FindCommand(std::string_view word);
+
+// Small commands.
+void BeepCommand(Statement&);
+void InfoCommand(Statement&);
+void WarnCommand(Statement&);
+void TitleCommand(Statement&);
+void PlayCommand(Statement&);
+void RandomCommand(Statement&);
+void TraceCommand(Statement&);
+
+// Families that come later: recognised now, error 1 until they exist.
+void NotYetBuilt(Statement&);
+// HOTKEY and DDE: error 22 with no dialog open.
+void NeedsDialog(Statement&);
+
+}  // namespace taluma

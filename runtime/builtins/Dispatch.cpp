@@ -1,0 +1,129 @@
+// The dispatch itself: the packed name strings, one index built from every family's table, and the
+// fall-back to labels.
+#include "builtins/Dispatch.h"
+
+#include <algorithm>
+
+#include "language/Errors.h"
+#include "language/Events.h"
+#include "language/Executor.h"
+#include "language/LookupMemo.h"
+#include "language/Runtime.h"
+#include "language/Values.h"
+
+namespace taluma {
+namespace {
+
+std::string OkFunction(ArgCursor& c) {
+  NextFuncArg(c);
+  return Rt().okFlag ? "1" : "";
+}
+
+// Functions whose family is not built yet but which need a dialog: the check comes first, so a
+// script without a dialog already gets the error it will always get.
+std::string NotYetBuiltFunction(ArgCursor&) {
+  SetError(7);
+  return {};
+}
+
+constexpr FunctionEntry kCore[] = {
+    {"EVENT", 47, EventFunction},        // the next queued event
+    {"ERROR", 55, ErrorFunction},        // trapped error code and line
+    {"OK", 1, OkFunction},               // the OK flag
+    {"COLORDLG", 38, NotYetBuiltFunction, kNeedsDialog},
+    {"DDEITEM", 9, NotYetBuiltFunction, kNeedsDialog},
+    {"DLGTEXT", 20, NotYetBuiltFunction, kNeedsDialog},
+    {"DIRDLG", 35, NotYetBuiltFunction, kNeedsDialog},
+    {"DLGPOS", 38, NotYetBuiltFunction, kNeedsDialog},
+    {"FILEDLG", 41, NotYetBuiltFunction, kNeedsDialog},
+    {"FONTDLG", 64, NotYetBuiltFunction, kNeedsDialog},
+    {"FOCUS", 71, NotYetBuiltFunction, kNeedsDialog},
+};
+static_assert(FunctionRowsMatch(kCore));
+
+// The longest packed string decides how many positions a range can have.
+constexpr std::size_t kMaxPosition = 100;
+// No built-in name is longer; a longer name can only be a label.
+constexpr std::size_t kMaxBuiltinName = 15;
+
+using Index = std::array<std::array<const FunctionEntry*, kMaxPosition + 1>, 8>;
+
+// Built once from the family tables; a call then costs one substring search and one array read.
+const Index& FunctionIndex() {
+  static const Index index = [] {
+    Index built{};
+    for (std::span<const FunctionEntry> family : FunctionFamilies())
+      for (const FunctionEntry& f : family)
+        built[FunctionRange(f.word[0])][f.position] = &f;
+    return built;
+  }();
+  return index;
+}
+
+const FunctionEntry* SearchFunction(std::string_view upperName) {
+  const std::size_t range = FunctionRange(upperName[0]);
+  const std::size_t pos = FindKeyword(kFunctionNames[range], upperName);
+  return pos == 0 ? nullptr : FunctionIndex()[range][pos];
+}
+
+const FunctionEntry* FindFunction(std::string_view upperName) {
+  if (upperName.empty() || upperName.size() > kMaxBuiltinName) return nullptr;
+  static LookupMemo<const FunctionEntry*, 64, kMaxBuiltinName> memo;
+  return memo.Find(upperName, SearchFunction);
+}
+
+}  // namespace
+
+// Extension libraries register no names until they can be loaded: every name is unknown here.
+bool CallExternalFunction(std::string_view, ArgCursor&, std::string&) { return false; }
+
+std::span<const FunctionEntry> CoreFunctions() { return kCore; }
+
+std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
+  static const std::array<std::span<const FunctionEntry>, 6> families = {
+      CoreFunctions(),  StringFunctions(),   LogicFunctions(),
+      NumberFunctions(), DateTimeFunctions(), ListFunctions()};
+  return families;
+}
+
+std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
+  std::string& line = c.line;
+  std::size_t open = at + 2;
+  while (open + 1 < line.size() && line[open] != '(') ++open;
+  if (open + 1 >= line.size()) {
+    SetError(8);
+    return line.size();
+  }
+  Runtime& rt = Rt();
+  if (rt.callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
+  ++rt.callDepth;
+  struct Leave {
+    ~Leave() { --Rt().callDepth; }
+  } leave;
+
+  // Upper-cased on the stack: a built-in call allocates nothing but its result.
+  const std::size_t nameLength = open - at - 1;
+  char buffer[kMaxBuiltinName];
+  const FunctionEntry* builtin = nullptr;
+  if (nameLength <= kMaxBuiltinName) {
+    for (std::size_t i = 0; i < nameLength; ++i) buffer[i] = UpperAscii(line[at + 1 + i]);
+    builtin = FindFunction(std::string_view(buffer, nameLength));
+  }
+  c.pos = open;
+
+  std::string result;
+  if (builtin) {
+    if ((builtin->flags & kNeedsDialog) && !rt.dialogOpen) SetError(22);
+    else result = builtin->handler(c);
+  } else if (auto label = rt.labels.Find(std::string_view(line).substr(at + 1, nameLength))) {
+    result = CallUserFunction(*label, c);
+  } else if (!CallExternalFunction(std::string_view(line).substr(at + 1, nameLength), c, result)) {
+    SetError(7);
+  }
+  // Through the closing ')'; arguments a function did not read stay in the line after its result.
+  std::size_t end = std::min(c.pos, line.size());
+  if (end < line.size() && line[end] == ')') ++end;
+  return ReplaceInLine(c, at, end, result);
+}
+
+}  // namespace taluma

@@ -1,0 +1,78 @@
+#pragma once
+// The @-function dispatcher: evaluates the call whose '@' is at `at` and splices its result into the
+// line. Windows-free.
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "language/ArgCursor.h"
+#include "language/Keywords.h"
+
+namespace taluma {
+
+// Returns the index just past the inserted result. A call with no '(' before the line's last
+// character sets error 8, leaves the line unchanged and returns the line's end.
+std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at);
+
+// A built-in function: reads its own arguments from the cursor (resting on the '(') and returns its
+// result.
+using FunctionHandler = std::string (*)(ArgCursor&);
+
+// One row of a function family's table. The packed string is chosen by the name's first letter; the
+// position is the name's first occurrence in it, which is what a call is matched by.
+using FunctionEntry = KeywordRow<FunctionHandler>;
+// Row flag: error 22 before the handler runs when no dialog is open.
+inline constexpr unsigned kNeedsDialog = 1;
+
+// The eight packed name strings, by range of first letters.
+inline constexpr std::array<std::string_view, 8> kFunctionNames = {
+    "ASCHRASKCLICKCOUNTCRCURDIRALTCTRLBOTHCOLORDLGBINFILECMDLINECLIPBRDADDRBINARYADJUSTABS",
+    "EQUALDIVDDEITEMDIFFDLGTEXTDATETIMEDIRDLGPOSENVEVENTESCERRORDDEMACEXPANDENCRYPT",
+    "GREATERFILEFADDFSUBFMULFDIVFLNFEXPFORMATFILEDLGFSQTFSINFCOSFATNFONTDLGFOCUSFABSFILLFRACFINTFSEP",
+    "INIREADINPUTITEMATCHLENMCINDEXHOTKEYHEXMOUSEPOSMSGBOXLOWERMODMOUSEDOWNLIBITEMSGPARAMSLF",
+    "OKNAMENEXTNOTNULLNUMERIC",
+    "PREDPOSPRODQUERYREGREADRETCODEPATHRANDOMREGTYPEREGEXISTSPIPE",
+    "SUMSUCCSUBSTRDELSTRINSYSINFOSHIFTABTEXTRIMSENDMSGSHORTNAMETIMERSELECTED",
+    "ZEROUPPERWINEXISTSWINDIRWINPOSVOLINFOWINACTIVERINFOWINTEXTWINCLASSWINDOWINATPOINTUNEQUALVAL",
+};
+constexpr std::size_t FunctionRange(char firstUpper) {
+  const auto c = static_cast<unsigned char>(firstUpper);
+  if (c <= 'C') return 0;
+  if (c <= 'E') return 1;
+  if (c <= 'G') return 2;
+  if (c <= 'M') return 3;
+  if (c <= 'O') return 4;
+  if (c <= 'R') return 5;
+  if (c <= 'T') return 6;
+  return 7;
+}
+inline const std::array<std::string_view, 8>& FunctionNameStrings() { return kFunctionNames; }
+
+// Each family table checks itself with this where it is defined: every row's position is its name's
+// first occurrence in the string for its first letter.
+template <std::size_t N>
+constexpr bool FunctionRowsMatch(const FunctionEntry (&rows)[N]) {
+  for (const FunctionEntry& f : rows)
+    if (FindKeyword(kFunctionNames[FunctionRange(f.word[0])], f.word) != f.position) return false;
+  return true;
+}
+
+// Every family's table, for the test that holds them against the packed strings.
+std::span<const std::span<const FunctionEntry>> FunctionFamilies();
+
+// A function an extension library registered: reads its arguments and sets `result`. False when no
+// library offers `name`. `name` views the line: copy it before reading arguments rewrites the line.
+bool CallExternalFunction(std::string_view name, ArgCursor& c, std::string& result);
+
+// The family tables, one per file.
+std::span<const FunctionEntry> CoreFunctions();
+std::span<const FunctionEntry> StringFunctions();
+std::span<const FunctionEntry> LogicFunctions();
+std::span<const FunctionEntry> NumberFunctions();
+std::span<const FunctionEntry> DateTimeFunctions();
+std::span<const FunctionEntry> ListFunctions();
+
+}  // namespace taluma

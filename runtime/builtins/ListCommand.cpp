@@ -1,0 +1,402 @@
+// LIST operation, list [, arguments]: one handler per operation, selected by the operation's first
+// occurrence in the packed keyword string. Reaches the system only through the platform interface.
+#include "builtins/ListCommand.h"
+
+#include "language/Numbers.h"
+#include "language/Lists.h"
+#include "language/Lookups.h"
+#include "language/Platform.h"
+#include "language/Runtime.h"
+#include "language/Settings.h"
+#include "language/Values.h"
+
+namespace taluma {
+namespace {
+
+struct ListOp {
+  Statement& s;
+  ListRef ref;
+  ListAccess& list;
+};
+
+// System file attribute bits, as directory searches report them.
+constexpr std::uint32_t kReadOnly = 0x1, kHidden = 0x2, kSystem = 0x4, kDirectory = 0x10, kArchive = 0x20,
+                        kNormal = 0x80, kTemporary = 0x100, kCompressed = 0x800, kOffline = 0x1000;
+
+// Replaces the items; the current index is kept unless `resetIndex`.
+void ReplaceItems(ListAccess& list, const std::vector<std::string>& items, bool resetIndex) {
+  const int keep = list.Index();
+  list.Clear();
+  for (const std::string& item : items) list.Add(item);
+  list.SetIndex(resetIndex ? 0 : keep);
+}
+
+// An element is not a numbered slot: there is nothing to create.
+void Create(ListOp& op) { NextArg(op.s.args); }
+
+void CreateNumbered(Statement& s, int number) {
+  const bool sorted = Upper(NextArg(s.args)) == "SORTED";
+  if (!CreateNumberedList(number, sorted)) SetError(4);
+}
+
+void Close(ListOp& op) {
+  if (op.ref.number > 0) CloseNumberedList(op.ref.number);
+}
+
+void Seek(ListOp& op) {
+  const int index = ReadInt(NextArg(op.s.args));
+  if (index == kNotANumber || index < 0 || static_cast<std::size_t>(index) >= op.list.Count()) {
+    SetError(19);
+    return;
+  }
+  op.list.SetIndex(index);
+}
+
+// The source of ASSIGN and APPEND: another list's text, or the argument itself.
+bool SourceText(ListOp& op, std::string& text) {
+  text = NextArg(op.s.args);
+  if (text.empty()) return true;
+  const ListRef src = ResolveList(text);
+  if (src.list) {
+    text = src.list->Text();
+  } else if (src.number > 0) {
+    SetError(4);  // a numbered list that does not exist is never read
+    return false;
+  }
+  return true;
+}
+
+void Assign(ListOp& op) {
+  std::string text;
+  if (SourceText(op, text)) op.list.SetText(text);
+}
+
+void Append(ListOp& op) {
+  std::string text;
+  if (SourceText(op, text)) op.list.AppendText(text);
+}
+
+void LoadFile(ListOp& op) {
+  const std::string arg = RequiredArg(op.s.args);
+  if (HasError()) return;
+  Platform& platform = CurrentPlatform();
+  std::string data;
+  bool ok;
+  if (arg[0] == '#') {
+    const std::string path = platform.ResolveDataFile(arg.substr(1, 260));
+    std::string name = path.substr(path.find_last_of("\\/:") == std::string::npos ? 0 : path.find_last_of("\\/:") + 1);
+    name = name.substr(0, std::min<std::size_t>(name.find('.'), 8));
+    if (name.empty() || !platform.ReadTextResource(name, data)) {
+      SetError(37);
+      return;
+    }
+    ok = true;
+  } else if (const std::size_t bar = arg.find('|'); bar != std::string::npos) {
+    const int offset = ReadInt(arg.substr(bar + 1));
+    const std::uint64_t from = offset == kNotANumber || offset <= 0 ? 0 : static_cast<std::uint64_t>(offset);
+    ok = platform.ReadWholeFile(platform.ResolveDataFile(arg.substr(0, bar)), from, data);
+  } else {
+    ok = platform.ReadWholeFile(platform.ResolveDataFile(arg), 0, data);
+  }
+  if (!ok) {
+    Rt().okFlag = false;
+    return;
+  }
+  const ListKind kind = op.list.Kind();
+  if (kind == ListKind::BitList || kind == ListKind::BitCombo || kind == ListKind::Table) {
+    op.list.AppendText(data);  // these keep their items and image references
+  } else {
+    op.list.Clear();
+    op.list.AppendText(data);
+  }
+  op.list.SetIndex(0);
+}
+
+void SaveFile(ListOp& op) {
+  const std::string file = RequiredArg(op.s.args);
+  if (HasError()) return;
+  // Written beside and renamed over the old file, so a failure never leaves half a file behind.
+  if (!CurrentPlatform().WriteFileReplacing(file, op.list.Text())) Rt().okFlag = false;
+  op.list.SetIndex(0);
+}
+
+std::string AttributeLetters(std::uint32_t a) {
+  static constexpr struct {
+    std::uint32_t bit;
+    char letter;
+  } kLetters[] = {{kReadOnly, 'R'}, {kHidden, 'H'},    {kSystem, 'S'},     {kDirectory, 'D'}, {kArchive, 'A'},
+                  {kNormal, 'N'},   {kTemporary, 'T'}, {kCompressed, 'C'}, {kOffline, 'O'}};
+  std::string out;
+  for (const auto& l : kLetters)
+    if (a & l.bit) out += l.letter;
+  return out;
+}
+
+struct FileListRequest {
+  std::uint32_t filter = 0;
+  bool recursive = false, dirsOnly = false;
+  bool full = false, target = false, time = false, attrs = false, size = false;
+};
+
+void FileListSearch(ListAccess& list, const std::string& path, const FileListRequest& rq, int depth) {
+  Platform& platform = CurrentPlatform();
+  std::string pattern, prefix;
+  if (platform.IsDirectory(path)) {
+    prefix = path;
+    if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
+    pattern = prefix + "*.*";
+  } else {
+    pattern = path;
+    const std::size_t slash = path.find_last_of("\\:");
+    prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  }
+  const char sep = CurrentSettings().fieldSep;
+  const std::uint32_t special = kHidden | kSystem | kDirectory;
+  for (const DirEntry& e : platform.FindFiles(pattern)) {
+    // The search finds hidden, system and directory entries only when the filter asks for them.
+    if ((e.attributes & special & ~rq.filter) != 0) continue;
+    if (e.name.empty() || e.name[0] == '.') continue;
+    const bool isDir = (e.attributes & kDirectory) != 0;
+    const bool accepted = rq.filter == 0 || (rq.dirsOnly ? isDir : (e.attributes & rq.filter) != 0);
+    if (!accepted) continue;
+    const std::string full = prefix + e.name;
+    std::string item;
+    auto field = [&](const std::string& v) {
+      item += v;
+      item += sep;
+    };
+    if (rq.full) field(full);
+    if (rq.target) field(platform.ShortcutTarget(full));
+    if (rq.size) field(IntText(static_cast<long long>(e.size)));
+    if (rq.time) field(FloatText(e.modified));
+    if (rq.attrs) field(AttributeLetters(e.attributes));
+    if (!item.empty()) item.pop_back();
+    if (!item.empty()) list.Add(item);
+    // Deep trees end somewhere: a link loop must not recurse for ever.
+    if (rq.recursive && isDir && depth < 64) FileListSearch(list, full, rq, depth + 1);
+  }
+}
+
+void FileList(ListOp& op) {
+  const std::string path = RequiredArg(op.s.args);
+  if (HasError()) return;
+  FileListRequest rq;
+  for (char c : Upper(NextArg(op.s.args))) {
+    switch (c) {
+      case '*': rq.recursive = rq.dirsOnly = true; rq.filter |= kDirectory; break;
+      case 'D': rq.dirsOnly = true; rq.filter |= kDirectory; break;
+      case 'A': rq.filter |= kArchive; break;
+      case 'H': rq.filter |= kHidden; break;
+      case 'N': rq.filter |= kNormal; break;
+      case 'R': rq.filter |= kReadOnly; break;
+      case 'S': rq.filter |= kSystem; break;
+      case 'F': rq.full = true; break;
+      case 'L': rq.target = true; break;
+      case 'T': rq.time = true; break;
+      case 'Y': rq.attrs = true; break;
+      case 'Z': rq.size = true; break;
+      default: break;
+    }
+  }
+  if (!rq.target && !rq.time && !rq.size) rq.full = true;
+  FileListSearch(op.list, path, rq, 0);
+  op.list.SetIndex(0);
+}
+
+void DropFiles(ListOp& op) {
+  for (const std::string& f : TakeDroppedFiles()) op.list.Add(f);
+  op.list.SetIndex(0);
+}
+
+void Put(ListOp& op) { op.list.ReplaceCurrent(NextArg(op.s.args)); }
+void Add(ListOp& op) { op.list.Add(NextArg(op.s.args)); }
+void Insert(ListOp& op) { op.list.InsertAtCurrent(NextArg(op.s.args)); }
+
+void Delete(ListOp& op) {
+  if (!op.list.HasCurrent()) {
+    SetError(19);
+    return;
+  }
+  op.list.DeleteCurrent();
+}
+
+void Clear(ListOp& op) { op.list.Clear(); }
+
+void RegistryNames(ListOp& op, bool values) {
+  const std::string rootWord = NextArg(op.s.args);
+  const std::string key = NextArg(op.s.args);
+  const std::int64_t root = RegistryRoot(rootWord);
+  if (root < 0) return;
+  std::vector<std::string> names;
+  Rt().okFlag = CurrentPlatform().RegistryNames(root, RegistryPath(key), values, names);
+  if (Rt().okFlag) ReplaceItems(op.list, names, false);
+}
+void RegKeys(ListOp& op) { RegistryNames(op, false); }
+void RegVals(ListOp& op) { RegistryNames(op, true); }
+
+void Copy(ListOp& op) { Rt().okFlag = CurrentPlatform().SetClipboardText(op.list.Text()); }
+
+void Paste(ListOp& op) {
+  std::string text;
+  Rt().okFlag = CurrentPlatform().ClipboardText(text);
+  if (Rt().okFlag) op.list.SetText(text);
+}
+
+void LoadText(ListOp& op) {
+  op.list.Clear();
+  const LineStore* lines = op.s.args.lines ? op.s.args.lines : Rt().lines;
+  std::size_t& counter = op.s.counter;
+  // The quoted lines are data: the executor goes on after the last of them.
+  while (lines && counter + 1 < lines->size() && !(*lines)[counter + 1].empty() && (*lines)[counter + 1][0] == '"') {
+    ++counter;
+    op.list.Add((*lines)[counter].substr(1, 1023));
+  }
+  op.list.SetIndex(0);
+}
+
+void WinList(ListOp& op) {
+  const std::string fields = Upper(NextArgOr("N", op.s.args));
+  op.list.Clear();
+  const char sep = CurrentSettings().fieldSep;
+  for (const WindowInfo& w : CurrentPlatform().TopLevelWindows()) {
+    std::string item;
+    bool first = true;
+    for (char f : fields) {
+      std::string v;
+      if (f == 'C') v = "#" + w.className;
+      else if (f == 'I') v = WindowRefText(w.handle);
+      else if (f == 'N') v = w.title.substr(0, 127);
+      else continue;
+      if (!first) item += sep;
+      item += v;
+      first = false;
+    }
+    op.list.Add(item);
+  }
+  op.list.SetIndex(0);
+}
+
+int ColumnArg(ListOp& op) {
+  const int column = ReadInt(NextArg(op.s.args));
+  return column == kNotANumber ? 0 : column;
+}
+
+void Sort(ListOp& op) {
+  if (!op.list.Sort(ColumnArg(op))) SetError(4);
+}
+
+void Reverse(ListOp& op) {
+  if (!op.list.Reverse(ColumnArg(op))) SetError(4);
+}
+
+void Print(ListOp& op) {
+  const std::string font = NextArgOr("Courier New", op.s.args);
+  int size = ReadInt(NextArgOr("10", op.s.args));
+  if (size == kNotANumber || size <= 0) size = 10;
+  if (op.list.Count() == 0) return;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < op.list.Count(); ++i) lines.push_back(op.list.Item(i));
+  if (!CurrentPlatform().PrintLines(lines, font, size)) {
+    Rt().okFlag = false;
+    return;
+  }
+  op.list.SetIndex(static_cast<int>(op.list.Count()) - 1);  // each item was current in turn
+}
+
+void FontList(ListOp& op) { ReplaceItems(op.list, CurrentPlatform().ScreenFonts(), false); }
+
+void TaskList(ListOp& op) {
+  const std::string fields = Upper(NextArgOr("N", op.s.args));
+  const std::vector<std::string> lines = ProcessList(fields);
+  if (Rt().okFlag) ReplaceItems(op.list, lines, false);
+}
+
+void Modules(ListOp& op) {
+  const std::string process = RequiredArg(op.s.args);
+  if (HasError()) return;
+  std::int64_t id = ReadInt(process);
+  if (id == kNotANumber) {
+    id = -1;
+    const char sep = CurrentSettings().fieldSep;
+    const std::string wanted = sep + Upper(process);
+    for (const std::string& line : ProcessList("IN")) {
+      if (Upper(line).find(wanted) == std::string::npos) continue;
+      const int n = ReadInt(line.substr(0, line.find(sep)));
+      if (n != kNotANumber) id = n;
+      break;
+    }
+  }
+  const std::vector<std::string> modules = ModuleList(id);
+  if (Rt().okFlag) ReplaceItems(op.list, modules, false);  // a failed lookup loses nothing
+}
+
+using ListHandler = void (*)(ListOp&);
+
+constexpr auto kListTable = MakeKeywordTable<ListHandler>(
+    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAREGKEYSREGVALSINSERTCOPYPASTELOADTEXTWINLIST"
+    "SORTPRINTAPPENDREVERSEFONTLISTASKLISTMODULES",
+    {
+    {"CREATE", 1, Create},        // numbered lists are created before dispatch
+    {"CLOSE", 7, Close},
+    {"SEEK", 10, Seek},
+    {"ASSIGN", 14, Assign},
+    {"LOADFILE", 20, LoadFile},
+    {"FILELIST", 24, FileList},
+    {"DROPFILES", 32, DropFiles},
+    {"SAVEFILE", 40, SaveFile},
+    {"PUT", 48, Put},
+    {"ADD", 51, Add},
+    {"DELETE", 53, Delete},
+    {"CLEAR", 59, Clear},
+    {"REGKEYS", 63, RegKeys},
+    {"REGVALS", 70, RegVals},
+    {"INSERT", 77, Insert},
+    {"COPY", 83, Copy},
+    {"PASTE", 87, Paste},
+    {"LOADTEXT", 92, LoadText},
+    {"WINLIST", 100, WinList},
+    {"SORT", 107, Sort},
+    {"PRINT", 111, Print},
+    {"APPEND", 116, Append},
+    {"REVERSE", 122, Reverse},
+    {"FONTLIST", 129, FontList},
+    {"TASKLIST", 136, TaskList},
+    {"MODULES", 144, Modules},
+    });
+static_assert(kListTable.Consistent());
+
+}  // namespace
+
+std::string_view ListKeywords() { return kListTable.Packed(); }
+
+std::vector<std::pair<std::string_view, std::size_t>> ListTableRows() {
+  std::vector<std::pair<std::string_view, std::size_t>> rows;
+  for (const auto& row : kListTable.Rows()) rows.emplace_back(row.word, row.position);
+  return rows;
+}
+
+void ListCommand(Statement& s) {
+  const std::string opWord = Upper(RequiredArg(s.args));
+  if (HasError()) return;
+  const std::string listArg = NextArg(s.args);
+  const ListRef ref = ResolveList(listArg);
+  const auto* entry = kListTable.Find(opWord);
+  if (entry == nullptr || (ref.number == 0 && ref.list == nullptr)) {
+    SetError(4);
+    return;
+  }
+  if (entry->position == kListTable["CREATE"] && ref.number > 0) {
+    Rt().okFlag = true;
+    CreateNumbered(s, ref.number);
+    return;
+  }
+  if (ref.list == nullptr) {
+    SetError(4);
+    return;
+  }
+  Rt().okFlag = true;
+  ListOp op{s, ref, *ref.list};
+  entry->handler(op);
+}
+
+}  // namespace taluma

@@ -1,0 +1,106 @@
+// Reading lists: numbered lists and the list-like elements of the current dialog, through the one
+// access layer the LIST command uses too.
+#include "language/Lists.h"
+#include "language/Runtime.h"
+#include "language/Values.h"
+#include "builtins/Dispatch.h"
+
+namespace taluma {
+namespace {
+
+std::string CountFunction(ArgCursor& c) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  return list ? IntText(static_cast<long long>(list->Count())) : std::string();
+}
+
+// @item and @next: an index argument moves the current index first (a non-number to none).
+std::string ReadItem(ArgCursor& c, bool advance) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  const std::string indexText = NextFuncArg(c);
+  const std::string columnText = NextFuncArg(c);
+  if (!list) return {};
+  if (!indexText.empty()) {
+    const std::int32_t index = ReadInt(indexText);
+    list->SetIndex(index == kNotANumber ? -1 : index);
+  }
+  std::int32_t column = ReadInt(columnText);
+  if (columnText.empty() || column == kNotANumber) column = -1;
+  const bool found = list->Count() > 0 && list->HasCurrent();
+  Rt().okFlag = found;
+  if (!found) return {};
+  std::string item = list->CurrentItem(column);
+  if (advance) list->Advance();
+  return item;
+}
+
+std::string ItemFunction(ArgCursor& c) { return ReadItem(c, false); }
+std::string NextFunction(ArgCursor& c) { return ReadItem(c, true); }
+
+std::string IndexFunction(ArgCursor& c) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  return list ? IntText(list->Index()) : std::string();
+}
+
+std::string MatchFunction(ArgCursor& c) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  const std::string wanted = Upper(NextFuncArg(c));
+  if (!list) return {};
+  const int from = list->Index() < 0 ? 0 : list->Index();
+  for (std::size_t i = static_cast<std::size_t>(from); i < list->Count(); ++i) {
+    if (Upper(list->Item(i)).find(wanted) != std::string::npos) {
+      list->SetIndex(static_cast<int>(i));
+      return "1";
+    }
+  }
+  return {};
+}
+
+std::string TextFunction(ArgCursor& c) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  return list ? list->Text() : std::string();
+}
+
+std::string SelectedFunction(ArgCursor& c) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  if (!list) return {};
+  if (list->Kind() == ListKind::Numbered) return list->Index() >= 0 ? "1" : "0";
+  if (list->MultiSelect()) return IntText(static_cast<long long>(list->SelectedCount()));
+  return list->SelectedCount() > 0 ? "1" : "0";
+}
+
+// Only list boxes and tables have a set of selected items.
+std::string ItemsFunction(ArgCursor& c) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  if (!list) return {};
+  const ListKind kind = list->Kind();
+  if (kind != ListKind::ListBox && kind != ListKind::BitList && kind != ListKind::Table) {
+    SetError(4);
+    return {};
+  }
+  if (kind != ListKind::Table && !list->MultiSelect()) return {};
+  std::string out;
+  for (std::size_t i = 0; i < list->Count(); ++i) {
+    if (!list->IsSelected(i)) continue;
+    out += list->Item(i);
+    out += '\r';
+  }
+  return out;
+}
+
+constexpr FunctionEntry kLists[] = {
+    {"COUNT", 14, CountFunction},
+    {"ITEM", 13, ItemFunction},
+    {"MATCH", 16, MatchFunction},
+    {"INDEX", 26, IndexFunction},
+    {"ITEMS", 74, ItemsFunction},
+    {"NEXT", 7, NextFunction},
+    {"TEXT", 36, TextFunction},
+    {"SELECTED", 64, SelectedFunction},
+};
+static_assert(FunctionRowsMatch(kLists));
+
+}  // namespace
+
+std::span<const FunctionEntry> ListFunctions() { return kLists; }
+
+}  // namespace taluma

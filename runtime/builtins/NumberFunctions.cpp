@@ -1,0 +1,242 @@
+// Integer arithmetic, the random draw and the floating functions. Integers wrap around like the
+// 32-bit values they are; floating faults become errors 25 and 26, never infinities in the text.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "loader/Random.h"
+#include "language/Runtime.h"
+#include "language/Settings.h"
+#include "language/Values.h"
+#include "builtins/Dispatch.h"
+#include "language/Numbers.h"
+
+namespace taluma {
+namespace {
+
+std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+// An operand that must be an integer: empty or not a number is error 25.
+std::optional<std::int32_t> Operand(ArgCursor& c) {
+  const std::string text = NextFuncArg(c);
+  const std::int32_t v = ReadInt(text);
+  if (text.empty() || v == kNotANumber) return std::nullopt;
+  return v;
+}
+
+template <typename Op>
+std::string IntBinary(ArgCursor& c, Op op) {
+  const auto a = Operand(c);
+  const auto b = Operand(c);
+  if (!a || !b) {
+    SetError(25);
+    return {};
+  }
+  const auto r = op(std::int64_t{*a}, std::int64_t{*b});
+  if (!r) {
+    SetError(25);
+    return {};
+  }
+  return IntText(Wrap(*r));
+}
+
+std::string DiffFunction(ArgCursor& c) {
+  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
+}
+std::string ProdFunction(ArgCursor& c) {
+  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
+}
+// 64-bit operands: -2147483648 / -1 wraps instead of trapping.
+std::string DivFunction(ArgCursor& c) {
+  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+    if (b == 0) return std::nullopt;
+    return a / b;
+  });
+}
+std::string ModFunction(ArgCursor& c) {
+  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+    if (b == 0) return std::nullopt;
+    return a % b;
+  });
+}
+
+// Reads up to the first empty argument (what follows it stays in the line); a non-number stops
+// the adding but not the reading.
+std::string SumFunction(ArgCursor& c) {
+  std::int64_t sum = NextFuncInt(c);
+  while (c.Current() != ')' && !HasError()) {
+    const std::string text = NextFuncArg(c);
+    if (text.empty()) break;
+    const std::int32_t v = ReadInt(text);
+    if (v == kNotANumber) Rt().okFlag = false;
+    else if (Rt().okFlag) sum = Wrap(sum + v);
+  }
+  return IntText(sum);
+}
+
+std::string SuccFunction(ArgCursor& c) { return IntText(Wrap(std::int64_t{NextFuncInt(c)} + 1)); }
+std::string PredFunction(ArgCursor& c) { return IntText(Wrap(std::int64_t{NextFuncInt(c)} - 1)); }
+
+std::string AbsFunction(ArgCursor& c) {
+  std::string text = NextFuncArg(c);
+  const std::int32_t v = ReadInt(text);
+  if (text.empty() || v == kNotANumber) {
+    SetError(25);
+    return {};
+  }
+  // Written as it came, "007" and "+5" included; only a negative one is rewritten.
+  return v >= 0 ? text : IntText(-std::int64_t{v});
+}
+
+std::string HexFunction(ArgCursor& c) {
+  const auto value = static_cast<std::uint32_t>(NextFuncInt(c));
+  const bool ok = Rt().okFlag;
+  const std::string digitsText = NextFuncArg(c);
+  std::int32_t digits = digitsText.empty() ? 4 : ReadInt(digitsText);
+  if (digits == kNotANumber || digits < 1) digits = 1;
+  if (digits > 32) digits = 32;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%0*X", static_cast<int>(digits), value);
+  Rt().okFlag = ok;
+  return buffer;
+}
+
+std::uint32_t DrawBelow(std::int64_t n) {
+  const std::uint32_t d = ScriptRng().Next(n > 0 ? static_cast<std::uint32_t>(n) : 0u);
+  return d;
+}
+
+std::string RandomFunction(ArgCursor& c) {
+  const std::int32_t a = ReadInt(NextFuncArg(c));
+  if (a == kNotANumber) {
+    SetError(11);
+    return {};
+  }
+  const std::string bText = NextFuncArg(c);
+  const std::int32_t b = ReadInt(bText);
+  Rt().okFlag = true;
+  if (bText.empty() || b == kNotANumber) return IntText(DrawBelow(a));
+  return IntText(Wrap(std::int64_t{a} + DrawBelow(std::int64_t{b} - a)));
+}
+
+// Floating: the operands convert or it is error 25.
+std::optional<double> FloatOperand(ArgCursor& c) {
+  const auto v = ReadFloat(NextFuncArg(c));
+  if (!v) SetError(25);
+  return v;
+}
+
+template <typename Op>
+std::string FloatBinary(ArgCursor& c, Op op) {
+  const auto a = FloatOperand(c);
+  if (!a) return {};
+  const auto b = FloatOperand(c);
+  if (!b) return {};
+  const double r = op(*a, *b);
+  if (!std::isfinite(r)) {
+    SetError(25);
+    return {};
+  }
+  return FloatText(r);
+}
+
+std::string FaddFunction(ArgCursor& c) { return FloatBinary(c, [](double a, double b) { return a + b; }); }
+std::string FsubFunction(ArgCursor& c) { return FloatBinary(c, [](double a, double b) { return a - b; }); }
+std::string FmulFunction(ArgCursor& c) { return FloatBinary(c, [](double a, double b) { return a * b; }); }
+std::string FdivFunction(ArgCursor& c) {
+  // x / 0 is a fault even for 0 / 0, which would otherwise give NaN.
+  return FloatBinary(c, [](double a, double b) { return b == 0 ? NAN : a / b; });
+}
+
+template <typename Op>
+std::string FloatUnary(ArgCursor& c, Op op) {
+  const auto x = FloatOperand(c);
+  if (!x) return {};
+  const double r = op(*x);
+  if (!std::isfinite(r)) {
+    SetError(26);
+    return {};
+  }
+  return FloatText(r);
+}
+
+std::string FlnFunction(ArgCursor& c) {
+  return FloatUnary(c, [](double x) { return x > 0 ? std::log(x) : NAN; });
+}
+std::string FexpFunction(ArgCursor& c) { return FloatUnary(c, [](double x) { return std::exp(x); }); }
+std::string FsqtFunction(ArgCursor& c) {
+  return FloatUnary(c, [](double x) { return x >= 0 ? std::sqrt(x) : NAN; });
+}
+std::string FsinFunction(ArgCursor& c) { return FloatUnary(c, [](double x) { return std::sin(x); }); }
+std::string FcosFunction(ArgCursor& c) { return FloatUnary(c, [](double x) { return std::cos(x); }); }
+std::string FatnFunction(ArgCursor& c) { return FloatUnary(c, [](double x) { return std::atan(x); }); }
+std::string FabsFunction(ArgCursor& c) { return FloatUnary(c, [](double x) { return std::fabs(x); }); }
+std::string FintFunction(ArgCursor& c) { return FloatUnary(c, [](double x) { return std::trunc(x); }); }
+std::string FracFunction(ArgCursor& c) {
+  return FloatUnary(c, [](double x) { return x - std::trunc(x); });
+}
+
+// "width.decimals", each part optional, at most three digits: anything more is no format.
+bool ValidFormatSpec(std::string_view spec) {
+  std::size_t i = 0, width = 0, decimals = 0;
+  for (; i < spec.size() && spec[i] >= '0' && spec[i] <= '9'; ++i) ++width;
+  if (i < spec.size() && spec[i] == '.') {
+    for (++i; i < spec.size() && spec[i] >= '0' && spec[i] <= '9'; ++i) ++decimals;
+  }
+  return i == spec.size() && width <= 3 && decimals <= 3;
+}
+
+std::string FormatFunction(ArgCursor& c) {
+  const auto x = FloatOperand(c);
+  if (!x) return {};
+  const std::string spec = NextFuncArg(c);
+  if (!ValidFormatSpec(spec)) {
+    SetError(13);
+    return {};
+  }
+  const std::string format = "%-" + spec + "f";
+  const int n = std::snprintf(nullptr, 0, format.c_str(), *x);
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format.c_str(), *x);
+  out.resize(static_cast<std::size_t>(n));
+  out = std::string(Trimmed(out));
+  const char sep = CurrentSettings().decimalSep;
+  for (char& ch : out)
+    if (ch == '.') ch = sep;
+  return out;
+}
+
+constexpr FunctionEntry kNumbers[] = {
+    {"ABS", 83, AbsFunction},
+    {"DIV", 6, DivFunction},
+    {"DIFF", 16, DiffFunction},
+    {"FADD", 12, FaddFunction},
+    {"FSUB", 16, FsubFunction},
+    {"FMUL", 20, FmulFunction},
+    {"FDIV", 24, FdivFunction},
+    {"FLN", 28, FlnFunction},
+    {"FEXP", 31, FexpFunction},
+    {"FORMAT", 35, FormatFunction},
+    {"FSQT", 48, FsqtFunction},
+    {"FSIN", 52, FsinFunction},
+    {"FCOS", 56, FcosFunction},
+    {"FATN", 60, FatnFunction},
+    {"FABS", 76, FabsFunction},
+    {"FRAC", 84, FracFunction},
+    {"FINT", 88, FintFunction},
+    {"HEX", 37, HexFunction},
+    {"MOD", 59, ModFunction},
+    {"PRED", 1, PredFunction},
+    {"PROD", 8, ProdFunction},
+    {"RANDOM", 35, RandomFunction},
+    {"SUM", 1, SumFunction},
+    {"SUCC", 4, SuccFunction},
+};
+static_assert(FunctionRowsMatch(kNumbers));
+
+}  // namespace
+
+std::span<const FunctionEntry> NumberFunctions() { return kNumbers; }
+
+}  // namespace taluma

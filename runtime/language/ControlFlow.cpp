@@ -1,0 +1,209 @@
+// The control-flow commands: the only ones that move the line counter. The block skips scan the line
+// store forward from the current line; nothing else does.
+#include "language/Statement.h"
+#include "language/Executor.h"
+#include "language/Runtime.h"
+#include "language/Values.h"
+
+namespace taluma {
+namespace {
+
+const LineStore& Lines() { return *Rt().lines; }
+
+// Upper-cased first `maxLength` characters of a line, stopping at the first blank when `wordOnly`.
+void LineHead(const std::string& line, std::size_t maxLength, bool wordOnly, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < line.size() && i < maxLength; ++i) {
+    if (wordOnly && line[i] == ' ') break;
+    out += UpperAscii(line[i]);
+  }
+}
+
+void SetTraceResult(const char* text) {
+  if (Rt().trace.on) Rt().trace.result = text;
+}
+
+// After a false IF or ELSIF: to the matching ELSE or END (execution goes on after it), or to just
+// before a matching ELSIF, which is then let through. Counts blocks by each line's first word.
+void SkipToElseOrEnd(std::size_t& counter) {
+  constexpr PackedWords kWords{"IFENDELSELSIF"};
+  const LineStore& lines = Lines();
+  std::string word;
+  std::size_t depth = 1;
+  for (std::size_t j = counter + 1; j < lines.size(); ++j) {
+    LineHead(lines[j], kWords.Text().size() + 1, true, word);
+    switch (kWords.Find(word)) {
+      case kWords["IF"]: ++depth; break;
+      case kWords["END"]:
+        if (--depth == 0) {
+          counter = j;
+          return;
+        }
+        break;
+      case kWords["ELSE"]:
+        if (depth == 1) {
+          counter = j;
+          return;
+        }
+        break;
+      case kWords["ELSIF"]:
+        if (depth == 1) {
+          Rt().elsifArmed = true;
+          counter = j - 1;
+          return;
+        }
+        break;
+      default: break;
+    }
+  }
+  SetError(9);
+}
+
+// Counts blocks by the first `headLength` letters of each line: an opening word adds one, a closing
+// word takes one away, and the line where the count drops to 0 becomes the counter. `error` when the
+// script ends first.
+void SkipByHead(std::size_t& counter, PackedWords words, std::size_t headLength, std::size_t openAt,
+                std::size_t closeAt, int error) {
+  const LineStore& lines = Lines();
+  std::string head;
+  std::size_t depth = 1;
+  for (std::size_t j = counter + 1; j < lines.size(); ++j) {
+    LineHead(lines[j], headLength, false, head);
+    const std::size_t pos = words.Find(head);
+    if (pos == openAt) ++depth;
+    else if (pos == closeAt && --depth == 0) {
+      counter = j;
+      return;
+    }
+  }
+  SetError(error);
+}
+
+// After a branch that ran: to the matching END, by two letters, so a line ENDX closes a block and
+// IFFY opens one.
+void SkipToEnd(std::size_t& counter) {
+  constexpr PackedWords kWords{"IFEN"};
+  SkipByHead(counter, kWords, 2, kWords["IF"], kWords["EN"], 9);
+}
+
+// After a false WHILE: past the matching WEND, by four letters.
+void SkipToWend(std::size_t& counter) {
+  constexpr PackedWords kWords{"WHILEWEND"};
+  SkipByHead(counter, kWords, 4, kWords["WHIL"], kWords["WEND"], 34);
+}
+
+// A condition is true when its text, trimmed, is not empty.
+bool Condition(Statement& s) { return !Trimmed(NextArg(s.args)).empty(); }
+
+bool PushLoop(RunLevel& level, std::size_t line) {
+  if (level.loopDepth >= kStackEntries) {
+    SetError(10);
+    return false;
+  }
+  level.loops[level.loopDepth++] = line;
+  return true;
+}
+
+}  // namespace
+
+void IfCommand(Statement& s) {
+  const bool yes = Condition(s);
+  if (HasError() || yes) return;
+  SetTraceResult("Result: false");
+  SkipToElseOrEnd(s.counter);
+}
+
+void ElseCommand(Statement& s) { SkipToEnd(s.counter); }
+
+void ElsifCommand(Statement& s) {
+  Runtime& rt = Rt();
+  if (!rt.elsifArmed) {
+    SkipToEnd(s.counter);
+    return;
+  }
+  rt.elsifArmed = false;
+  IfCommand(s);
+}
+
+void EndCommand(Statement&) {}
+void RemCommand(Statement&) {}
+void StopCommand(Statement&) { Rt().stop = true; }
+
+void GotoCommand(Statement& s) {
+  const std::string name = RequiredArg(s.args);
+  if (HasError()) return;
+  if (auto line = Rt().labels.Find(name)) s.counter = *line;
+  else SetError(12);
+}
+
+void GosubCommand(Statement& s) {
+  const std::string name = RequiredArg(s.args);
+  if (HasError()) return;
+  const auto line = Rt().labels.Find(name);
+  if (!line) {
+    SetError(12);
+    return;
+  }
+  RunLevel& level = s.level;
+  // A full stack stops here, so the error is reported at the GOSUB rather than at the label.
+  if (level.gosubDepth >= kStackEntries) {
+    SetError(10);
+    return;
+  }
+  level.gosub[level.gosubDepth++] = {s.counter, level.loopDepth};
+  s.counter = *line;
+}
+
+void ExitCommand(Statement& s) {
+  RunLevel& level = s.level;
+  if (level.gosubDepth > 0) {
+    const GosubEntry& back = level.gosub[--level.gosubDepth];
+    s.counter = back.returnLine;
+    level.loopDepth = back.loopDepth;
+    return;
+  }
+  Rt().finished = true;
+  level.result = NextArg(s.args);
+}
+
+void RepeatCommand(Statement& s) { PushLoop(s.level, s.counter); }
+
+void UntilCommand(Statement& s) {
+  RunLevel& level = s.level;
+  if (level.loopDepth == 0) {
+    SetError(15);
+    return;
+  }
+  const bool yes = Condition(s);
+  if (HasError()) return;
+  if (!yes) {
+    s.counter = level.loops[level.loopDepth - 1];
+    return;
+  }
+  SetTraceResult("Result: true");
+  --level.loopDepth;
+}
+
+void WhileCommand(Statement& s) {
+  const bool yes = Condition(s);
+  if (yes) {
+    PushLoop(s.level, s.counter);
+    return;
+  }
+  if (HasError()) return;
+  SetTraceResult("Result: false");
+  SkipToWend(s.counter);
+}
+
+// Back to the WHILE (or REPEAT) line itself, which runs again; the counter wraps to "one before
+// line 0" when the loop starts the script, and the executor's step brings it back.
+void WendCommand(Statement& s) {
+  RunLevel& level = s.level;
+  if (level.loopDepth == 0) {
+    SetError(35);
+    return;
+  }
+  s.counter = level.loops[--level.loopDepth] - 1;
+}
+
+}  // namespace taluma

@@ -1,0 +1,186 @@
+#include "language/Executor.h"
+
+#include <exception>
+
+#include "language/Statement.h"
+#include "language/Platform.h"
+#include "language/Runtime.h"
+#include "language/Values.h"
+
+namespace taluma {
+namespace {
+
+CommandHandler NoCommand(std::string_view) { return nullptr; }
+std::size_t NoFunction(ArgCursor& c, std::size_t) {
+  SetError(7);
+  return c.line.size();
+}
+
+BuiltinHooks gBuiltins{NoCommand, NoFunction};
+
+void AppendTraceRecord(std::string record) {
+  if (Rt().trace.file.empty()) return;
+  record += "\r\n";
+  CurrentPlatform().AppendTrace(Rt().trace.file, record);
+}
+
+void WriteTraceRecord(const RunLevel& level) {
+  const Runtime& rt = Rt();
+  std::string record = IntText(static_cast<long long>(rt.trace.lineNumber));
+  record += rt.okFlag ? "\tOK = true\t" : "\tOK = false\t";
+  record += rt.trace.text;
+  if (!rt.trace.result.empty()) {
+    record += '\t';
+    record += rt.trace.result;
+  }
+  if (rt.errorCode > 0) {
+    record += "\tError code: ";
+    record += IntText(rt.errorCode);
+    if (!level.trapLabel.empty()) {
+      record += "\tError trap: ";
+      record += level.trapLabel;
+    }
+  }
+  AppendTraceRecord(std::move(record));
+}
+
+void WriteExceptionRecord(const RunLevel& level, const char* message) {
+  const Runtime& rt = Rt();
+  std::string record = IntText(static_cast<long long>(rt.trace.lineNumber));
+  record += rt.okFlag ? "\tOK: true\t" : "\tOK: false\t";
+  record += rt.trace.text;
+  record += "\tException = ";
+  record += message;
+  if (!level.trapLabel.empty()) {
+    record += "\tError trap: ";
+    record += level.trapLabel;
+  }
+  AppendTraceRecord(std::move(record));
+}
+
+void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
+  Runtime& rt = Rt();
+  const std::string& stored = lines[counter];
+  ArgCursor& c = level.cursor;
+  c.line.assign(stored);  // the copy keeps its capacity from line to line
+  c.pos = 0;
+  if (rt.trace.on) {
+    rt.trace.lineNumber = counter + 1;
+    rt.trace.text.assign(stored);
+    rt.trace.result.clear();
+  }
+  if (stored.empty() || stored[0] == ':') return;
+
+  std::size_t end = c.line.find(' ');
+  if (end == std::string::npos) end = c.line.size();
+  level.word.assign(c.line, 0, end);
+  c.pos = end;
+  if (level.word.empty()) throw ScriptFault("Empty command word");
+  if (level.word[0] == '\r') return;
+
+  Statement s{c, level.word, level, counter};
+  if (level.word[0] == '%') {
+    UpperName(level.word);
+    Assignment(s);
+    return;
+  }
+  UpperInPlace(level.word);
+  if (CommandHandler handler = gBuiltins.findCommand(level.word)) {
+    handler(s);
+  } else if (auto label = rt.labels.Find(level.word)) {
+    CallUserCommand(*label, c);
+  } else {
+    SetError(1);
+  }
+}
+
+// A user-defined call level: pushes its frame, runs, and always pops it again.
+std::string RunNested(std::size_t line, VarFrame&& frame) {
+  Runtime& rt = Rt();
+  if (HasError()) return {};  // an argument failed: the body does not run
+  rt.frames.push_back(std::move(frame));
+  // The calling statement is traced after the call: its number, text and result must survive the
+  // statements of the call, or its record would be lost.
+  struct Restore {
+    TraceState& trace;
+    std::size_t lineNumber = trace.lineNumber;
+    std::string text = std::move(trace.text);
+    std::string result = std::move(trace.result);
+    ~Restore() {
+      trace.lineNumber = lineNumber;
+      trace.text = std::move(text);
+      trace.result = std::move(result);
+      Rt().frames.pop_back();
+    }
+  } restore{rt.trace};
+  std::size_t counter = line;
+  std::string result;
+  RunStatements(*rt.lines, counter, result);
+  rt.finished = false;
+  return result;
+}
+
+}  // namespace
+
+void InstallBuiltinHooks(const BuiltinHooks& hooks) {
+  gBuiltins.findCommand = hooks.findCommand ? hooks.findCommand : NoCommand;
+  gBuiltins.evaluateCall = hooks.evaluateCall ? hooks.evaluateCall : NoFunction;
+}
+const BuiltinHooks& InstalledBuiltins() { return gBuiltins; }
+
+void RunStatements(const LineStore& lines, std::size_t& counter, std::string& result) {
+  Runtime& rt = Rt();
+  rt.okFlag = true;
+  RunLevel level;
+  level.cursor.lines = &lines;
+  bool running = counter < lines.size();
+  while (running) {
+    try {
+      CurrentPlatform().PumpMessages();
+      ExecuteLine(lines, counter, level);
+      if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {
+        WriteTraceRecord(level);
+        rt.trace.lastTraced = rt.trace.lineNumber;
+      }
+      if (rt.errorCode > 0 && !level.trapLabel.empty()) ApplyErrorTrap(level, counter);
+      ++counter;
+      running = !(rt.finished || counter >= lines.size() || rt.errorCode > 0 || rt.stop);
+    } catch (const std::exception& e) {
+      rt.errorCode = 33;
+      if (rt.trace.on) WriteExceptionRecord(level, e.what());
+      // A trap taking the fault resumes on the label line itself, which runs as a no-op.
+      running = !level.trapLabel.empty() && ApplyErrorTrap(level, counter);
+    } catch (...) {
+      rt.errorCode = 33;
+      if (rt.trace.on) WriteExceptionRecord(level, "Unknown exception");
+      running = !level.trapLabel.empty() && ApplyErrorTrap(level, counter);
+    }
+  }
+  result = std::move(level.result);
+}
+
+void CallUserCommand(std::size_t line, ArgCursor& c) {
+  if (Rt().frames.size() >= kMaxFrames) {
+    SetError(10);
+    return;
+  }
+  VarFrame frame;
+  for (std::size_t k = 1; k <= 9 && c.pos < c.line.size(); ++k) frame[k] = NextArg(c);
+  RunNested(line, std::move(frame));
+}
+
+std::string CallUserFunction(std::size_t line, ArgCursor& c) {
+  if (Rt().frames.size() >= kMaxFrames) {
+    SetError(10);
+    return {};
+  }
+  VarFrame frame;
+  // Arguments past the 35th are still evaluated, but have nowhere to go.
+  for (std::size_t k = 1; c.pos < c.line.size() && c.line[c.pos] != ')' && !HasError(); ++k) {
+    std::string arg = NextFuncArg(c);
+    if (k <= kFrameSlots) frame[k] = std::move(arg);
+  }
+  return RunNested(line, std::move(frame));
+}
+
+}  // namespace taluma

@@ -1,0 +1,92 @@
+#include "language/Interpreter.h"
+
+#include "language/Events.h"
+#include "language/Executor.h"
+#include "language/Lists.h"
+#include "language/Platform.h"
+#include "language/Runtime.h"
+#include "language/Settings.h"
+#include "loader/Startup.h"
+
+namespace taluma {
+namespace {
+
+// "Program\" + the program's name up to its first '.'; the registry key takes the name without its
+// last four characters (".exe").
+void ApplyStartSettings(const ProgramIdentity& program) {
+  Platform& platform = CurrentPlatform();
+  Settings& s = CurrentSettings();
+  // Start-up has read the user's language already: it needed it for its own messages.
+  const int language = s.language;
+  s = Settings{};
+  s.language = language;
+  s.iniFile = platform.ResolveDataFile("TL16.INI");
+  s.iniSection = "Program\\" + program.fileName.substr(0, program.fileName.find('.'));
+  const std::size_t nameLength = program.fileName.size() > 4 ? program.fileName.size() - 4 : 0;
+  s.defaultRegKey = kRegKeyBase + program.fileName.substr(0, nameLength);
+  s.regKey = s.defaultRegKey;
+  const LocaleDefaults locale = platform.Locale();
+  s.decimalSep = locale.decimalSep;
+  s.timeSep = locale.timeSep;
+  s.dateSep = locale.dateSep;
+  s.shortDateFormat = locale.shortDateFormat;
+  s.dateNames = locale.dateNames;
+}
+
+void ReleaseVariables() {
+  Runtime& rt = Rt();
+  std::vector<VarFrame>().swap(rt.frames);
+  for (std::string& g : rt.globals) std::string().swap(g);
+}
+
+}  // namespace
+
+Runtime gRuntime;
+
+void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
+                      const std::array<std::string, 9>& params) {
+  Runtime& rt = Rt();
+  const std::size_t maxLineLength = rt.maxLineLength;
+  rt = Runtime{};
+  rt.maxLineLength = maxLineLength;
+  rt.lines = &lines;
+  rt.labels.Build(lines);
+  rt.program = program;
+  ApplyStartSettings(program);
+  ReleaseAllLists();
+  ResetEvents();
+  rt.frames.reserve(kMaxFrames);
+  rt.frames.emplace_back();
+  for (std::size_t i = 0; i < params.size(); ++i) rt.frames.back()[i + 1] = params[i];
+}
+
+void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
+                     const std::array<std::string, 9>& params) {
+  ResetInterpreter(lines, program, params);
+  SetShutDownStep(ShutDownStep::kFinishedFlag, [] { Rt().finished = true; });
+  SetShutDownStep(ShutDownStep::kVariables, ReleaseVariables);
+  SetShutDownStep(ShutDownStep::kTimers, StopAllTimers);
+  SetShutDownStep(ShutDownStep::kStringLists, ReleaseAllLists);
+  SetShutDownStep(ShutDownStep::kLabelsAndEvents, [] {
+    ClearEvents();
+    Rt().labels.Clear();
+    Rt().lines = nullptr;  // start-up releases the store itself next
+  });
+  Runtime& rt = Rt();
+  std::string result;
+  RunStatements(lines, rt.topLine, result);
+  rt.finished = true;
+}
+
+int FinalErrorCode() { return Rt().errorCode; }
+int FinalLine() { return static_cast<int>(Rt().topLine); }
+
+void ReleaseInterpreter() {
+  Runtime& rt = Rt();
+  rt.finished = true;
+  ReleaseVariables();
+  rt.labels.Clear();
+  rt.lines = nullptr;
+}
+
+}  // namespace taluma

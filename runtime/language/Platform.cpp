@@ -1,0 +1,79 @@
+#include "language/Platform.h"
+
+#include "language/DateTime.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace taluma {
+namespace {
+
+Platform& NullPlatform() {
+  static Platform none;
+  return none;
+}
+
+Platform* current = nullptr;
+
+}  // namespace
+
+void Platform::Sleep(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+double Platform::Now() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0.0) +
+         (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000.0) / 86400.0;
+}
+
+std::int64_t Platform::TickMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Platform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  if (offset > 0) in.seekg(static_cast<std::streamoff>(offset));
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool Platform::WriteFileReplacing(const std::string& path, const std::string& data) {
+  const std::string temp = path + ".tmp~";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+Platform& CurrentPlatform() { return current ? *current : NullPlatform(); }
+void SetPlatform(Platform* platform) { current = platform; }
+
+}  // namespace taluma

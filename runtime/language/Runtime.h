@@ -1,0 +1,82 @@
+#pragma once
+// The interpreter's process-wide state: variables, error state, executor flags and the trace.
+// Windows-free.
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "language/Interpreter.h"
+#include "language/Labels.h"
+#include "loader/Script.h"
+
+namespace taluma {
+
+// 35 slots per call level: %1..%9 are slots 1..9, %A..%Z slots 10..35 (index 0 unused).
+inline constexpr std::size_t kFrameSlots = 35;
+inline constexpr std::size_t kMaxFrames = 16;
+inline constexpr std::size_t kGlobalSlots = 256;
+using VarFrame = std::array<std::string, kFrameSlots + 1>;
+
+// No line may grow past this while references and calls are substituted into it: a script that
+// doubles a value on every line would otherwise take all memory before failing.
+inline constexpr std::size_t kDefaultMaxLineLength = std::size_t{16} << 20;
+// Calls nested inside arguments recurse on the machine stack; a line of thousands of "@f(" must
+// fail as a fault, not overflow it.
+inline constexpr std::size_t kMaxCallNesting = 256;
+
+struct TraceState {
+  bool on = false;
+  std::string file;
+  std::size_t lineNumber = 0;  // 1-based number of the statement being executed
+  std::string text;            // that statement as stored
+  std::string result;          // "Result: ..." left by the statement, or empty
+  std::size_t lastTraced = 0;
+};
+
+struct Runtime {
+  const LineStore* lines = nullptr;
+  LabelTable labels;
+  ProgramIdentity program;
+
+  std::vector<VarFrame> frames;  // back() is the current call level
+  std::array<std::string, kGlobalSlots> globals;
+
+  int errorCode = 0;
+  bool okFlag = true;
+  int trappedCode = 0;
+  int trappedLine = 0;
+
+  bool finished = false;
+  bool stop = false;
+  bool elsifArmed = false;
+  std::size_t topLine = 0;  // the top level's line counter
+  bool dialogOpen = false;  // until dialogs exist, none is ever open
+
+  TraceState trace;
+  std::size_t callDepth = 0;  // @-calls being evaluated, nested inside one another
+  std::size_t maxLineLength = kDefaultMaxLineLength;
+};
+
+// The one runtime state, reached on almost every character an argument reader looks at: a plain
+// global, so that reaching it costs no guard check.
+extern Runtime gRuntime;
+inline Runtime& Rt() { return gRuntime; }
+
+inline void SetError(int code) { Rt().errorCode = code; }
+inline bool HasError() { return Rt().errorCode > 0; }
+
+// A fault in a statement the executor reports as error 33 (as it does any escaping exception).
+class ScriptFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Resets every variable, flag and setting to its start value for `lines`, with one top-level frame
+// holding `params`. Does not run anything.
+void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
+                      const std::array<std::string, 9>& params);
+
+}  // namespace taluma

@@ -1,0 +1,71 @@
+#include "language/Values.h"
+
+namespace taluma {
+
+std::int32_t ReadInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return text.empty() ? 0 : kNotANumber;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  bool hex = false;
+  if (i < text.size() && text[i] == '$') {
+    hex = true;
+    ++i;
+  }
+  if (i == text.size()) return kNotANumber;
+  std::uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    unsigned digit;
+    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
+    else if (hex && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+    else if (hex && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+    else return kNotANumber;
+    value = value * (hex ? 16u : 10u) + digit;
+    if (value > 0xFFFFFFFFull) return kNotANumber;
+  }
+  // Hexadecimal text may spell any 32-bit pattern ($FFFFFFFF is -1); decimal must fit the signed range.
+  if (hex) {
+    auto bits = static_cast<std::uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+  }
+  if (negative ? value > 2147483648ull : value > 2147483647ull) return kNotANumber;
+  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(value))
+                  : static_cast<std::int32_t>(value);
+}
+
+std::string IntText(long long value) { return std::to_string(value); }
+
+void UpperInPlace(std::string& text) {
+  for (char& c : text) c = UpperAscii(c);
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  UpperInPlace(out);
+  return out;
+}
+
+void UpperName(std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '%' && i + 2 < name.size()) {
+      const auto b = static_cast<unsigned char>(name[i + 1]);
+      if (b >= 192 && b <= 222) {
+        i += 2;  // lead byte and slot byte stay as they are
+        continue;
+      }
+    }
+    name[i] = UpperAscii(name[i]);
+  }
+}
+
+std::string_view Trimmed(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return text.substr(b, e - b);
+}
+
+}  // namespace taluma
