@@ -42,13 +42,13 @@ std::string DatetimeFunction(ArgCursor& c) {
   const Settings& s = CurrentSettings();
   const auto value = valueText.empty() ? std::optional<double>(NowDateTime()) : DateTimeValue(valueText, s);
   if (!value) {
-    SetError(13);
+    SetError(kErrBadFunctionArg);
     return {};
   }
   if (format.empty()) return FloatText(*value, s.decimalSep);
   auto text = FormatDateTime(format, *value, s);
   if (!text) {
-    SetError(13);
+    SetError(kErrBadFunctionArg);
     return {};
   }
   return std::move(*text);
@@ -59,7 +59,7 @@ std::string TimerFunction(ArgCursor& c) {
   const std::int32_t number = ReadInt(NextFuncArg(c));
   const std::string letterText = Upper(NextFuncArgOr("V", c));
   if (number < 1 || number > kTimerSlots) {
-    SetError(13);
+    SetError(kErrBadFunctionArg);
     return {};
   }
   const TimerSlot& t = TimerSlotState(number);

@@ -22,7 +22,7 @@ std::string OkFunction(ArgCursor& c) {
 // Functions whose family is not built yet but which need a dialog: the check comes first, so a
 // script without a dialog already gets the error it will always get.
 std::string NotYetBuiltFunction(ArgCursor&) {
-  SetError(7);
+  SetError(kErrUnknownFunction);
   return {};
 }
 
@@ -91,7 +91,7 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   std::size_t open = at + 2;
   while (open + 1 < line.size() && line[open] != '(') ++open;
   if (open + 1 >= line.size()) {
-    SetError(8);
+    SetError(kErrNoParenthesis);
     return line.size();
   }
   Runtime& rt = Rt();
@@ -113,12 +113,12 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
 
   std::string result;
   if (builtin) {
-    if ((builtin->flags & kNeedsDialog) && !rt.dialogOpen) SetError(22);
+    if ((builtin->flags & kNeedsDialog) && !rt.dialogOpen) SetError(kErrNeedsDialog);
     else result = builtin->handler(c);
   } else if (auto label = rt.labels.Find(std::string_view(line).substr(at + 1, nameLength))) {
     result = CallUserFunction(*label, c);
   } else if (!CallExternalFunction(std::string_view(line).substr(at + 1, nameLength), c, result)) {
-    SetError(7);
+    SetError(kErrUnknownFunction);
   }
   // Through the closing ')'; arguments a function did not read stay in the line after its result.
   std::size_t end = std::min(c.pos, line.size());

@@ -36,7 +36,7 @@ void Create(ListOp& op) { NextArg(op.s.args); }
 
 void CreateNumbered(Statement& s, int number) {
   const bool sorted = Upper(NextArg(s.args)) == "SORTED";
-  if (!CreateNumberedList(number, sorted)) SetError(4);
+  if (!CreateNumberedList(number, sorted)) SetError(kErrInvalidList);
 }
 
 void Close(ListOp& op) {
@@ -46,7 +46,7 @@ void Close(ListOp& op) {
 void Seek(ListOp& op) {
   const int index = ReadInt(NextArg(op.s.args));
   if (index == kNotANumber || index < 0 || static_cast<std::size_t>(index) >= op.list.Count()) {
-    SetError(19);
+    SetError(kErrListIndex);
     return;
   }
   op.list.SetIndex(index);
@@ -60,7 +60,7 @@ bool SourceText(ListOp& op, std::string& text) {
   if (src.list) {
     text = src.list->Text();
   } else if (src.number > 0) {
-    SetError(4);  // a numbered list that does not exist is never read
+    SetError(kErrInvalidList);  // a numbered list that does not exist is never read
     return false;
   }
   return true;
@@ -79,24 +79,24 @@ void Append(ListOp& op) {
 void LoadFile(ListOp& op) {
   const std::string arg = RequiredArg(op.s.args);
   if (HasError()) return;
-  Platform& platform = CurrentPlatform();
+  FilePlatform& files = Files();
   std::string data;
   bool ok;
   if (arg[0] == '#') {
-    const std::string path = platform.ResolveDataFile(arg.substr(1, 260));
+    const std::string path = files.ResolveDataFile(arg.substr(1, 260));
     std::string name = path.substr(path.find_last_of("\\/:") == std::string::npos ? 0 : path.find_last_of("\\/:") + 1);
     name = name.substr(0, std::min<std::size_t>(name.find('.'), 8));
-    if (name.empty() || !platform.ReadTextResource(name, data)) {
-      SetError(37);
+    if (name.empty() || !files.ReadTextResource(name, data)) {
+      SetError(kErrResource);
       return;
     }
     ok = true;
   } else if (const std::size_t bar = arg.find('|'); bar != std::string::npos) {
     const int offset = ReadInt(arg.substr(bar + 1));
     const std::uint64_t from = offset == kNotANumber || offset <= 0 ? 0 : static_cast<std::uint64_t>(offset);
-    ok = platform.ReadWholeFile(platform.ResolveDataFile(arg.substr(0, bar)), from, data);
+    ok = files.ReadWholeFile(files.ResolveDataFile(arg.substr(0, bar)), from, data);
   } else {
-    ok = platform.ReadWholeFile(platform.ResolveDataFile(arg), 0, data);
+    ok = files.ReadWholeFile(files.ResolveDataFile(arg), 0, data);
   }
   if (!ok) {
     Rt().okFlag = false;
@@ -116,7 +116,7 @@ void SaveFile(ListOp& op) {
   const std::string file = RequiredArg(op.s.args);
   if (HasError()) return;
   // Written beside and renamed over the old file, so a failure never leaves half a file behind.
-  if (!CurrentPlatform().WriteFileReplacing(file, op.list.Text())) Rt().okFlag = false;
+  if (!Files().WriteFileReplacing(file, op.list.Text())) Rt().okFlag = false;
   op.list.SetIndex(0);
 }
 
@@ -139,9 +139,9 @@ struct FileListRequest {
 };
 
 void FileListSearch(ListAccess& list, const std::string& path, const FileListRequest& rq, int depth) {
-  Platform& platform = CurrentPlatform();
+  FilePlatform& files = Files();
   std::string pattern, prefix;
-  if (platform.IsDirectory(path)) {
+  if (files.IsDirectory(path)) {
     prefix = path;
     if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
     pattern = prefix + "*.*";
@@ -152,7 +152,7 @@ void FileListSearch(ListAccess& list, const std::string& path, const FileListReq
   }
   const char sep = CurrentSettings().fieldSep;
   const std::uint32_t special = kHidden | kSystem | kDirectory;
-  for (const DirEntry& e : platform.FindFiles(pattern)) {
+  for (const DirEntry& e : files.FindFiles(pattern)) {
     // The search finds hidden, system and directory entries only when the filter asks for them.
     if ((e.attributes & special & ~rq.filter) != 0) continue;
     if (e.name.empty() || e.name[0] == '.') continue;
@@ -166,7 +166,7 @@ void FileListSearch(ListAccess& list, const std::string& path, const FileListReq
       item += sep;
     };
     if (rq.full) field(full);
-    if (rq.target) field(platform.ShortcutTarget(full));
+    if (rq.target) field(files.ShortcutTarget(full));
     if (rq.size) field(IntText(static_cast<long long>(e.size)));
     if (rq.time) field(FloatText(e.modified));
     if (rq.attrs) field(AttributeLetters(e.attributes));
@@ -214,7 +214,7 @@ void Insert(ListOp& op) { op.list.InsertAtCurrent(NextArg(op.s.args)); }
 
 void Delete(ListOp& op) {
   if (!op.list.HasCurrent()) {
-    SetError(19);
+    SetError(kErrListIndex);
     return;
   }
   op.list.DeleteCurrent();
@@ -228,17 +228,17 @@ void RegistryNames(ListOp& op, bool values) {
   const std::int64_t root = RegistryRoot(rootWord);
   if (root < 0) return;
   std::vector<std::string> names;
-  Rt().okFlag = CurrentPlatform().RegistryNames(root, RegistryPath(key), values, names);
+  Rt().okFlag = Registry().RegistryNames(root, RegistryPath(key), values, names);
   if (Rt().okFlag) ReplaceItems(op.list, names, false);
 }
 void RegKeys(ListOp& op) { RegistryNames(op, false); }
 void RegVals(ListOp& op) { RegistryNames(op, true); }
 
-void Copy(ListOp& op) { Rt().okFlag = CurrentPlatform().SetClipboardText(op.list.Text()); }
+void Copy(ListOp& op) { Rt().okFlag = Ui().SetClipboardText(op.list.Text()); }
 
 void Paste(ListOp& op) {
   std::string text;
-  Rt().okFlag = CurrentPlatform().ClipboardText(text);
+  Rt().okFlag = Ui().ClipboardText(text);
   if (Rt().okFlag) op.list.SetText(text);
 }
 
@@ -258,7 +258,7 @@ void WinList(ListOp& op) {
   const std::string fields = Upper(NextArgOr("N", op.s.args));
   op.list.Clear();
   const char sep = CurrentSettings().fieldSep;
-  for (const WindowInfo& w : CurrentPlatform().TopLevelWindows()) {
+  for (const WindowInfo& w : Windows().TopLevelWindows()) {
     std::string item;
     bool first = true;
     for (char f : fields) {
@@ -282,11 +282,11 @@ int ColumnArg(ListOp& op) {
 }
 
 void Sort(ListOp& op) {
-  if (!op.list.Sort(ColumnArg(op))) SetError(4);
+  if (!op.list.Sort(ColumnArg(op))) SetError(kErrInvalidList);
 }
 
 void Reverse(ListOp& op) {
-  if (!op.list.Reverse(ColumnArg(op))) SetError(4);
+  if (!op.list.Reverse(ColumnArg(op))) SetError(kErrInvalidList);
 }
 
 void Print(ListOp& op) {
@@ -296,14 +296,14 @@ void Print(ListOp& op) {
   if (op.list.Count() == 0) return;
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < op.list.Count(); ++i) lines.push_back(op.list.Item(i));
-  if (!CurrentPlatform().PrintLines(lines, font, size)) {
+  if (!Ui().PrintLines(lines, font, size)) {
     Rt().okFlag = false;
     return;
   }
   op.list.SetIndex(static_cast<int>(op.list.Count()) - 1);  // each item was current in turn
 }
 
-void FontList(ListOp& op) { ReplaceItems(op.list, CurrentPlatform().ScreenFonts(), false); }
+void FontList(ListOp& op) { ReplaceItems(op.list, Ui().ScreenFonts(), false); }
 
 void TaskList(ListOp& op) {
   const std::string fields = Upper(NextArgOr("N", op.s.args));
@@ -382,7 +382,7 @@ void ListCommand(Statement& s) {
   const ListRef ref = ResolveList(listArg);
   const auto* entry = kListTable.Find(opWord);
   if (entry == nullptr || (ref.number == 0 && ref.list == nullptr)) {
-    SetError(4);
+    SetError(kErrInvalidList);
     return;
   }
   if (entry->position == kListTable["CREATE"] && ref.number > 0) {
@@ -391,7 +391,7 @@ void ListCommand(Statement& s) {
     return;
   }
   if (ref.list == nullptr) {
-    SetError(4);
+    SetError(kErrInvalidList);
     return;
   }
   Rt().okFlag = true;

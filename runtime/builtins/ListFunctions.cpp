@@ -74,7 +74,7 @@ std::string ItemsFunction(ArgCursor& c) {
   if (!list) return {};
   const ListKind kind = list->Kind();
   if (kind != ListKind::ListBox && kind != ListKind::BitList && kind != ListKind::Table) {
-    SetError(4);
+    SetError(kErrInvalidList);
     return {};
   }
   if (kind != ListKind::Table && !list->MultiSelect()) return {};

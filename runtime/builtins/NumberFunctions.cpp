@@ -30,12 +30,12 @@ std::string IntBinary(ArgCursor& c, Op op) {
   const auto a = Operand(c);
   const auto b = Operand(c);
   if (!a || !b) {
-    SetError(25);
+    SetError(kErrNumberConversion);
     return {};
   }
   const auto r = op(std::int64_t{*a}, std::int64_t{*b});
   if (!r) {
-    SetError(25);
+    SetError(kErrNumberConversion);
     return {};
   }
   return IntText(Wrap(*r));
@@ -82,7 +82,7 @@ std::string AbsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
   const std::int32_t v = ReadInt(text);
   if (text.empty() || v == kNotANumber) {
-    SetError(25);
+    SetError(kErrNumberConversion);
     return {};
   }
   // Written as it came, "007" and "+5" included; only a negative one is rewritten.
@@ -110,7 +110,7 @@ std::uint32_t DrawBelow(std::int64_t n) {
 std::string RandomFunction(ArgCursor& c) {
   const std::int32_t a = ReadInt(NextFuncArg(c));
   if (a == kNotANumber) {
-    SetError(11);
+    SetError(kErrFunctionArgMissing);
     return {};
   }
   const std::string bText = NextFuncArg(c);
@@ -123,7 +123,7 @@ std::string RandomFunction(ArgCursor& c) {
 // Floating: the operands convert or it is error 25.
 std::optional<double> FloatOperand(ArgCursor& c) {
   const auto v = ReadFloat(NextFuncArg(c));
-  if (!v) SetError(25);
+  if (!v) SetError(kErrNumberConversion);
   return v;
 }
 
@@ -135,7 +135,7 @@ std::string FloatBinary(ArgCursor& c, Op op) {
   if (!b) return {};
   const double r = op(*a, *b);
   if (!std::isfinite(r)) {
-    SetError(25);
+    SetError(kErrNumberConversion);
     return {};
   }
   return FloatText(r);
@@ -155,7 +155,7 @@ std::string FloatUnary(ArgCursor& c, Op op) {
   if (!x) return {};
   const double r = op(*x);
   if (!std::isfinite(r)) {
-    SetError(26);
+    SetError(kErrFloatingPoint);
     return {};
   }
   return FloatText(r);
@@ -192,7 +192,7 @@ std::string FormatFunction(ArgCursor& c) {
   if (!x) return {};
   const std::string spec = NextFuncArg(c);
   if (!ValidFormatSpec(spec)) {
-    SetError(13);
+    SetError(kErrBadFunctionArg);
     return {};
   }
   const std::string format = "%-" + spec + "f";

@@ -6,8 +6,8 @@
 
 namespace taluma {
 
-void NotYetBuilt(Statement&) { SetError(1); }
+void NotYetBuilt(Statement&) { SetError(kErrUnknownCommand); }
 
-void NeedsDialog(Statement&) { SetError(Rt().dialogOpen ? 1 : 22); }
+void NeedsDialog(Statement&) { SetError(Rt().dialogOpen ? kErrUnknownCommand : kErrNeedsDialog); }
 
 }  // namespace taluma

@@ -13,14 +13,14 @@ namespace {
 void ShowText(Statement& s, MessageKind kind) {
   const std::string text = RequiredArg(s.args);
   if (HasError()) return;
-  CurrentPlatform().ShowMessage(text, CurrentSettings().appTitle, kind);
+  Ui().ShowMessage(text, CurrentSettings().appTitle, kind);
 }
 
 }  // namespace
 
 void BeepCommand(Statement& s) {
   const int type = ReadInt(NextArg(s.args));
-  CurrentPlatform().Beep(type == kNotANumber ? 0 : type);
+  Ui().Beep(type == kNotANumber ? 0 : type);
 }
 
 void InfoCommand(Statement& s) { ShowText(s, MessageKind::Info); }
@@ -30,22 +30,21 @@ void TitleCommand(Statement& s) {
   std::string text = RequiredArg(s.args);
   if (HasError()) return;
   CurrentSettings().appTitle = std::move(text);
-  CurrentPlatform().SetTitle(CurrentSettings().appTitle);
+  Ui().SetTitle(CurrentSettings().appTitle);
 }
 
 void PlayCommand(Statement& s) {
   const std::string file = RequiredArg(s.args);
   if (HasError()) return;
-  Platform& platform = CurrentPlatform();
-  const std::string path = platform.ResolveDataFile(file);
+  const std::string path = Files().ResolveDataFile(file);
   const bool wait = Upper(NextArg(s.args)) == "WAIT";
-  platform.PlaySoundFile(path, wait);
+  Ui().PlaySoundFile(path, wait);
 }
 
 void RandomCommand(Statement& s) {
   const int seed = ReadInt(NextArg(s.args));
   if (seed == kNotANumber) {
-    SetError(14);
+    SetError(kErrBadCommandArg);
     return;
   }
   ScriptRng().Seed(static_cast<std::uint32_t>(seed));
@@ -62,7 +61,7 @@ void TraceCommand(Statement& s) {
     trace.on = false;
   } else {
     trace.file = arg;
-    if (!CurrentPlatform().CreateTraceFile(trace.file)) trace.file.clear();
+    if (!Ui().CreateTraceFile(trace.file)) trace.file.clear();
     trace.lastTraced = 0;
   }
 }

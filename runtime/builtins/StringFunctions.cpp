@@ -33,7 +33,7 @@ std::string LenFunction(ArgCursor& c) { return IntText(static_cast<long long>(Ne
 std::string AscFunction(ArgCursor& c) {
   const std::string text = NextFuncArg(c);
   if (text.empty()) {
-    SetError(11);
+    SetError(kErrFunctionArgMissing);
     return {};
   }
   return IntText(static_cast<unsigned char>(text[0]));
@@ -134,7 +134,7 @@ std::string FillFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
   const std::string modeText = NextFuncArg(c);
   if (length == kNotANumber || length <= 0) {
-    SetError(13);
+    SetError(kErrBadFunctionArg);
     return {};
   }
   const auto want = static_cast<std::size_t>(length);
@@ -149,7 +149,7 @@ std::string FillFunction(ArgCursor& c) {
       return std::string(before, ' ') + text + std::string(pad - before, ' ');
     }
     case 'Z': return std::string(pad, '\0');
-    default: SetError(13); return {};
+    default: SetError(kErrBadFunctionArg); return {};
   }
 }
 
@@ -170,7 +170,7 @@ std::string KeyFunction(ArgCursor& c) {
   const std::uint16_t shortcut = ShortcutFromText(Upper(NextFuncArg(c)));
   const auto key = static_cast<unsigned char>(shortcut & 0xFF);
   if (key == 0) {
-    SetError(13);
+    SetError(kErrBadFunctionArg);
     return {};
   }
   return std::string{'\x1f', static_cast<char>(key)};
@@ -185,7 +185,7 @@ std::string AddrFunction(ArgCursor& c) {
     else if (name[1] >= 'A' && name[1] <= 'Z') slot = static_cast<std::size_t>(name[1] - 'A' + 10);
   }
   if (slot == 0) {
-    SetError(11);
+    SetError(kErrFunctionArgMissing);
     return {};
   }
   const auto address = reinterpret_cast<std::uintptr_t>(Rt().frames.back()[slot].c_str());
@@ -202,7 +202,7 @@ std::string BinaryFunction(ArgCursor& c) {
     case kTypes["INT"]: case kTypes["DWORD"]: bytes = 4; break;
     case kTypes["WORD"]: bytes = 2; break;
     case kTypes["BYTE"]: bytes = 1; break;
-    default: SetError(13); return {};
+    default: SetError(kErrBadFunctionArg); return {};
   }
   std::string out;
   if (bytes == 8) {
@@ -225,7 +225,7 @@ std::string BinaryFunction(ArgCursor& c) {
 std::string ValFunction(ArgCursor& c) {
   const std::string bytes = NextFuncArg(c);
   if (bytes.empty() || bytes.size() > 8) {
-    SetError(13);
+    SetError(kErrBadFunctionArg);
     return {};
   }
   double v = 0;

@@ -81,7 +81,7 @@ std::string NextArgOr(const std::string& fallback, ArgCursor& c) {
 
 std::string RequiredArg(ArgCursor& c) {
   std::string arg = NextArg(c);
-  if (arg.empty()) SetError(2);
+  if (arg.empty()) SetError(kErrMissingArgument);
   return arg;
 }
 
@@ -94,7 +94,7 @@ std::string NextFuncArg(ArgCursor& c) {
   const std::size_t stop = start < line.size() ? Scan(c, start, ",)", 1) : line.size();
   const std::size_t end = std::min(stop, line.size());
   std::string arg = start < end ? line.substr(start, end - start) : std::string();
-  if (stop >= line.size() || (line[stop] != ',' && line[stop] != ')')) SetError(24);
+  if (stop >= line.size() || (line[stop] != ',' && line[stop] != ')')) SetError(kErrArgNotEnded);
   c.pos = std::min(stop, line.size());
   return arg;
 }

@@ -56,7 +56,7 @@ void SkipToElseOrEnd(std::size_t& counter) {
       default: break;
     }
   }
-  SetError(9);
+  SetError(kErrNoMatchingEnd);
 }
 
 // Counts blocks by the first `headLength` letters of each line: an opening word adds one, a closing
@@ -83,13 +83,13 @@ void SkipByHead(std::size_t& counter, PackedWords words, std::size_t headLength,
 // IFFY opens one.
 void SkipToEnd(std::size_t& counter) {
   constexpr PackedWords kWords{"IFEN"};
-  SkipByHead(counter, kWords, 2, kWords["IF"], kWords["EN"], 9);
+  SkipByHead(counter, kWords, 2, kWords["IF"], kWords["EN"], kErrNoMatchingEnd);
 }
 
 // After a false WHILE: past the matching WEND, by four letters.
 void SkipToWend(std::size_t& counter) {
   constexpr PackedWords kWords{"WHILEWEND"};
-  SkipByHead(counter, kWords, 4, kWords["WHIL"], kWords["WEND"], 34);
+  SkipByHead(counter, kWords, 4, kWords["WHIL"], kWords["WEND"], kErrWhileWithoutWend);
 }
 
 // A condition is true when its text, trimmed, is not empty.
@@ -97,7 +97,7 @@ bool Condition(Statement& s) { return !Trimmed(NextArg(s.args)).empty(); }
 
 bool PushLoop(RunLevel& level, std::size_t line) {
   if (level.loopDepth >= kStackEntries) {
-    SetError(10);
+    SetError(kErrNestingTooDeep);
     return false;
   }
   level.loops[level.loopDepth++] = line;
@@ -133,7 +133,7 @@ void GotoCommand(Statement& s) {
   const std::string name = RequiredArg(s.args);
   if (HasError()) return;
   if (auto line = Rt().labels.Find(name)) s.counter = *line;
-  else SetError(12);
+  else SetError(kErrLabelNotFound);
 }
 
 void GosubCommand(Statement& s) {
@@ -141,13 +141,13 @@ void GosubCommand(Statement& s) {
   if (HasError()) return;
   const auto line = Rt().labels.Find(name);
   if (!line) {
-    SetError(12);
+    SetError(kErrLabelNotFound);
     return;
   }
   RunLevel& level = s.level;
   // A full stack stops here, so the error is reported at the GOSUB rather than at the label.
   if (level.gosubDepth >= kStackEntries) {
-    SetError(10);
+    SetError(kErrNestingTooDeep);
     return;
   }
   level.gosub[level.gosubDepth++] = {s.counter, level.loopDepth};
@@ -171,7 +171,7 @@ void RepeatCommand(Statement& s) { PushLoop(s.level, s.counter); }
 void UntilCommand(Statement& s) {
   RunLevel& level = s.level;
   if (level.loopDepth == 0) {
-    SetError(15);
+    SetError(kErrUntilWithoutLoop);
     return;
   }
   const bool yes = Condition(s);
@@ -200,7 +200,7 @@ void WhileCommand(Statement& s) {
 void WendCommand(Statement& s) {
   RunLevel& level = s.level;
   if (level.loopDepth == 0) {
-    SetError(35);
+    SetError(kErrWendWithoutLoop);
     return;
   }
   s.counter = level.loops[--level.loopDepth] - 1;

@@ -380,7 +380,7 @@ std::optional<std::string> FormatDateTime(std::string_view format, double value,
   return f.Take();
 }
 
-double NowDateTime() { return CurrentPlatform().Now(); }
+double NowDateTime() { return Clock().Now(); }
 
 int CurrentYear() {
   const auto parts = DecodeDateTime(NowDateTime());

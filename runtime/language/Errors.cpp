@@ -23,7 +23,7 @@ bool ApplyErrorTrap(const RunLevel& level, std::size_t& counter) {
 
 void ErrorCommand(Statement& s) {
   const int code = ReadInt(NextArg(s.args));
-  if (code == kNotANumber) SetError(14);
+  if (code == kNotANumber) SetError(kErrBadCommandArg);
   else if (code < 0) Rt().okFlag = false;
   else if (code > 0) SetError(code);
 }

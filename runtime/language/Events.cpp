@@ -57,7 +57,7 @@ const char* KindWord(TimerKind k) {
 }
 
 void StopSlot(TimerSlot& t) {
-  if (t.systemTimer != 0) CurrentPlatform().StopTimer(t.systemTimer);
+  if (t.systemTimer != 0) Clock().StopTimer(t.systemTimer);
   t.systemTimer = 0;
 }
 
@@ -93,12 +93,12 @@ void TimerStart(Statement& s, TimerSlot& t) {
     case kKinds["ALARM"]: kind = TimerKind::Alarm; break;
     case kKinds["CTDOWN"]: kind = TimerKind::Countdown; break;
     case kKinds["CHRONO"]: kind = TimerKind::Chrono; break;
-    default: SetError(14); return;
+    default: SetError(kErrBadCommandArg); return;
   }
-  const double now = CurrentPlatform().Now();
+  const double now = Clock().Now();
   double target = 0;
   if (!StartTarget(kind, time, now, target)) {
-    SetError(14);
+    SetError(kErrBadCommandArg);
     return;
   }
   t.kind = kind;
@@ -107,13 +107,13 @@ void TimerStart(Statement& s, TimerSlot& t) {
   t.start = now;
   t.elapsed = 0;
   t.display.clear();
-  t.systemTimer = CurrentPlatform().StartTimer(kTimerPeriodMs);
-  if (t.systemTimer == 0) SetError(36);
+  t.systemTimer = Clock().StartTimer(kTimerPeriodMs);
+  if (t.systemTimer == 0) SetError(kErrNoSystemTimer);
 }
 
 void TimerPause(Statement& s, TimerSlot& t) {
   const bool on = NextArgOr("ON", s.args) == "ON";
-  const double now = CurrentPlatform().Now();
+  const double now = Clock().Now();
   if (on && !t.paused) {
     t.pauseMark = now - t.start;
   } else if (!on && t.paused) {
@@ -164,18 +164,18 @@ void SetWaitRoundHook(WaitRoundHook hook) { waitRoundHook = hook; }
 void WaitCommand(Statement& s) {
   bool eventMode = false, timeoutMode = false;
   static long long limitMs = 0;  // an unreadable duration keeps the previous limit
-  Platform& platform = CurrentPlatform();
-  std::int64_t started = platform.TickMs();
+  ClockPlatform& clock = Clock();
+  std::int64_t started = clock.TickMs();
   std::string arg = NextArgOr("1", s.args);
   while (!arg.empty()) {
     if (Upper(Trimmed(arg)) == "EVENT") {
       eventMode = true;
     } else {
       timeoutMode = true;
-      started = platform.TickMs();
+      started = clock.TickMs();
       const std::optional<double> seconds = ReadFloat(arg);
       if (!seconds || !std::isfinite(*seconds)) {
-        SetError(14);
+        SetError(kErrBadCommandArg);
       } else {
         // Negative waits end at once; absurdly long ones are capped rather than overflowing.
         limitMs = static_cast<long long>(std::llround(std::clamp(*seconds, 0.0, 1e9) * 1000.0));
@@ -187,11 +187,11 @@ void WaitCommand(Statement& s) {
   Runtime& rt = Rt();
   bool limitPassed = false;
   for (;;) {
-    platform.Sleep(CurrentSettings().sleepTime);
+    clock.Sleep(CurrentSettings().sleepTime);
     if (waitRoundHook) waitRoundHook();
-    platform.PumpMessages();
+    Ui().PumpMessages();
     if (timeoutMode) {
-      limitPassed = platform.TickMs() - started >= limitMs;
+      limitPassed = clock.TickMs() - started >= limitMs;
     }
     if (eventMode && !queue.empty()) break;
     if (limitPassed || rt.stop) break;
@@ -207,7 +207,7 @@ void TimerCommand(Statement& s) {
   if (HasError()) return;
   const int slot = ReadInt(slotText);
   if (slot == kNotANumber || slot < 1 || slot > kTimerSlots || UpperAscii(slotText[0]) == 'E') {
-    SetError(14);
+    SetError(kErrBadCommandArg);
     return;
   }
   TimerSlot& t = slots[static_cast<std::size_t>(slot - 1)];
@@ -219,7 +219,7 @@ void TimerCommand(Statement& s) {
       t.paused = false;
       break;
     case kOps["PAUSE"]: TimerPause(s, t); break;
-    default: SetError(14); break;
+    default: SetError(kErrBadCommandArg); break;
   }
 }
 
@@ -231,7 +231,7 @@ void TimerTick(unsigned systemTimer) {
     TimerSlot& t = slots[i];
     if (t.systemTimer != systemTimer) continue;
     if (t.paused) return;
-    double now = CurrentPlatform().Now();
+    double now = Clock().Now();
     if (now >= t.target) {
       PostEvent("TIMER" + IntText(static_cast<long long>(i + 1)) + KindWord(t.kind));
       StopSlot(t);
@@ -244,7 +244,7 @@ void TimerTick(unsigned systemTimer) {
 }
 
 void SystemTimeChanged() {
-  const double now = CurrentPlatform().Now();
+  const double now = Clock().Now();
   for (TimerSlot& t : slots) {
     if (t.systemTimer == 0 || t.paused || t.kind == TimerKind::Alarm) continue;
     const double span = t.target - t.start;

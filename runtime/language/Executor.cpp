@@ -12,7 +12,7 @@ namespace {
 
 CommandHandler NoCommand(std::string_view) { return nullptr; }
 std::size_t NoFunction(ArgCursor& c, std::size_t) {
-  SetError(7);
+  SetError(kErrUnknownFunction);
   return c.line.size();
 }
 
@@ -21,7 +21,7 @@ BuiltinHooks gBuiltins{NoCommand, NoFunction};
 void AppendTraceRecord(std::string record) {
   if (Rt().trace.file.empty()) return;
   record += "\r\n";
-  CurrentPlatform().AppendTrace(Rt().trace.file, record);
+  Ui().AppendTrace(Rt().trace.file, record);
 }
 
 void WriteTraceRecord(const RunLevel& level) {
@@ -90,7 +90,7 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
   } else if (auto label = rt.labels.Find(level.word)) {
     CallUserCommand(*label, c);
   } else {
-    SetError(1);
+    SetError(kErrUnknownCommand);
   }
 }
 
@@ -136,7 +136,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
   bool running = counter < lines.size();
   while (running) {
     try {
-      CurrentPlatform().PumpMessages();
+      Ui().PumpMessages();
       ExecuteLine(lines, counter, level);
       if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {
         WriteTraceRecord(level);
@@ -146,12 +146,12 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
       ++counter;
       running = !(rt.finished || counter >= lines.size() || rt.errorCode > 0 || rt.stop);
     } catch (const std::exception& e) {
-      rt.errorCode = 33;
+      rt.errorCode = kErrInternalFault;
       if (rt.trace.on) WriteExceptionRecord(level, e.what());
       // A trap taking the fault resumes on the label line itself, which runs as a no-op.
       running = !level.trapLabel.empty() && ApplyErrorTrap(level, counter);
     } catch (...) {
-      rt.errorCode = 33;
+      rt.errorCode = kErrInternalFault;
       if (rt.trace.on) WriteExceptionRecord(level, "Unknown exception");
       running = !level.trapLabel.empty() && ApplyErrorTrap(level, counter);
     }
@@ -161,7 +161,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
 
 void CallUserCommand(std::size_t line, ArgCursor& c) {
   if (Rt().frames.size() >= kMaxFrames) {
-    SetError(10);
+    SetError(kErrNestingTooDeep);
     return;
   }
   VarFrame frame;
@@ -171,7 +171,7 @@ void CallUserCommand(std::size_t line, ArgCursor& c) {
 
 std::string CallUserFunction(std::size_t line, ArgCursor& c) {
   if (Rt().frames.size() >= kMaxFrames) {
-    SetError(10);
+    SetError(kErrNestingTooDeep);
     return {};
   }
   VarFrame frame;

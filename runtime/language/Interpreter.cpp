@@ -14,18 +14,17 @@ namespace {
 // "Program\" + the program's name up to its first '.'; the registry key takes the name without its
 // last four characters (".exe").
 void ApplyStartSettings(const ProgramIdentity& program) {
-  Platform& platform = CurrentPlatform();
   Settings& s = CurrentSettings();
   // Start-up has read the user's language already: it needed it for its own messages.
   const int language = s.language;
   s = Settings{};
   s.language = language;
-  s.iniFile = platform.ResolveDataFile("TL16.INI");
+  s.iniFile = Files().ResolveDataFile("TL16.INI");
   s.iniSection = "Program\\" + program.fileName.substr(0, program.fileName.find('.'));
   const std::size_t nameLength = program.fileName.size() > 4 ? program.fileName.size() - 4 : 0;
   s.defaultRegKey = kRegKeyBase + program.fileName.substr(0, nameLength);
   s.regKey = s.defaultRegKey;
-  const LocaleDefaults locale = platform.Locale();
+  const LocaleDefaults locale = Ui().Locale();
   s.decimalSep = locale.decimalSep;
   s.timeSep = locale.timeSep;
   s.dateSep = locale.dateSep;

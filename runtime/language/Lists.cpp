@@ -172,7 +172,7 @@ ListRef ResolveList(std::string_view text) {
 
 ListAccess* ListOrError(std::string_view text) {
   ListAccess* list = ResolveList(text).list;
-  if (!list) SetError(4);
+  if (!list) SetError(kErrInvalidList);
   return list;
 }
 

@@ -95,7 +95,7 @@ std::string RegistryPath(const std::string& path) {
 std::string ReadScriptValue(const std::string& subkey, const std::string& name) {
   const std::int64_t root = RegistryRoot("DEFAULT");
   std::string value;
-  if (!CurrentPlatform().ReadRegistryString(root, RegistryPath(subkey), name, value)) value.clear();
+  if (!Registry().ReadRegistryString(root, RegistryPath(subkey), name, value)) value.clear();
   return value;
 }
 
@@ -172,21 +172,21 @@ std::string TextFromShortcut(std::uint16_t shortcut) {
 
 WindowId FindWindowRef(std::string_view text) {
   if (text.empty() || ((text[0] == '#' || text[0] == '%' || text[0] == '~') && text.size() == 1)) {
-    SetError(14);
+    SetError(kErrBadCommandArg);
     return 0;
   }
-  Platform& platform = CurrentPlatform();
+  WindowPlatform& windows = Windows();
   const std::string_view rest = text.substr(1);
   switch (text[0]) {
     case '%': {
       const std::int32_t n = ReadInt(rest);
       if (n == kNotANumber || n == 0) return 0;
       const auto handle = static_cast<WindowId>(static_cast<std::uint32_t>(n));
-      return platform.IsWindowHandle(handle) ? handle : 0;
+      return windows.IsWindowHandle(handle) ? handle : 0;
     }
     case '#': {
       const std::string cls = Upper(rest);
-      for (const WindowInfo& w : platform.TopLevelWindows())
+      for (const WindowInfo& w : windows.TopLevelWindows())
         if (Upper(w.className) == cls) return w.handle;
       return 0;
     }
@@ -195,8 +195,8 @@ WindowId FindWindowRef(std::string_view text) {
     default:
       break;
   }
-  if (Upper(text) == "DESKTOP") return platform.DesktopWindow();
-  for (const WindowInfo& w : platform.TopLevelWindows())
+  if (Upper(text) == "DESKTOP") return windows.DesktopWindow();
+  for (const WindowInfo& w : windows.TopLevelWindows())
     if (w.title == text) return w.handle;
   return 0;
 }
@@ -207,7 +207,7 @@ std::string WindowRefText(WindowId handle) { return "%" + IntText(static_cast<lo
 
 std::vector<std::string> ProcessList(std::string_view fields) {
   std::vector<ProcessInfo> processes;
-  Rt().okFlag = CurrentPlatform().Processes(processes);
+  Rt().okFlag = Windows().Processes(processes);
   std::vector<std::string> lines;
   const char sep = CurrentSettings().fieldSep;
   for (const ProcessInfo& p : processes) {
@@ -229,10 +229,10 @@ std::vector<std::string> ProcessList(std::string_view fields) {
 
 std::vector<std::string> ModuleList(std::int64_t processId) {
   std::vector<std::string> modules;
-  Rt().okFlag = CurrentPlatform().Modules(processId, modules);
+  Rt().okFlag = Windows().Modules(processId, modules);
   return modules;
 }
 
-Rect WorkArea() { return CurrentPlatform().WorkArea(); }
+Rect WorkArea() { return Ui().WorkArea(); }
 
 }  // namespace taluma

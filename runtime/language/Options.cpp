@@ -15,7 +15,7 @@ Settings& S() { return CurrentSettings(); }
 bool ReadIntOption(Statement& s, const char* fallback, int lo, int hi, int& out) {
   const int value = ReadInt(NextArgOr(fallback, s.args));
   if (value == kNotANumber || value < lo || value > hi) {
-    SetError(14);
+    SetError(kErrBadCommandArg);
     return false;
   }
   out = value;
@@ -48,7 +48,7 @@ void PriorityOption(Statement& s) {
     case kClasses["IDLE"]: S().priority = PriorityClass::Idle; break;
     default: S().priority = PriorityClass::Normal; break;
   }
-  CurrentPlatform().SetPriority(S().priority);
+  Ui().SetPriority(S().priority);
 }
 
 void ErrorTrapOption(Statement& s) { s.level.trapLabel = NextArg(s.args); }
@@ -77,7 +77,7 @@ void ColorDlgOption(Statement& s) {
     case kModes["HEXONLY"]: S().colorDisplayMode = "HEXONLY"; break;
     case kModes["RGBONLY"]: S().colorDisplayMode = "RGBONLY"; break;
     case kModes["WEBONLY"]: S().colorDisplayMode = "WEBONLY"; break;
-    default: SetError(14); break;
+    default: SetError(kErrBadCommandArg); break;
   }
 }
 
@@ -91,13 +91,13 @@ void FontDlgOption(Statement& s) {
     case kModes["NORMAL"]: st.fontDlgFlags = static_cast<std::uint16_t>(st.fontDlgFlags & ~kExtendedFlag); return;
     case kModes["EXTENDED"]: st.fontDlgFlags = static_cast<std::uint16_t>(st.fontDlgFlags | kExtendedFlag); return;
     case kModes["FORCE"]: break;
-    default: SetError(14); return;
+    default: SetError(kErrBadCommandArg); return;
   }
   const std::string code = Upper(NextArgOr("ERROR", s.args).substr(0, 5));
   const std::size_t pos =
       FindKeyword("ANSIOTRUETDEFAUFIXEDFORCENOFACNOOEMNOSIMNOSIZNOSTYNOVECSHOWHWYSIWLIMITSCALA", code);
   if (pos == 0 || (pos - 1) % 5 != 0) {
-    SetError(14);
+    SetError(kErrBadCommandArg);
     return;
   }
   const std::size_t flag = (pos - 1) / 5;
@@ -110,7 +110,7 @@ void FontDlgOption(Statement& s) {
     const int lo = ReadInt(NextArg(s.args));
     const int hi = ReadInt(NextArg(s.args));
     if (lo == kNotANumber || hi == kNotANumber) {
-      SetError(14);
+      SetError(kErrBadCommandArg);
       return;
     }
     st.fontMinSize = lo;
@@ -128,7 +128,7 @@ void MsgEventOption(Statement& s) {
   if (message == kNotANumber) message = 0;
   const std::string event = NextArg(s.args);
   if (message <= 0 || event.empty()) {
-    SetError(14);
+    SetError(kErrBadCommandArg);
     return;
   }
   for (MessageHook& hook : S().msgHooks) {
@@ -138,7 +138,7 @@ void MsgEventOption(Statement& s) {
     hook.handled = !NextArg(s.args).empty();
     return;
   }
-  SetError(29);
+  SetError(kErrCapacity);
 }
 
 void ShutdownOption(Statement& s) { S().shutdownLabel = NextArgOr("CLOSE", s.args); }
@@ -184,7 +184,7 @@ void OptionCommand(Statement& s) {
   const std::string key = Upper(RequiredArg(s.args));
   if (HasError()) return;
   if (const OptionEntry* option = kOptions.Find(key)) option->handler(s);
-  else SetError(14);
+  else SetError(kErrBadCommandArg);
 }
 
 }  // namespace taluma

@@ -12,20 +12,20 @@
 namespace taluma {
 namespace {
 
-Platform& NullPlatform() {
-  static Platform none;
-  return none;
-}
-
-Platform* current = nullptr;
+Platform none;
+UiPlatform* ui = &none;
+ClockPlatform* clock = &none;
+FilePlatform* files = &none;
+RegistryPlatform* registry = &none;
+WindowPlatform* windows = &none;
 
 }  // namespace
 
-void Platform::Sleep(int milliseconds) {
+void ClockPlatform::Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-double Platform::Now() {
+double ClockPlatform::Now() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
@@ -40,12 +40,12 @@ double Platform::Now() {
          (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000.0) / 86400.0;
 }
 
-std::int64_t Platform::TickMs() {
+std::int64_t ClockPlatform::TickMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool Platform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
+bool FilePlatform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   if (offset > 0) in.seekg(static_cast<std::streamoff>(offset));
@@ -53,7 +53,7 @@ bool Platform::ReadWholeFile(const std::string& path, std::uint64_t offset, std:
   return !in.bad();
 }
 
-bool Platform::WriteFileReplacing(const std::string& path, const std::string& data) {
+bool FilePlatform::WriteFileReplacing(const std::string& path, const std::string& data) {
   const std::string temp = path + ".tmp~";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -73,7 +73,24 @@ bool Platform::WriteFileReplacing(const std::string& path, const std::string& da
   return true;
 }
 
-Platform& CurrentPlatform() { return current ? *current : NullPlatform(); }
-void SetPlatform(Platform* platform) { current = platform; }
+UiPlatform& Ui() { return *ui; }
+ClockPlatform& Clock() { return *clock; }
+FilePlatform& Files() { return *files; }
+RegistryPlatform& Registry() { return *registry; }
+WindowPlatform& Windows() { return *windows; }
+
+void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
+void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
+void Install(FilePlatform* slice) { files = slice ? slice : &none; }
+void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
+void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
+
+void SetPlatform(Platform* platform) {
+  Install(static_cast<UiPlatform*>(platform));
+  Install(static_cast<ClockPlatform*>(platform));
+  Install(static_cast<FilePlatform*>(platform));
+  Install(static_cast<RegistryPlatform*>(platform));
+  Install(static_cast<WindowPlatform*>(platform));
+}
 
 }  // namespace taluma

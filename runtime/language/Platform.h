@@ -1,7 +1,9 @@
 #pragma once
-// Everything the language core asks of the system, in one small interface. The base class does
-// nothing, which is what native tests and the fuzz target need; the Windows program installs the
-// Win32 implementation before the script starts. Windows-free.
+// Everything the language and the built-ins ask of the system, one interface per family, so that a
+// command family depends only on its own slice and a test stand-in implements only what its tests
+// need. Every slice's base class does nothing (or, for time and files, uses the standard library),
+// which is what native tests and the fuzz target need; the Windows program installs the Win32
+// implementation before the script starts. Windows-free.
 
 #include <cstdint>
 #include <string>
@@ -47,9 +49,11 @@ struct LocaleDefaults {
   DateNames dateNames;
 };
 
-class Platform {
+// Message boxes, sounds, the window title, the trace file, the locale, message pumping, fonts, the
+// clipboard, the screen and printing.
+class UiPlatform {
  public:
-  virtual ~Platform() = default;
+  virtual ~UiPlatform() = default;
 
   // Once before every statement: lets windows, timers and dialogs run.
   virtual void PumpMessages() {}
@@ -58,50 +62,12 @@ class Platform {
   virtual void PlaySoundFile(const std::string& /*file*/, bool /*wait*/) {}
   virtual void SetTitle(const std::string& /*title*/) {}
   virtual void SetPriority(PriorityClass) {}
+  virtual LocaleDefaults Locale() { return {}; }
 
   // The trace file: created empty, then opened, appended to and closed for every record.
   virtual bool CreateTraceFile(const std::string& /*name*/) { return false; }
   virtual void AppendTrace(const std::string& /*name*/, const std::string& /*record*/) {}
 
-  // A data file named by the script: as given if it exists, else beside the program, else unchanged.
-  virtual std::string ResolveDataFile(const std::string& name) { return name; }
-  virtual LocaleDefaults Locale() { return {}; }
-
-  // Time and waiting. The defaults are real (standard library), so waits work natively too.
-  virtual void Sleep(int milliseconds);
-  virtual double Now();  // local date-time number
-  virtual std::int64_t TickMs();  // a monotonic millisecond count
-  // A repeating system timer whose ticks call TimerTick(id); 0 when none can be had.
-  virtual unsigned StartTimer(int /*milliseconds*/) { return 0; }
-  virtual void StopTimer(unsigned /*id*/) {}
-
-  // Files for the string lists. The defaults use the standard library; the Windows side replaces
-  // the file atomically with a rename over the old one.
-  virtual bool ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out);
-  virtual bool WriteFileReplacing(const std::string& path, const std::string& data);
-  // A resource of type "TEXT" in the program's own file.
-  virtual bool ReadTextResource(const std::string& /*name*/, std::string& /*out*/) { return false; }
-  virtual bool IsDirectory(const std::string& /*path*/) { return false; }
-  // Every entry matching `pattern` (hidden, system and directories included): callers filter.
-  virtual std::vector<DirEntry> FindFiles(const std::string& /*pattern*/) { return {}; }
-  virtual std::string ShortcutTarget(const std::string& /*path*/) { return {}; }
-
-  // Registry: names of the subkeys (or values) of root\path, opened without creating it.
-  virtual bool RegistryNames(std::int64_t /*root*/, const std::string& /*path*/, bool /*values*/,
-                             std::vector<std::string>& /*out*/) {
-    return false;
-  }
-  virtual bool ReadRegistryString(std::int64_t /*root*/, const std::string& /*path*/,
-                                  const std::string& /*name*/, std::string& /*out*/) {
-    return false;
-  }
-
-  // Windows, processes, fonts, clipboard, screen.
-  virtual std::vector<WindowInfo> TopLevelWindows() { return {}; }
-  virtual bool IsWindowHandle(WindowId /*handle*/) { return false; }
-  virtual WindowId DesktopWindow() { return 0; }
-  virtual bool Processes(std::vector<ProcessInfo>& /*out*/) { return false; }
-  virtual bool Modules(std::int64_t /*processId*/, std::vector<std::string>& /*out*/) { return false; }
   virtual std::vector<std::string> ScreenFonts() { return {}; }
   virtual bool ClipboardText(std::string& /*out*/) { return false; }
   virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
@@ -112,8 +78,82 @@ class Platform {
   }
 };
 
-Platform& CurrentPlatform();
-// Installs `platform` (not owned; must outlive the script); nullptr restores the do-nothing one.
+// Time, waiting and timers. The defaults are real (standard library), so waits work natively too.
+class ClockPlatform {
+ public:
+  virtual ~ClockPlatform() = default;
+  virtual void Sleep(int milliseconds);
+  virtual double Now();           // local date-time number
+  virtual std::int64_t TickMs();  // a monotonic millisecond count
+  // A repeating system timer whose ticks call TimerTick(id); 0 when none can be had.
+  virtual unsigned StartTimer(int /*milliseconds*/) { return 0; }
+  virtual void StopTimer(unsigned /*id*/) {}
+};
+
+// Files and folders. The defaults use the standard library; the Windows side replaces a file
+// atomically with a rename over the old one.
+class FilePlatform {
+ public:
+  virtual ~FilePlatform() = default;
+  virtual bool ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out);
+  virtual bool WriteFileReplacing(const std::string& path, const std::string& data);
+  // A data file named by the script: as given if it exists, else beside the program, else unchanged.
+  virtual std::string ResolveDataFile(const std::string& name) { return name; }
+  // A resource of type "TEXT" in the program's own file.
+  virtual bool ReadTextResource(const std::string& /*name*/, std::string& /*out*/) { return false; }
+  virtual bool IsDirectory(const std::string& /*path*/) { return false; }
+  // Every entry matching `pattern` (hidden, system and directories included): callers filter.
+  virtual std::vector<DirEntry> FindFiles(const std::string& /*pattern*/) { return {}; }
+  virtual std::string ShortcutTarget(const std::string& /*path*/) { return {}; }
+};
+
+// The registry: names of the subkeys (or values) of root\path, opened without creating it.
+class RegistryPlatform {
+ public:
+  virtual ~RegistryPlatform() = default;
+  virtual bool RegistryNames(std::int64_t /*root*/, const std::string& /*path*/, bool /*values*/,
+                             std::vector<std::string>& /*out*/) {
+    return false;
+  }
+  virtual bool ReadRegistryString(std::int64_t /*root*/, const std::string& /*path*/,
+                                  const std::string& /*name*/, std::string& /*out*/) {
+    return false;
+  }
+};
+
+// Other programs: their windows and processes.
+class WindowPlatform {
+ public:
+  virtual ~WindowPlatform() = default;
+  virtual std::vector<WindowInfo> TopLevelWindows() { return {}; }
+  virtual bool IsWindowHandle(WindowId /*handle*/) { return false; }
+  virtual WindowId DesktopWindow() { return 0; }
+  virtual bool Processes(std::vector<ProcessInfo>& /*out*/) { return false; }
+  virtual bool Modules(std::int64_t /*processId*/, std::vector<std::string>& /*out*/) { return false; }
+};
+
+// The installed slices. Each answers with its do-nothing base until something is installed.
+UiPlatform& Ui();
+ClockPlatform& Clock();
+FilePlatform& Files();
+RegistryPlatform& Registry();
+WindowPlatform& Windows();
+
+// Installs one slice (not owned; must outlive the script); nullptr restores the do-nothing one.
+void Install(UiPlatform* slice);
+void Install(ClockPlatform* slice);
+void Install(FilePlatform* slice);
+void Install(RegistryPlatform* slice);
+void Install(WindowPlatform* slice);
+
+// Every slice in one object, for the Windows program and for test stand-ins that want them all.
+class Platform : public UiPlatform,
+                 public ClockPlatform,
+                 public FilePlatform,
+                 public RegistryPlatform,
+                 public WindowPlatform {};
+
+// Installs every slice of `platform`; nullptr restores the do-nothing ones.
 void SetPlatform(Platform* platform);
 
 }  // namespace taluma

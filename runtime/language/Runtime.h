@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "language/ErrorCodes.h"
 #include "language/Interpreter.h"
 #include "language/Labels.h"
 #include "loader/Script.h"

@@ -50,7 +50,7 @@ void AssignVariable(const std::string& name, const std::string& value) {
       s = 64 * s + c - 6428;
     }
     if (s <= 0 || s > 291) {
-      SetError(5);
+      SetError(kErrInvalidVariable);
       return;
     }
     if (s <= static_cast<long>(kFrameSlots)) rt.frames.back()[static_cast<std::size_t>(s)] = value;
@@ -63,7 +63,7 @@ void AssignVariable(const std::string& name, const std::string& value) {
     return;
   }
   // Element names: dialogs do not exist yet, so with none open the assignment does nothing.
-  if (rt.dialogOpen) SetError(5);
+  if (rt.dialogOpen) SetError(kErrInvalidVariable);
 }
 
 std::string NextParseField(std::string& value, char sep) {
@@ -95,7 +95,7 @@ void Assignment(Statement& s) {
     ++c.pos;
   }
   if (!sawEquals) {
-    SetError(6);
+    SetError(kErrNoEquals);
     return;
   }
   const std::string value = NextArg(c);
