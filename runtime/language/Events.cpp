@@ -15,10 +15,9 @@
 namespace taluma {
 namespace {
 
-std::deque<EventRecord> queue;
-MessageParams lastParams;
 WaitRoundHook waitRoundHook = nullptr;
-std::array<TimerSlot, kTimerSlots> slots;
+
+EventState& Ev() { return Rt().events; }
 
 // Clock text of a span or time of day: whole days, then hours, minutes, seconds, tenths.
 struct ClockParts {
@@ -130,31 +129,31 @@ void TimerPause(Statement& s, TimerSlot& t) {
 }  // namespace
 
 void PostEvent(const std::string& name, int dialog, std::intptr_t data, std::intptr_t value) {
-  queue.push_back({name, dialog, data, value});
+  Ev().queue.push_back({name, dialog, data, value});
 }
 
 bool PostEventUnlessRepeat(const std::string& name, int dialog, std::intptr_t data, std::intptr_t value) {
-  if (!queue.empty() && queue.back().name == name) return false;
+  if (!Ev().queue.empty() && Ev().queue.back().name == name) return false;
   PostEvent(name, dialog, data, value);
   return true;
 }
 
 std::optional<EventRecord> TakeEvent() {
-  if (queue.empty()) return std::nullopt;
-  EventRecord r = std::move(queue.front());
-  queue.pop_front();
+  if (Ev().queue.empty()) return std::nullopt;
+  EventRecord r = std::move(Ev().queue.front());
+  Ev().queue.pop_front();
   return r;
 }
 
-void ClearEvents() { queue.clear(); }
-std::size_t EventsPending() { return queue.size(); }
-MessageParams LastMessageParams() { return lastParams; }
+void ClearEvents() { Ev().queue.clear(); }
+std::size_t EventsPending() { return Ev().queue.size(); }
+MessageParams LastMessageParams() { return Ev().lastParams; }
 
 std::string EventFunction(ArgCursor& c) {
   const std::string option = Upper(NextFuncArg(c));
   std::optional<EventRecord> r = TakeEvent();
   if (!r) return {};
-  lastParams = {r->data, r->value};
+  Ev().lastParams = {r->data, r->value};
   if (option == "D") return r->name + CurrentSettings().fieldSep + IntText(r->dialog);
   return r->name;
 }
@@ -163,7 +162,7 @@ void SetWaitRoundHook(WaitRoundHook hook) { waitRoundHook = hook; }
 
 void WaitCommand(Statement& s) {
   bool eventMode = false, timeoutMode = false;
-  static long long limitMs = 0;  // an unreadable duration keeps the previous limit
+  long long& limitMs = Ev().waitLimitMs;
   ClockPlatform& clock = Clock();
   std::int64_t started = clock.TickMs();
   std::string arg = NextArgOr("1", s.args);
@@ -193,12 +192,12 @@ void WaitCommand(Statement& s) {
     if (timeoutMode) {
       limitPassed = clock.TickMs() - started >= limitMs;
     }
-    if (eventMode && !queue.empty()) break;
+    if (eventMode && !Ev().queue.empty()) break;
     if (limitPassed || rt.stop) break;
     if (!eventMode && !timeoutMode) break;  // cannot happen: the first argument defaults to "1"
   }
   if (eventMode && timeoutMode && limitPassed) PostEvent("TIMER");
-  if (rt.trace.on && !queue.empty()) rt.trace.result = "Event: " + queue.front().name;
+  if (rt.trace.on && !Ev().queue.empty()) rt.trace.result = "Event: " + Ev().queue.front().name;
 }
 
 void TimerCommand(Statement& s) {
@@ -210,7 +209,7 @@ void TimerCommand(Statement& s) {
     SetError(kErrBadCommandArg);
     return;
   }
-  TimerSlot& t = slots[static_cast<std::size_t>(slot - 1)];
+  TimerSlot& t = Ev().timers[static_cast<std::size_t>(slot - 1)];
   constexpr PackedWords kOps{"STARTSTOPAUSEASSIGN"};
   switch (kOps.Find(op)) {
     case kOps["START"]: TimerStart(s, t); break;
@@ -223,12 +222,12 @@ void TimerCommand(Statement& s) {
   }
 }
 
-const TimerSlot& TimerSlotState(int slot) { return slots[static_cast<std::size_t>(std::clamp(slot, 1, kTimerSlots) - 1)]; }
+const TimerSlot& TimerSlotState(int slot) { return Ev().timers[static_cast<std::size_t>(std::clamp(slot, 1, kTimerSlots) - 1)]; }
 
 void TimerTick(unsigned systemTimer) {
   if (systemTimer == 0) return;
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    TimerSlot& t = slots[i];
+  for (std::size_t i = 0; i < Ev().timers.size(); ++i) {
+    TimerSlot& t = Ev().timers[i];
     if (t.systemTimer != systemTimer) continue;
     if (t.paused) return;
     double now = Clock().Now();
@@ -245,7 +244,7 @@ void TimerTick(unsigned systemTimer) {
 
 void SystemTimeChanged() {
   const double now = Clock().Now();
-  for (TimerSlot& t : slots) {
+  for (TimerSlot& t : Ev().timers) {
     if (t.systemTimer == 0 || t.paused || t.kind == TimerKind::Alarm) continue;
     const double span = t.target - t.start;
     t.start = now - t.elapsed;
@@ -254,14 +253,12 @@ void SystemTimeChanged() {
 }
 
 void StopAllTimers() {
-  for (TimerSlot& t : slots) StopSlot(t);
+  for (TimerSlot& t : Ev().timers) StopSlot(t);
 }
 
 void ResetEvents() {
   StopAllTimers();
-  slots = {};
-  queue.clear();
-  lastParams = {};
+  Ev() = EventState{};
 }
 
 }  // namespace taluma

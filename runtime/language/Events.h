@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,14 @@ struct TimerSlot {
   double pauseMark = 0;
   double target = 0;
   std::string display;  // at most 40 characters
+};
+
+// What the event queue and the timers hold for the running script.
+struct EventState {
+  std::deque<EventRecord> queue;
+  MessageParams lastParams;
+  std::array<TimerSlot, kTimerSlots> timers;
+  long long waitLimitMs = 0;  // WAIT's last readable limit: an unreadable duration keeps it
 };
 const TimerSlot& TimerSlotState(int slot);  // 1..9
 

@@ -42,18 +42,22 @@ void ReleaseVariables() {
 
 Runtime gRuntime;
 
+Settings& CurrentSettings() { return gRuntime.settings; }
+
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params) {
   Runtime& rt = Rt();
+  // System timers are not part of the state: stop them before their slots are forgotten.
+  StopAllTimers();
   const std::size_t maxLineLength = rt.maxLineLength;
+  const int language = rt.settings.language;
   rt = Runtime{};
   rt.maxLineLength = maxLineLength;
+  rt.settings.language = language;
   rt.lines = &lines;
   rt.labels.Build(lines);
   rt.program = program;
   ApplyStartSettings(program);
-  ReleaseAllLists();
-  ResetEvents();
   rt.frames.reserve(kMaxFrames);
   rt.frames.emplace_back();
   for (std::size_t i = 0; i < params.size(); ++i) rt.frames.back()[i + 1] = params[i];

@@ -10,7 +10,6 @@
 namespace taluma {
 namespace {
 
-std::array<std::unique_ptr<StringList>, kListCount> lists;
 ElementListFinder elementFinder = nullptr;
 DroppedFilesTaker droppedFiles = nullptr;
 
@@ -144,21 +143,21 @@ void StringList::Assign(std::vector<std::string> items) {
 
 StringList* NumberedList(int number) {
   if (number < 1 || number > kListCount) return nullptr;
-  return lists[static_cast<std::size_t>(number - 1)].get();
+  return Rt().lists[static_cast<std::size_t>(number - 1)].get();
 }
 
 bool CreateNumberedList(int number, bool sorted) {
   if (number < 1 || number > kListCount || NumberedList(number)) return false;
-  lists[static_cast<std::size_t>(number - 1)] = std::make_unique<StringList>(sorted);
+  Rt().lists[static_cast<std::size_t>(number - 1)] = std::make_unique<StringList>(sorted);
   return true;
 }
 
 void CloseNumberedList(int number) {
-  if (number >= 1 && number <= kListCount) lists[static_cast<std::size_t>(number - 1)].reset();
+  if (number >= 1 && number <= kListCount) Rt().lists[static_cast<std::size_t>(number - 1)].reset();
 }
 
 void ReleaseAllLists() {
-  for (auto& l : lists) l.reset();
+  for (auto& l : Rt().lists) l.reset();
 }
 
 ListRef ResolveList(std::string_view text) {

@@ -7,8 +7,6 @@
 namespace taluma {
 namespace {
 
-// Set by the last root lookup that named DEFAULT, cleared by every other.
-bool defaultPrefix = false;
 ElementWindowFinder elementWindows = nullptr;
 
 constexpr auto kRoots = MakeKeywordTable<std::int64_t>(
@@ -79,15 +77,15 @@ std::int64_t HexColour(std::string_view text) {
 }  // namespace
 
 std::int64_t RegistryRoot(std::string_view keyword) {
-  defaultPrefix = false;
+  Rt().defaultRegPrefix = false;
   const auto* row = kRoots.Find(Upper(keyword));
   if (row == nullptr) return -1;
-  defaultPrefix = row->position == kRoots["DEFAULT"];
+  Rt().defaultRegPrefix = row->position == kRoots["DEFAULT"];
   return row->handler;
 }
 
 std::string RegistryPath(const std::string& path) {
-  if (!defaultPrefix) return path;
+  if (!Rt().defaultRegPrefix) return path;
   const std::string& prefix = CurrentSettings().regKey;
   return path.empty() ? prefix : prefix + "\\" + path;
 }

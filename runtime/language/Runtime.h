@@ -1,16 +1,20 @@
 #pragma once
-// The interpreter's process-wide state: variables, error state, executor flags and the trace.
-// Windows-free.
+// The running script's state, in one object: its lines and labels, the program it came in, variables,
+// error state, executor flags, the trace, settings, string lists, events and timers. Windows-free.
 
 #include <array>
+#include <memory>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "language/ErrorCodes.h"
+#include "language/Events.h"
 #include "language/Interpreter.h"
 #include "language/Labels.h"
+#include "language/Lists.h"
+#include "language/Settings.h"
 #include "loader/Script.h"
 
 namespace taluma {
@@ -59,6 +63,11 @@ struct Runtime {
   TraceState trace;
   std::size_t callDepth = 0;  // @-calls being evaluated, nested inside one another
   std::size_t maxLineLength = kDefaultMaxLineLength;
+
+  Settings settings;  // OPTION and start-up; reached through CurrentSettings()
+  std::array<std::unique_ptr<StringList>, kListCount> lists;  // the numbered lists, 1..32
+  EventState events;
+  bool defaultRegPrefix = false;  // the last registry root named DEFAULT
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain

@@ -66,10 +66,7 @@ struct Settings {
   DateNames dateNames;
 };
 
-// The process-wide settings.
-inline Settings& CurrentSettings() {
-  static Settings settings;
-  return settings;
-}
+// The running script's settings (part of the runtime state).
+Settings& CurrentSettings();
 
 }  // namespace taluma
