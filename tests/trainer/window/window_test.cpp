@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "WindowDriver.h"
-#include "Wave/Recording.h"
+#include "wave/Recording.h"
 #include "morse/MorseCode.h"
 
 using namespace std::chrono_literals;
