@@ -101,8 +101,8 @@ std::string NoTextText(const std::string& fileName) {
 }
 
 std::string TooLongText(const std::string& fileName) {
-  return "the text file \"" + fileName + "\" is too long: its test would last more than the " +
-         std::to_string(kMaxTestBytes / 2 / morse::kSampleRate / 3600) + " hours a WAV file can hold";
+  return "the text file \"" + fileName + "\" is too long for a WAV file (over " +
+         std::to_string(kMaxTestBytes / 2 / morse::kSampleRate / 3600) + " hours)";
 }
 
 std::int64_t RenderedBytes(const std::string& text, int wpm, int spacing) {
