@@ -10,8 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "Batch.h"
-#include "Wave/Recording.h"
+#include "engine/Batch.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
 #include "practice/Random.h"
@@ -25,11 +24,12 @@ int MakeText(const std::string& fileName, int minutes, int wpm) {
   const std::int32_t dot = morse::DotSamplesForWpm(wpm);
   std::string text;
   std::int64_t samples = 0;
+  practice::PracticeTest contact;
   while (samples < target) {
-    practice::BuildRandomQso(wpm);
-    practice::TestText += "\r\n";
-    for (char c : practice::TestText) samples += morse::CharacterSamples(static_cast<unsigned char>(c), dot, 0);
-    text += practice::TestText;
+    practice::BuildRandomQso(contact, wpm);
+    contact.TestText += "\r\n";
+    for (char c : contact.TestText) samples += morse::CharacterSamples(static_cast<unsigned char>(c), dot, 0);
+    text += contact.TestText;
   }
   std::ofstream(fileName, std::ios::binary) << text;
   std::printf("text: %zu characters, %.1f minutes at %d wpm\n", text.size(), static_cast<double>(samples) / 8000 / 60, wpm);

@@ -34,6 +34,14 @@ TEST(Packer, SlotReferencesReadBackAsTheirSlot) {
   }
 }
 
+TEST(Packer, ByteOrderMarkIsDropped) {
+  // Only at the very start: elsewhere the bytes are the script's own.
+  const PrepareResult r = PrepareLines("\xEF\xBB\xBF:START\nINFO \xEF\xBB\xBF\n");
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.stored.lines, (std::vector<std::string>{":START", "INFO \xEF\xBB\xBF"}));
+  EXPECT_EQ(PrepareLines("\xEF\xBB\xBF").stored.lines, PrepareLines("").stored.lines);
+}
+
 TEST(Packer, StoredForm) {
   const PrepareResult r = PrepareLines(
       "  \tIF %%first\r\n"

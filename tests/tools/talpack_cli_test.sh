@@ -41,4 +41,40 @@ check "no arguments: status 1" '[ $? -eq 1 ]'
 check "missing runtime: status 1, no output" '[ $? -eq 1 ] && [ ! -e "$work/x.exe" ]'
 "$talpack" "$work/ok.tlm" -o "$work/x.exe" --runtime "$work/ok.tlm" 2>/dev/null
 check "a runtime that is no program: status 1" '[ $? -eq 1 ] && [ ! -e "$work/x.exe" ]'
+
+# Hostile files and names: status 1, one line that says what is wrong, nothing written anywhere.
+mkdir "$work/hostile" "$work/hostile/outdir"
+cp "$work/ok.tlm" "$work/hostile/ok.tlm"
+expect_file_refused() {
+  local what=$1 message=$2; shift 2
+  local before after
+  before=$(cd "$work/hostile" && find . | sort)
+  timeout 60 "$talpack" "$@" 2>"$work/hostile.err"
+  local rc=$?
+  after=$(cd "$work/hostile" && find . | sort)
+  check "$what: exit status 1 (got $rc)" '[ $rc -eq 1 ]'
+  check "$what: says \"$message\" ($(cat "$work/hostile.err"))" 'grep -qF "$message" "$work/hostile.err"'
+  check "$what: one line" '[ "$(wc -l <"$work/hostile.err")" -eq 1 ]'
+  check "$what: nothing written" '[ "$before" = "$after" ]'
+}
+h=$work/hostile
+expect_file_refused "a folder as the script" "is a folder, not a file" "$h" --container "$h/x.bin"
+expect_file_refused "a folder as the runtime" "is a folder, not a file" "$h/ok.tlm" -o "$h/x.exe" --runtime "$h"
+expect_file_refused "-o naming a folder" "cannot write $h/outdir: it is a folder" "$h/ok.tlm" -o "$h/outdir" --runtime "$talpack"
+expect_file_refused "--container naming a folder" "cannot write $h/outdir: it is a folder" "$h/ok.tlm" --container "$h/outdir"
+expect_file_refused "a script that never ends" "is larger than 32 MiB" /dev/zero --container "$h/x.bin"
+expect_file_refused "a runtime that never ends" "is larger than 64 MiB" "$h/ok.tlm" -o "$h/x.exe" --runtime /dev/zero
+
+# A file that happens to carry the name of a temporary file is not ours to overwrite, and the
+# temporary file talpack does use is gone afterwards.
+printf 'precious' >"$work/keep.bin.tmp"
+"$talpack" "$work/ok.tlm" --container "$work/keep.bin"
+check "beside OUT.tmp: status 0" '[ $? -eq 0 ] && [ -s "$work/keep.bin" ]'
+check "OUT.tmp untouched" '[ "$(cat "$work/keep.bin.tmp")" = precious ]'
+check "no temporary file left" '[ -z "$(find "$work" -maxdepth 1 -name "keep.bin.*" ! -name keep.bin.tmp)" ]'
+
+# A byte-order mark from an editor is dropped: the script packs as it would without one.
+printf '\xEF\xBB\xBF:START\nINFO one\n' >"$work/bom.tlm"
+"$talpack" "$work/bom.tlm" --container "$work/bom.bin"
+check "a script with a byte-order mark packs" '[ $? -eq 0 ] && [ -s "$work/bom.bin" ]'
 exit $fail

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "Batch.h"
+#include "engine/Batch.h"
+#include "practice/PracticeText.h"
 #include "TempDir.h"
 
 namespace {
@@ -124,6 +125,33 @@ TEST(RunBatch, FailuresLeaveNothingBehind) {
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"blocker", "empty.txt"})) << result.error;
+  }
+}
+
+// Text files no test can be made of are refused before anything is written, with the words the
+// window shows in its status line.
+TEST(RunBatch, HostileTextFilesAreRefusedBeforeRendering) {
+  TempDir dir;
+  struct Case {
+    std::string name;
+    std::string content;
+    std::string (*message)(const std::string&);
+  };
+  const Case cases[] = {
+      {"no-code.txt", "~^{}|<>;:()[]\\_\r\n", practice::NoTextText},
+      {"blank.txt", "\r\n\r\n", practice::NoTextText},
+      // At 10 wpm and the widest spacing, a few megabytes would run past what a WAV file holds.
+      {"long.txt", std::string(3 << 20, 'E'), practice::TooLongText},
+      {"zeros.txt", std::string(43000, '0'), practice::TooLongText},  // short, but 49 hours of sound
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.Write(c.name, c.content);
+    const auto result = batch::RunBatchCommand(
+        {"--out", dir.Path("out"), "--type", "file", "--file", file, "--wpm", "10", "--spacing", "12"}, "");
+    EXPECT_EQ(result.exitStatus, 2) << c.name;
+    EXPECT_EQ(result.error, "dahdit: " + c.message(file));
+    // The output folder is made just before rendering: its absence shows the refusal came first.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("out"))) << c.name;
   }
 }
 

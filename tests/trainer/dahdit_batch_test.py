@@ -159,6 +159,14 @@ def cmd_decode(build, exe):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def write(folder, name, data):
+    """Writes a file and returns its name as the Windows program sees it."""
+    path = os.path.join(folder, name)
+    with open(path, 'wb') as f:
+        f.write(data)
+    return win_path(path)
+
+
 def cmd_cli(build, exe):
     work = tempfile.mkdtemp(prefix='dahdit-cli-')
     try:
@@ -173,6 +181,12 @@ def cmd_cli(build, exe):
             (['--out', win_path(os.path.join(work, 'blocker', 'x')), '--type', 'qso'], 'cannot write to the folder'),
             (['--type', 'qso'], 'option --out DIR is required'),
             (['--out', win_path(out), '--wpm'], 'option --wpm needs a value'),
+            # Text files no test can be made of: nothing but characters without a code, and a text
+            # whose test would last longer than a WAV file can hold (refused before rendering).
+            (['--out', win_path(out), '--type', 'file', '--file', write(work, 'no-code.txt', b'~^{}|<>;:()[]\\_\r\n')],
+             'the test is empty'),
+            (['--out', win_path(out), '--type', 'file', '--wpm', '10', '--spacing', '12',
+              '--file', write(work, 'long.txt', b'0' * 100000)], 'the text file'),
         ]
         for args, message in cases:
             rc, stdout, stderr = run_dahdit(build, exe, args, work)

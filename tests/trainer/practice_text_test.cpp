@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "TempDir.h"
-#include "Wave/Recording.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
 #include "practice/Random.h"
@@ -12,7 +12,13 @@
 namespace {
 
 using practice::PracticeSettings;
-using practice::TestText;
+// The test the generator fills, as a session holds it.
+practice::PracticeTest theTest;
+std::string& TestText = theTest.TestText;
+
+std::string Generate(const practice::PracticeSettings& settings) {
+  return practice::GeneratePracticeText(theTest, settings);
+}
 
 PracticeSettings Settings(int type, int wpm = 25, int spacing = 0, int koch = 2, std::string file = {}) {
   PracticeSettings s;
@@ -63,9 +69,9 @@ TEST(RandomNumbers, StayInRangeAndCoverIt) {
 TEST(KochText, TwoCharactersNeverThreeInARowEvenAcrossGroups) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     practice::SeedRandom(seed);
-    EXPECT_EQ(practice::GeneratePracticeText(Settings(practice::kKochType, 25, 0, 2)), "");
-    EXPECT_EQ(wave::BaseName, "Koch_02ch_25wpm");
-    EXPECT_EQ(practice::ReadPos, 1);
+    EXPECT_EQ(Generate(Settings(practice::kKochType, 25, 0, 2)), "");
+    EXPECT_EQ(theTest.BaseName, "Koch_02ch_25wpm");
+    EXPECT_EQ(theTest.ReadPos, 1);
     const auto groups = Groups(TestText);
     ASSERT_EQ(groups.size(), 100u);
     std::string letters;
@@ -89,8 +95,8 @@ TEST(KochText, UsesThePoolAndClampsTheCount) {
   const Case cases[] = {{5, 5, "Koch_05ch_18wpm"}, {1, 2, "Koch_02ch_18wpm"}, {99, 40, "Koch_40ch_18wpm"}};
   for (const Case& c : cases) {
     practice::SeedRandom(7);
-    practice::GeneratePracticeText(Settings(practice::kKochType, 18, 0, c.asked));
-    EXPECT_EQ(wave::BaseName, c.name);
+    Generate(Settings(practice::kKochType, 18, 0, c.asked));
+    EXPECT_EQ(theTest.BaseName, c.name);
     std::set<char> used(TestText.begin(), TestText.end());
     used.erase(' ');
     const std::string_view pool = morse::KochOrder.substr(0, static_cast<std::size_t>(c.used));
@@ -111,8 +117,8 @@ TEST(GroupTexts, LettersAndNumbersAreFiveCharacterGroups) {
                         {practice::kNumberType, 20, 4, "Numbers_20wpm", "0123456789"},
                         {practice::kLetterType, 60, 12, "Letters_60wpm", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}};
   for (const Case& c : cases) {
-    practice::GeneratePracticeText(Settings(c.type, c.wpm, c.spacing));
-    EXPECT_EQ(wave::BaseName, c.name);
+    Generate(Settings(c.type, c.wpm, c.spacing));
+    EXPECT_EQ(theTest.BaseName, c.name);
     const auto groups = Groups(TestText);
     EXPECT_EQ(static_cast<std::int32_t>(groups.size()), practice::GroupCount(c.wpm, c.spacing));
     EXPECT_EQ(TestText.size(), 6 * groups.size());
@@ -125,9 +131,9 @@ TEST(GroupTexts, LettersAndNumbersAreFiveCharacterGroups) {
 
 TEST(GroupTexts, TwoStartsGiveTwoDifferentTests) {
   practice::SeedRandomFromClock();
-  practice::GeneratePracticeText(Settings(practice::kLetterType));
+  Generate(Settings(practice::kLetterType));
   const std::string first = TestText;
-  practice::GeneratePracticeText(Settings(practice::kLetterType));
+  Generate(Settings(practice::kLetterType));
   EXPECT_NE(first, TestText);
 }
 
@@ -143,25 +149,75 @@ TEST(FileText, LinesBecomeUpperCaseWithCrLf) {
       {"a\n\nb\n", "A\r\n\r\nB\r\n"},                 // an empty line still ends in CR LF
       {"abc\x1A" "def\n", "ABC\r\n"},                 // Ctrl-Z ends the file
       {"\xE9t\xE9 [x]; 'q'", "\xE9T\xE9 [X]; 'Q'\r\n"},  // only a..z change
-      {"", ""},
   };
   TempDir dir;
   for (const Case& c : cases) {
     const std::string file = dir.Write("story.txt", c.content);
-    EXPECT_EQ(practice::GeneratePracticeText(Settings(practice::kFileType, 18, 0, 2, file)), "");
+    EXPECT_EQ(Generate(Settings(practice::kFileType, 18, 0, 2, file)), "");
     EXPECT_EQ(TestText, c.text) << c.content;
-    EXPECT_EQ(wave::BaseName, "story.txt_18wpm");
+    EXPECT_EQ(theTest.BaseName, "story.txt_18wpm");
   }
 }
 
 TEST(FileText, NoFileChosenOrUnreadableGivesNoText) {
   TestText = "left over";
-  EXPECT_EQ(practice::GeneratePracticeText(Settings(practice::kFileType)), "No test file selected!");
+  EXPECT_EQ(Generate(Settings(practice::kFileType)), "No test file selected!");
   EXPECT_EQ(TestText, "");
   TempDir dir;
-  EXPECT_EQ(practice::GeneratePracticeText(Settings(practice::kFileType, 25, 0, 2, dir.Path("missing.txt"))), "");
+  EXPECT_EQ(Generate(Settings(practice::kFileType, 25, 0, 2, dir.Path("missing.txt"))),
+            practice::CannotOpenText(dir.Path("missing.txt")));
   EXPECT_EQ(TestText, "");
-  EXPECT_FALSE(practice::AppendTextFile(dir.Path("missing.txt")));
+  std::string text;
+  EXPECT_EQ(practice::AppendTextFile(text, dir.Path("missing.txt")), practice::FileRead::kCannotOpen);
+}
+
+// At 10 wpm and spacing 12 a blank lasts 26880 bytes and an E 30720, so a WAV file holds an E and
+// 79888 blanks (and the line end's two characters), and not one blank more.
+constexpr int kSlowWpm = 10, kWideSpacing = 12;
+constexpr std::size_t kMostBlanksAfterE = 79888;
+
+TEST(FileText, TheLongestTestIsWhatAWavFileHolds) {
+  TempDir dir;
+  const std::string fits = dir.Write("fits.txt", "E" + std::string(kMostBlanksAfterE, ' '));
+  EXPECT_EQ(Generate(Settings(practice::kFileType, kSlowWpm, kWideSpacing, 2, fits)), "");
+  EXPECT_LE(practice::RenderedBytes(TestText, kSlowWpm, kWideSpacing), practice::kMaxTestBytes);
+  EXPECT_GT(practice::RenderedBytes(TestText + " ", kSlowWpm, kWideSpacing), practice::kMaxTestBytes);
+  // At the fastest settings the same file is short.
+  EXPECT_EQ(Generate(Settings(practice::kFileType, 60, 0, 2, fits)), "");
+  EXPECT_EQ(TestText.size(), kMostBlanksAfterE + 3);
+}
+
+// Files no test can be made of: the same refusal as an empty file, or one that says why.
+TEST(FileText, HostileFilesGiveNoTextAndSaySo) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path("folder.txt"));
+  struct Case {
+    std::string name;
+    std::string content;  // not written for the missing file and the folder
+    std::string (*message)(const std::string&);
+  };
+  const Case cases[] = {
+      {"missing.txt", "", practice::CannotOpenText},
+      {"folder.txt", "", practice::CannotOpenText},
+      {"empty.txt", "", practice::NoTextText},
+      {"blank-lines.txt", "\r\n\n  \t\r\n", practice::NoTextText},
+      {"no-code.txt", "~^{}|<>;:()[]\\_\n\"'", practice::NoTextText},
+      {"ctrl-z-first.txt", "\x1A" "cq de", practice::NoTextText},
+      {"one-blank-too-many.txt", "E" + std::string(kMostBlanksAfterE + 1, ' '), practice::TooLongText},
+      {"long.txt", std::string(1 << 20, 'E'), practice::TooLongText},  // refused from its first 80 KB
+  };
+  for (const Case& c : cases) {
+    if (c.name != "missing.txt" && c.name != "folder.txt") dir.Write(c.name, c.content);
+    TestText = "left over";
+    const std::string file = dir.Path(c.name);
+    EXPECT_EQ(Generate(Settings(practice::kFileType, kSlowWpm, kWideSpacing, 2, file)), c.message(file)) << c.name;
+    EXPECT_EQ(TestText, "") << c.name;
+  }
+#ifndef _WIN32
+  // A device that never ends is read only as far as the cap.
+  EXPECT_EQ(Generate(Settings(practice::kFileType, kSlowWpm, kWideSpacing, 2, "/dev/zero")),
+            practice::TooLongText("/dev/zero"));
+#endif
 }
 
 TEST(FileText, NameDropsEveryKindOfFolder) {
@@ -173,9 +229,9 @@ TEST(FileText, NameDropsEveryKindOfFolder) {
 
 TEST(PracticeType, UnknownTypeGivesNoText) {
   TestText = "x";
-  practice::GeneratePracticeText(Settings(7));
+  Generate(Settings(7));
   EXPECT_EQ(TestText, "");
-  EXPECT_EQ(practice::ReadPos, 1);
+  EXPECT_EQ(theTest.ReadPos, 1);
 }
 
 }  // namespace

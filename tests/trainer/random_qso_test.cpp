@@ -5,7 +5,6 @@
 #include <set>
 #include <sstream>
 
-#include "Wave/Recording.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
 #include "practice/Random.h"
@@ -13,7 +12,13 @@
 
 namespace {
 
-using practice::TestText;
+// The test the generator fills, as a session holds it.
+practice::PracticeTest theTest;
+std::string& TestText = theTest.TestText;
+
+std::string Generate(const practice::PracticeSettings& settings) {
+  return practice::GeneratePracticeText(theTest, settings);
+}
 
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
@@ -102,9 +107,9 @@ TEST(MakeCallsign, FollowsThePrefixRules) {
 
 TEST(ReplaceAll, ReplacesEveryOccurrenceWithTheSameValue) {
   TestText = "\\S \\S X\\SY \\A";
-  practice::ReplaceAll("\\S", "579");
+  practice::ReplaceAll(TestText, "\\S", "579");
   EXPECT_EQ(TestText, "579 579 X579Y \\A");
-  practice::ReplaceAll("\\A", "\\A\\A");  // a value holding its placeholder does not loop
+  practice::ReplaceAll(TestText, "\\A", "\\A\\A");  // a value holding its placeholder does not loop
   EXPECT_EQ(TestText, "579 579 X579Y \\A\\A");
 }
 
@@ -113,8 +118,8 @@ TEST(RandomQso, ContactsAreCompleteAndConsistent) {
   std::set<std::size_t> lengths;
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
     practice::SeedRandom(seed);
-    practice::GeneratePracticeText({20, 0, practice::kQsoType, 2, {}});
-    EXPECT_EQ(wave::BaseName, "QSO_20wpm");
+    Generate({20, 0, practice::kQsoType, 2, {}});
+    EXPECT_EQ(theTest.BaseName, "QSO_20wpm");
     EXPECT_EQ(TestText.find('\\'), std::string::npos) << TestText;
     EXPECT_EQ(TestText.find_first_of("\r\n"), std::string::npos);
     ASSERT_GE(TestText.size(), 3u);
@@ -159,7 +164,7 @@ TEST(RandomQso, TownComesFromTheSendingStationsRow) {
   int checked = 0;
   for (std::uint32_t seed = 1; seed <= 300 && checked < 20; ++seed) {
     practice::SeedRandom(seed);
-    practice::BuildRandomQso(25);
+    practice::BuildRandomQso(theTest, 25);
     if (TestText.find(" OK? ") == std::string::npos) continue;  // only template 5 says OK?
     const auto w = Words(TestText);
     const std::string call = w[2];

@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "TempDir.h"
-#include "Wave/Recording.h"
+#include "wave/Recording.h"
 #include "morse/MorseCode.h"
 #include "morse/ToneSynth.h"
+#include "engine/Session.h"
 
 namespace {
 
@@ -29,51 +30,52 @@ TEST(TextFileContent, EveryLineEndsInCrLf) {
 TEST(RecordingPaths, FolderAndEncoderBesideTheProgram) {
   TempDir dir;
   const std::string program = dir.Path() + wave::kPathSeparator;
-  wave::InitRecordingPaths(program);
-  EXPECT_EQ(wave::WavFolder, program + "wavfiles");
-  EXPECT_EQ(wave::EncoderPath, "");
+  wave::Recorder recorder;
+  recorder.InitRecordingPaths(program);
+  EXPECT_EQ(recorder.WavFolder, program + "wavfiles");
+  EXPECT_EQ(recorder.EncoderPath, "");
   dir.Write("lame.exe", "MZ");
-  wave::InitRecordingPaths(program);
-  EXPECT_EQ(wave::EncoderPath, program + "lame.exe");
+  recorder.InitRecordingPaths(program);
+  EXPECT_EQ(recorder.EncoderPath, program + "lame.exe");
   EXPECT_EQ(wave::FilePathIn("F", "B", ".txt"), std::string("F") + wave::kPathSeparator + "B.txt");
 }
 
 TEST(Recording, StartAppendEndWritesWavAndText) {
   TempDir dir;
-  wave::InitRecordingPaths(dir.Path() + wave::kPathSeparator);
-  wave::BaseName = "Letters_25wpm";
-  ASSERT_TRUE(wave::StartRecording());  // creates the wavfiles folder
-  morse::DotSamples = 384;
-  morse::Spacing = 0;
-  morse::BuildSineTable();
+  engine::Session session;
+  session.recorder.InitRecordingPaths(dir.Path() + wave::kPathSeparator);
+  ASSERT_TRUE(session.recorder.StartRecording("Letters_25wpm"));  // creates the wavfiles folder
+  session.keyer.DotSamples = 384;
+  session.keyer.Spacing = 0;
+  session.keyer.BuildSineTable();
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
-  const std::int32_t bytes = morse::RenderCharacter(buffer.data(), 'E') + morse::RenderCharacter(buffer.data(), ' ');
-  EXPECT_TRUE(wave::EndRecording("e \r\nnext"));
-  EXPECT_EQ(wave::Recording, nullptr);
+  const std::int32_t bytes = session.RenderCharacter(buffer.data(), 'E') + session.RenderCharacter(buffer.data(), ' ');
+  EXPECT_TRUE(session.recorder.EndRecording("e \r\nnext"));
+  EXPECT_EQ(session.recorder.Recording, nullptr);
   const std::string folder = dir.Path("wavfiles");
   EXPECT_EQ(std::filesystem::file_size(folder + "/Letters_25wpm.wav"), 46u + static_cast<unsigned>(bytes));
   EXPECT_EQ(ReadFileBytes(folder + "/Letters_25wpm.txt"), "e \r\nnext\r\n");
-  EXPECT_FALSE(wave::EndRecording("again"));  // nothing open, nothing written
+  EXPECT_FALSE(session.recorder.EndRecording("again"));  // nothing open, nothing written
 }
 
 TEST(Recording, FailureToOpenLeavesTheTestUnrecorded) {
   TempDir dir;
   dir.Write("wavfiles", "a file where the folder should be");
-  wave::InitRecordingPaths(dir.Path() + wave::kPathSeparator);
-  wave::BaseName = "Koch_02ch_25wpm";
-  EXPECT_FALSE(wave::StartRecording());
-  EXPECT_EQ(wave::Recording, nullptr);
+  engine::Session session;
+  session.recorder.InitRecordingPaths(dir.Path() + wave::kPathSeparator);
+  EXPECT_FALSE(session.recorder.StartRecording("Koch_02ch_25wpm"));
+  EXPECT_EQ(session.recorder.Recording, nullptr);
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
-  EXPECT_GT(morse::RenderCharacter(buffer.data(), 'E'), 0);  // rendering goes on regardless
+  EXPECT_GT(session.RenderCharacter(buffer.data(), 'E'), 0);  // rendering goes on regardless
 }
 
 TEST(Recording, DropFinishesTheWavWithoutText) {
   TempDir dir;
-  wave::InitRecordingPaths(dir.Path() + wave::kPathSeparator);
-  wave::BaseName = "QSO_30wpm";
-  ASSERT_TRUE(wave::StartRecording());
-  wave::Recording->WriteBuffer("abcd", 4);
-  wave::DropRecording();
+  wave::Recorder recorder;
+  recorder.InitRecordingPaths(dir.Path() + wave::kPathSeparator);
+  ASSERT_TRUE(recorder.StartRecording("QSO_30wpm"));
+  recorder.Recording->WriteBuffer("abcd", 4);
+  recorder.DropRecording();
   const std::string folder = dir.Path("wavfiles");
   const std::string wav = ReadFileBytes(folder + "/QSO_30wpm.wav");
   ASSERT_EQ(wav.size(), 50u);

@@ -9,22 +9,27 @@
 
 namespace {
 
-// Restores the process-wide tone and timing state each test changes.
+// A keyer at 800 Hz, full volume, 60 wpm and normal spacing.
 class ToneTest : public testing::Test {
  protected:
+  morse::Keyer keyer;
+
   void SetUp() override {
-    morse::VolumeLevel = 8;
-    morse::Pitch = 800;
-    morse::DotSamples = 160;
-    morse::Spacing = 0;
-    morse::BuildSineTable();
+    keyer.VolumeLevel = 8;
+    keyer.Pitch = 800;
+    keyer.DotSamples = 160;
+    keyer.Spacing = 0;
+    keyer.BuildSineTable();
   }
-  void TearDown() override { SetUp(); }
+
+  std::int32_t Unramped(std::uint32_t inc, int i) const {  // i is 1-based
+    return keyer.SineTable[((static_cast<std::uint32_t>(i - 1) * inc) & morse::kPhaseMask) >> 15];
+  }
 
   std::vector<std::int16_t> Tone(std::int32_t n) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(n) + 8, 0x5555);
     std::int32_t count = 4;
-    morse::AppendTone(samples.data(), count, n);
+    keyer.AppendTone(samples.data(), count, n);
     EXPECT_EQ(count, n + 4);
     EXPECT_EQ(samples[3], 0x5555);  // nothing before count is touched
     EXPECT_EQ(samples[static_cast<std::size_t>(n) + 4], 0x5555);  // nor past the element
@@ -38,10 +43,6 @@ std::int32_t Ramp(std::int32_t v, int k) {
   return v;
 }
 
-std::int32_t Unramped(std::uint32_t inc, int i) {  // i is 1-based
-  return morse::SineTable[((static_cast<std::uint32_t>(i - 1) * inc) & morse::kPhaseMask) >> 15];
-}
-
 TEST_F(ToneTest, SineTableFollowsTheVolumeLevel) {
   struct Case {
     int level;
@@ -51,13 +52,13 @@ TEST_F(ToneTest, SineTableFollowsTheVolumeLevel) {
   // round(sin(2 pi / 32768) * 32767) = round(6.28) = 6; at level 4 round(3.14) = 3.
   const Case cases[] = {{8, 32767, 6}, {4, 16384, 3}, {1, 4096, 1}, {0, 0, 0}};
   for (const Case& c : cases) {
-    morse::VolumeLevel = c.level;
-    morse::BuildSineTable();
-    EXPECT_EQ(morse::SineTable[0], 0) << c.level;
-    EXPECT_EQ(morse::SineTable[8192], c.quarter) << c.level;
-    EXPECT_EQ(morse::SineTable[24576], -c.quarter) << c.level;
-    EXPECT_EQ(morse::SineTable[1], c.entry1) << c.level;
-    EXPECT_EQ(*std::max_element(morse::SineTable.begin(), morse::SineTable.end()), c.quarter) << c.level;
+    keyer.VolumeLevel = c.level;
+    keyer.BuildSineTable();
+    EXPECT_EQ(keyer.SineTable[0], 0) << c.level;
+    EXPECT_EQ(keyer.SineTable[8192], c.quarter) << c.level;
+    EXPECT_EQ(keyer.SineTable[24576], -c.quarter) << c.level;
+    EXPECT_EQ(keyer.SineTable[1], c.entry1) << c.level;
+    EXPECT_EQ(*std::max_element(keyer.SineTable.begin(), keyer.SineTable.end()), c.quarter) << c.level;
   }
 }
 
@@ -92,8 +93,8 @@ TEST_F(ToneTest, ShortElementGetsBothRamps) {
 
 TEST_F(ToneTest, EveryElementStartsAtPhaseZeroWhateverThePitch) {
   for (int pitch = 400; pitch <= 1000; pitch += 100) {
-    morse::Pitch = pitch;
-    morse::PhaseAcc = 12345;
+    keyer.Pitch = pitch;
+    keyer.PhaseAcc = 12345;
     const auto tone = Tone(300);
     EXPECT_EQ(tone[0], 0) << pitch;
     EXPECT_GT(tone[1], 0) << pitch;  // rising
@@ -102,7 +103,7 @@ TEST_F(ToneTest, EveryElementStartsAtPhaseZeroWhateverThePitch) {
 
 TEST_F(ToneTest, ToneHasThePitch) {
   for (int pitch : {400, 700, 1000}) {
-    morse::Pitch = pitch;
+    keyer.Pitch = pitch;
     const auto tone = Tone(8000);  // one second
     int rising = 0;
     for (std::size_t i = 1; i < tone.size(); ++i) rising += (tone[i - 1] < 0 && tone[i] >= 0);
@@ -124,27 +125,27 @@ TEST_F(ToneTest, RenderCharacterReturnsBytesOfThePlan) {
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
   for (const char c : {'E', 'T', '0', ' ', 'e', '?'}) {
     for (int spacing : {0, 5, 12}) {
-      morse::Spacing = spacing;
-      morse::DotSamples = morse::DotSamplesForWpm(10);
-      const std::int32_t bytes = morse::RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
-      EXPECT_EQ(bytes, 2 * morse::CharacterSamples(static_cast<unsigned char>(c), morse::DotSamples, spacing)) << c;
+      keyer.Spacing = spacing;
+      keyer.DotSamples = morse::DotSamplesForWpm(10);
+      const std::int32_t bytes = keyer.RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
+      EXPECT_EQ(bytes, 2 * morse::CharacterSamples(static_cast<unsigned char>(c), keyer.DotSamples, spacing)) << c;
     }
   }
 }
 
 TEST_F(ToneTest, RenderedEIsToneThenSilence) {
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples), 99);
-  morse::DotSamples = 384;
-  ASSERT_EQ(morse::RenderCharacter(buffer.data(), 'E'), 2 * 1536);
+  keyer.DotSamples = 384;
+  ASSERT_EQ(keyer.RenderCharacter(buffer.data(), 'E'), 2 * 1536);
   EXPECT_GT(*std::max_element(buffer.begin(), buffer.begin() + 384), 30000);
   EXPECT_TRUE(std::all_of(buffer.begin() + 384, buffer.begin() + 1536, [](std::int16_t v) { return v == 0; }));
 }
 
 TEST_F(ToneTest, VolumeAtBottomSilencesEveryCharacterButKeepsItsLength) {
-  morse::VolumeLevel = 0;
-  morse::BuildSineTable();
+  keyer.VolumeLevel = 0;
+  keyer.BuildSineTable();
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples), 99);
-  const std::int32_t bytes = morse::RenderCharacter(buffer.data(), 'Q');
+  const std::int32_t bytes = keyer.RenderCharacter(buffer.data(), 'Q');
   EXPECT_EQ(bytes, 2 * morse::CharacterSamples('Q', 160, 0));
   EXPECT_TRUE(std::all_of(buffer.begin(), buffer.begin() + bytes / 2, [](std::int16_t v) { return v == 0; }));
 }
@@ -152,11 +153,11 @@ TEST_F(ToneTest, VolumeAtBottomSilencesEveryCharacterButKeepsItsLength) {
 TEST_F(ToneTest, PitchAndVolumeChangesApplyFromTheNextCharacter) {
   std::vector<std::int16_t> first(static_cast<std::size_t>(morse::kMaxCharacterSamples));
   std::vector<std::int16_t> second(first.size());
-  morse::RenderCharacter(first.data(), 'T');
-  morse::Pitch = 400;
-  morse::VolumeLevel = 4;
-  morse::BuildSineTable();
-  morse::RenderCharacter(second.data(), 'T');
+  keyer.RenderCharacter(first.data(), 'T');
+  keyer.Pitch = 400;
+  keyer.VolumeLevel = 4;
+  keyer.BuildSineTable();
+  keyer.RenderCharacter(second.data(), 'T');
   // Half the pitch: sample 2i of the second is sample i of the first, scaled by the volume.
   for (std::size_t i = 40; i < 200; ++i) EXPECT_NEAR(second[2 * i], first[i] / 2, 2) << i;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "Wave/WaveStream.h"
+#include "wave/WaveStream.h"
 #include "morse/MorseCode.h"
 #include "morse/ToneSynth.h"
 
@@ -63,17 +63,18 @@ TEST(WaveStream, HeaderStartsWhereTheUnderlyingStreamStood) {
 TEST(WaveStream, RecordingOfEAndBlankAtTwentyFiveWpm) {
   TempDir dir;
   const std::string fileName = dir.Path("E.wav");
-  morse::DotSamples = 384;
-  morse::Spacing = 0;
-  morse::VolumeLevel = 8;
-  morse::BuildSineTable();
+  morse::Keyer keyer;
+  keyer.DotSamples = 384;
+  keyer.Spacing = 0;
+  keyer.VolumeLevel = 8;
+  keyer.BuildSineTable();
   {
     wave::TWaveFileStream recording(fileName, wave::FileMode::kCreate);
     recording.SetPCMFormat(8000, 16, 1);
     recording.Open(true);
     std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
     for (char c : std::string("E ")) {
-      const std::int32_t bytes = morse::RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
+      const std::int32_t bytes = keyer.RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
       recording.Write(buffer.data(), bytes);
     }
   }

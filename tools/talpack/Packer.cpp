@@ -16,6 +16,8 @@ namespace {
 
 namespace t4 = taluma::t4;
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
@@ -131,6 +133,7 @@ std::string SlotReference(std::size_t slot) {
 PrepareResult PrepareLines(std::string_view source) {
   PrepareResult result;
   std::map<std::string, std::size_t> slots;
+  if (source.starts_with(kUtf8Bom)) source.remove_prefix(kUtf8Bom.size());
   const taluma::LineStore raw = taluma::SplitLines(source);
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::size_t lineNo = i + 1;

@@ -6,17 +6,22 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "Packer.h"
@@ -29,30 +34,114 @@ namespace {
 constexpr int kUsage = 1;
 constexpr int kScriptError = 2;
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+// The most talpack reads of a runtime: the real one is a few megabytes.
+constexpr std::size_t kMaxRuntimeBytes = 64u << 20;
+
+// A file read whole, or why not.
+struct ReadResult {
+  std::vector<std::uint8_t> bytes;
+  std::string error;  // empty when read
+};
+
+std::string MiB(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// Reads no more than limit bytes: a larger file, or a device that never ends, is refused.
+ReadResult ReadFile(const fs::path& path, std::size_t limit) {
+  ReadResult result;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    result.error = "is a folder, not a file";
+    return result;
+  }
+#ifdef _WIN32
+  std::FILE* raw = _wfopen(path.c_str(), L"rb");
+#else
+  std::FILE* raw = std::fopen(path.c_str(), "rb");
+#endif
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(raw, &std::fclose);
+  if (!file) {
+    result.error = "cannot be opened";
+    return result;
+  }
+  std::uint8_t chunk[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+    if (result.bytes.size() + got > limit) {
+      result.bytes.clear();
+      result.error = "is larger than " + MiB(limit) + ", the most talpack reads";
+      return result;
+    }
+    result.bytes.insert(result.bytes.end(), chunk, chunk + got);
+  }
+  if (std::ferror(file.get())) {
+    result.bytes.clear();
+    result.error = "cannot be read";
+  }
+  return result;
 }
 
-// Written beside the target and renamed over it, so a failed run never leaves half a file.
-bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      fs::remove(tmp);
-      return false;
-    }
+// A new file that did not exist before, opened for writing; -1 when the name is taken or refused.
+int CreateNew(const fs::path& path) {
+#ifdef _WIN32
+  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+#endif
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t step = std::min<std::size_t>(bytes.size() - done, 1u << 20);
+#ifdef _WIN32
+    const int n = _write(fd, bytes.data() + done, static_cast<unsigned>(step));
+#else
+    const ssize_t n = write(fd, bytes.data() + done, step);
+#endif
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+bool CloseFile(int fd) {
+#ifdef _WIN32
+  return _close(fd) == 0;
+#else
+  return close(fd) == 0;
+#endif
+}
+
+// Written under a fresh name of our own beside the target and renamed over it, so a failed run
+// never leaves half a file and never touches a file that only happens to share the temporary name.
+// Returns an empty string when done, else why not.
+std::string WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::error_code ec;
+  if (fs::is_directory(path, ec)) return "it is a folder";
+  std::random_device device;
+  fs::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
+    tmp = path;
+    tmp += suffix;
+    fd = CreateNew(tmp);
+  }
+  if (fd < 0) return "cannot create a file beside it";
+  const bool written = WriteAll(fd, bytes);
+  if (!CloseFile(fd) || !written) {
+    fs::remove(tmp, ec);
+    return "the write failed (disk full?)";
+  }
   fs::rename(tmp, path, ec);
-  if (ec) fs::remove(tmp, ec);
-  return !ec;
+  if (ec) {
+    const std::string why = ec.message();
+    std::error_code ignored;
+    fs::remove(tmp, ignored);  // keeps the rename's failure: the output was not written
+    return why;
+  }
+  return {};
 }
 
 fs::path SelfDir() {
@@ -72,10 +161,7 @@ int Usage() {
   return kUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   std::string script, exeOut, containerOut, runtime;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -102,44 +188,63 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty() || exeOut.empty() == containerOut.empty()) return Usage();
+  // Said before any work is done: no output can replace a folder.
+  const std::string& out = exeOut.empty() ? containerOut : exeOut;
+  if (std::error_code ec; fs::is_directory(out, ec)) {
+    std::cerr << "talpack: cannot write " << out << ": it is a folder\n";
+    return kUsage;
+  }
 
-  const auto source = ReadFile(script);
-  if (!source) {
-    std::cerr << "talpack: cannot read " << script << "\n";
+  const ReadResult source = ReadFile(script, talpack::kMaxSourceBytes);
+  if (!source.error.empty()) {
+    std::cerr << "talpack: " << script << " " << source.error << "\n";
     return kUsage;
   }
   std::random_device device;
   std::mt19937_64 entropy((std::uint64_t{device()} << 32) ^ device() ^
                           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   const talpack::PackResult packed = talpack::PackScript(
-      std::string_view(reinterpret_cast<const char*>(source->data()), source->size()), talpack::MakeHeaderLine(entropy));
+      std::string_view(reinterpret_cast<const char*>(source.bytes.data()), source.bytes.size()),
+      talpack::MakeHeaderLine(entropy));
   if (packed.error) {
     std::cerr << script << ":" << packed.error->line << ": " << packed.error->message << "\n";
     return kScriptError;
   }
 
   if (!containerOut.empty()) {
-    if (!WriteFile(containerOut, packed.container)) {
-      std::cerr << "talpack: cannot write " << containerOut << "\n";
+    if (const std::string why = WriteFile(containerOut, packed.container); !why.empty()) {
+      std::cerr << "talpack: cannot write " << containerOut << ": " << why << "\n";
       return kUsage;
     }
     return 0;
   }
 
   const fs::path runtimePath = runtime.empty() ? SelfDir() / "ostrel.exe" : fs::path(runtime);
-  const auto image = ReadFile(runtimePath);
-  if (!image) {
-    std::cerr << "talpack: cannot read the runtime " << runtimePath.string() << " (use --runtime PATH)\n";
+  const ReadResult image = ReadFile(runtimePath, kMaxRuntimeBytes);
+  if (!image.error.empty()) {
+    std::cerr << "talpack: the runtime " << runtimePath.string() << " " << image.error << " (use --runtime PATH)\n";
     return kUsage;
   }
-  const talpack::BindResult bound = talpack::SetResource(*image, "TEXT", "Script", packed.container);
+  const talpack::BindResult bound = talpack::SetResource(image.bytes, "TEXT", "Script", packed.container);
   if (!bound.error.empty()) {
     std::cerr << "talpack: " << runtimePath.string() << ": " << bound.error << "\n";
     return kUsage;
   }
-  if (!WriteFile(exeOut, bound.image)) {
-    std::cerr << "talpack: cannot write " << exeOut << "\n";
+  if (const std::string why = WriteFile(exeOut, bound.image); !why.empty()) {
+    std::cerr << "talpack: cannot write " << exeOut << ": " << why << "\n";
     return kUsage;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    // Whatever the system throws at us ends as a message and a status, never an abort.
+    std::cerr << "talpack: " << e.what() << "\n";
+    return kUsage;
+  }
 }

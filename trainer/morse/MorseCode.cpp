@@ -65,9 +65,6 @@ const std::array<std::string_view, kLastCoded - kFirstCoded + 1> MorseCodeTable 
     "--..",    // Z
 };
 
-std::int32_t DotSamples = DotSamplesForWpm(25);
-std::int32_t Spacing = 0;
-
 std::string_view CodeFor(unsigned char c) {
   if (c < kFirstCoded || c > kLastCoded) return {};
   return MorseCodeTable[static_cast<std::size_t>(c - kFirstCoded)];

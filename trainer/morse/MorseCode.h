@@ -23,11 +23,6 @@ inline constexpr std::string_view KochOrder = "WBMHATJSNIODELKZGCUQRVFPYX5.7/9,1
 // The code of a byte: only 32..90 are looked up, so lower case letters and control bytes have none.
 std::string_view CodeFor(unsigned char c);
 
-// Process-wide timing, written by the speed and spacing controls and read for every character
-// rendered, so a change applies from the next character on.
-extern std::int32_t DotSamples;  // one dot, in samples
-extern std::int32_t Spacing;     // spacing control position, 0..12
-
 inline constexpr int kMinWpm = 10;
 inline constexpr int kMaxWpm = 60;
 inline constexpr int kMaxSpacing = 12;

@@ -3,17 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "MorseCode.h"
-#include "Wave/Recording.h"
-
 namespace morse {
 
-std::array<std::int16_t, kSineTableSize> SineTable{};
-std::int32_t VolumeLevel = 8;
-long double Pitch = 1000.0L;
-std::uint32_t PhaseAcc = 0;
+void Keyer::SetVolumeLevel(int level) {
+  VolumeLevel = level;
+  BuildSineTable();
+}
 
-void BuildSineTable() {
+void Keyer::BuildSineTable() {
   const long double scale = static_cast<long double>(VolumeLevel) / 8.0L * 32767.0L;
   for (std::size_t i = 0; i < kSineTableSize; ++i) {
     const long double angle = 2.0L * std::numbers::pi_v<long double> * static_cast<long double>(i) /
@@ -27,7 +24,7 @@ std::uint32_t PhaseIncrement(long double pitch) {
   return static_cast<std::uint32_t>(std::nearbyint(pitch * 1073741824.0L / kSampleRate));
 }
 
-void AppendTone(std::int16_t* buffer, std::int32_t& count, std::int32_t n) {
+void Keyer::AppendTone(std::int16_t* buffer, std::int32_t& count, std::int32_t n) {
   PhaseAcc = 0;  // every element starts at the rising zero crossing
   const std::uint32_t inc = PhaseIncrement(Pitch);
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -49,7 +46,7 @@ void AppendSilence(std::int16_t* buffer, std::int32_t& count, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) buffer[count++] = 0;
 }
 
-std::int32_t RenderCharacter(std::int16_t* buffer, unsigned char c) {
+std::int32_t Keyer::RenderCharacter(std::int16_t* buffer, unsigned char c) {
   std::int32_t count = 0;
   ForEachStretch(c, DotSamples, Spacing, [&](const Stretch& s) {
     if (s.tone) {
@@ -58,10 +55,7 @@ std::int32_t RenderCharacter(std::int16_t* buffer, unsigned char c) {
       AppendSilence(buffer, count, s.samples);
     }
   });
-  const std::int32_t bytes = 2 * count;
-  // The recording gets exactly what the device gets; a short write is not reported here.
-  if (wave::Recording) wave::Recording->Write(buffer, bytes);
-  return bytes;
+  return 2 * count;
 }
 
 }  // namespace morse

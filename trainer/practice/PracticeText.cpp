@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
-#include "Wave/Recording.h"
 #include "morse/MorseCode.h"
 #include "Random.h"
 #include "RandomQso.h"
 
 namespace practice {
-
-std::string TestText;
-std::int32_t ReadPos = 0;
-
 namespace {
 
 std::string Format2(const char* format, int a) {
@@ -29,7 +23,7 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 std::int32_t GroupCount(int wpm, int spacing) { return 4 * (12 * wpm / (spacing + 12)); }
 
-void AppendKochGroups(std::int32_t groups, int kochChars) {
+void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars) {
   const int n = std::clamp(kochChars, kMinKochChars, kMaxKochChars);
   const std::string_view pool = morse::KochOrder.substr(0, static_cast<std::size_t>(n));
   // last and run span the blanks between groups: no character is sent three times in a row.
@@ -43,43 +37,54 @@ void AppendKochGroups(std::int32_t groups, int kochChars) {
         c = pool[static_cast<std::size_t>(Random(n))];
       } while (c == last && run >= 2);
       run = (c == last) ? run + 1 : 1;
-      TestText += c;
+      text += c;
       last = c;
     }
-    TestText += ' ';
+    text += ' ';
   }
 }
 
-void AppendLetterGroups(std::int32_t groups) {
+void AppendLetterGroups(std::string& text, std::int32_t groups) {
   for (std::int32_t g = 0; g < groups; ++g) {
-    for (int i = 0; i < 5; ++i) TestText += static_cast<char>(RandomInRange('A', 'Z'));
-    TestText += ' ';
+    for (int i = 0; i < 5; ++i) text += static_cast<char>(RandomInRange('A', 'Z'));
+    text += ' ';
   }
 }
 
-void AppendNumberGroups(std::int32_t groups) {
+void AppendNumberGroups(std::string& text, std::int32_t groups) {
   for (std::int32_t g = 0; g < groups; ++g) {
-    for (int i = 0; i < 5; ++i) TestText += static_cast<char>(RandomInRange('0', '9'));
-    TestText += ' ';
+    for (int i = 0; i < 5; ++i) text += static_cast<char>(RandomInRange('0', '9'));
+    text += ' ';
   }
 }
 
-bool AppendTextFile(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return false;
-  std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+FileRead AppendTextFile(std::string& text, const std::string& fileName, std::int64_t maxChars) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+  if (!file) return FileRead::kCannotOpen;
+  // Read no further than the cap: one byte past it is enough to know the test is too long.
+  std::string content;
+  char chunk[65536];
+  std::size_t got = 0;
+  while (static_cast<std::int64_t>(content.size()) <= maxChars &&
+         (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+    content.append(chunk, got);
+    if (content.find('\x1A', content.size() - got) != std::string::npos) break;
+  }
+  // A folder opens on some systems and fails only when read.
+  if (std::ferror(file.get())) return FileRead::kCannotOpen;
   if (const auto eof = content.find('\x1A'); eof != std::string::npos) content.resize(eof);
+  if (static_cast<std::int64_t>(content.size()) > maxChars) return FileRead::kTooLong;
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
     const std::size_t next = (end == std::string::npos) ? content.size() : end + 1;
     if (end == std::string::npos) end = content.size();
     if (end > start && content[end - 1] == '\r') --end;  // CR LF ends a line as LF does
-    for (std::size_t i = start; i < end; ++i) TestText += Upper(content[i]);
-    TestText += "\r\n";
+    for (std::size_t i = start; i < end; ++i) text += Upper(content[i]);
+    text += "\r\n";
     start = next;
   }
-  return true;
+  return FileRead::kRead;
 }
 
 std::string FileNameOnly(const std::string& path) {
@@ -89,8 +94,27 @@ std::string FileNameOnly(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string GeneratePracticeText(const PracticeSettings& settings) {
-  TestText.clear();
+std::string CannotOpenText(const std::string& fileName) { return "cannot open the text file \"" + fileName + "\""; }
+
+std::string NoTextText(const std::string& fileName) {
+  return "the test is empty: \"" + fileName + "\" holds no text";
+}
+
+std::string TooLongText(const std::string& fileName) {
+  return "the text file \"" + fileName + "\" is too long for a WAV file (over " +
+         std::to_string(kMaxTestBytes / 2 / morse::kSampleRate / 3600) + " hours)";
+}
+
+std::int64_t RenderedBytes(const std::string& text, int wpm, int spacing) {
+  const std::int32_t dot = morse::DotSamplesForWpm(wpm);
+  std::int64_t samples = 0;
+  for (char c : text) samples += morse::CharacterSamples(static_cast<unsigned char>(c), dot, spacing);
+  return 2 * samples;
+}
+
+std::string GeneratePracticeText(PracticeTest& test, const PracticeSettings& settings) {
+  std::string& text = test.TestText;
+  text.clear();
   std::string status;
   const int wpm = settings.wpm;
   const std::int32_t groups = GroupCount(wpm, settings.spacing);
@@ -99,33 +123,56 @@ std::string GeneratePracticeText(const PracticeSettings& settings) {
       const int n = std::clamp(settings.kochChars, kMinKochChars, kMaxKochChars);
       char name[64];
       std::snprintf(name, sizeof name, "Koch_%2.2dch_%2.2dwpm", n, wpm);
-      wave::BaseName = name;
-      AppendKochGroups(groups, n);
+      test.BaseName = name;
+      AppendKochGroups(text, groups, n);
       break;
     }
     case kLetterType:
-      wave::BaseName = Format2("Letters_%2.2dwpm", wpm);
-      AppendLetterGroups(groups);
+      test.BaseName = Format2("Letters_%2.2dwpm", wpm);
+      AppendLetterGroups(text, groups);
       break;
     case kNumberType:
-      wave::BaseName = Format2("Numbers_%2.2dwpm", wpm);
-      AppendNumberGroups(groups);
+      test.BaseName = Format2("Numbers_%2.2dwpm", wpm);
+      AppendNumberGroups(text, groups);
       break;
-    case kFileType:
-      if (settings.textFileName.empty()) {
+    case kFileType: {
+      const std::string& file = settings.textFileName;
+      if (file.empty()) {
         status = kNoTestFileText;
         break;
       }
-      wave::BaseName = FileNameOnly(settings.textFileName) + Format2("_%2.2dwpm", wpm);
-      AppendTextFile(settings.textFileName);  // an unreadable file simply gives no text
+      test.BaseName = FileNameOnly(file) + Format2("_%2.2dwpm", wpm);
+      // No character is shorter than the gap after it, so this many characters already pass the cap.
+      const std::int64_t shortest = 2 * morse::CharacterSamples(' ', morse::DotSamplesForWpm(wpm), settings.spacing);
+      switch (AppendTextFile(text, file, kMaxTestBytes / shortest)) {
+        case FileRead::kCannotOpen:
+          status = CannotOpenText(file);
+          break;
+        case FileRead::kTooLong:
+          text.clear();
+          status = TooLongText(file);
+          break;
+        case FileRead::kRead:
+          // Line ends and characters without a code are only gaps: such a test would be silence.
+          if (std::none_of(text.begin(), text.end(),
+                           [](char c) { return !morse::CodeFor(static_cast<unsigned char>(c)).empty(); })) {
+            text.clear();
+            status = NoTextText(file);
+          } else if (RenderedBytes(text, wpm, settings.spacing) > kMaxTestBytes) {
+            text.clear();
+            status = TooLongText(file);
+          }
+          break;
+      }
       break;
+    }
     case kQsoType:
-      BuildRandomQso(wpm);
+      BuildRandomQso(test, wpm);
       break;
     default:
       break;
   }
-  ReadPos = 1;
+  test.ReadPos = 1;
   return status;
 }
 

@@ -7,9 +7,13 @@
 
 namespace practice {
 
-// The process-wide test and the 1-based position of the next character to send.
-extern std::string TestText;
-extern std::int32_t ReadPos;
+// The test of one session: its text, the 1-based position of the next character to send and the
+// name its recording gets.
+struct PracticeTest {
+  std::string TestText;
+  std::int32_t ReadPos = 0;
+  std::string BaseName;
+};
 
 // Item indexes of the "Practice Type" radio group.
 enum PracticeType : int {
@@ -34,20 +38,37 @@ struct PracticeSettings {
 
 inline constexpr const char* kNoTestFileText = "No test file selected!";
 
-// Builds TestText, sets wave::BaseName and ReadPos = 1. Returns the text for the status line, or an
-// empty string. An empty TestText afterwards means: do not start.
-std::string GeneratePracticeText(const PracticeSettings& settings);
+// The longest test: what one WAV file can hold, in sample bytes (about 37 hours of sound).
+inline constexpr std::int64_t kMaxTestBytes = 2147483647 - 46;
+
+// The text file problems, worded once for the window's status line and batch mode's error line.
+std::string CannotOpenText(const std::string& fileName);
+std::string NoTextText(const std::string& fileName);
+std::string TooLongText(const std::string& fileName);
+
+// Builds test.TestText, sets test.BaseName and test.ReadPos = 1. Returns the text for the status
+// line, or an empty string. An empty TestText afterwards means: do not start. A text file that
+// cannot be read, holds no character with a code, or would render past kMaxTestBytes at these
+// settings gives no text and says so.
+std::string GeneratePracticeText(PracticeTest& test, const PracticeSettings& settings);
+
+// The sample bytes a text renders to at these settings.
+std::int64_t RenderedBytes(const std::string& text, int wpm, int spacing);
 
 // Number of groups of a test: 4 * (12 * wpm / (spacing + 12)).
 std::int32_t GroupCount(int wpm, int spacing);
 
-// The four generators, each appending to TestText.
-void AppendKochGroups(std::int32_t groups, int kochChars);
-void AppendLetterGroups(std::int32_t groups);
-void AppendNumberGroups(std::int32_t groups);
+// The four generators, each appending to text.
+void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars);
+void AppendLetterGroups(std::string& text, std::int32_t groups);
+void AppendNumberGroups(std::string& text, std::int32_t groups);
+
+enum class FileRead { kRead, kCannotOpen, kTooLong };
 // Each line of the file in upper case followed by CR LF; a line ends at LF or CR LF and a Ctrl-Z
-// byte ends the file. Returns false when the file cannot be opened.
-bool AppendTextFile(const std::string& fileName);
+// byte ends the file. Every byte before the Ctrl-Z gives at least one character, so a file longer
+// than maxChars is refused having read only that much (a device that never ends included).
+FileRead AppendTextFile(std::string& text, const std::string& fileName,
+                        std::int64_t maxChars = kMaxTestBytes);
 
 // The test as the text window shows it and the text file keeps it: letters in lower case.
 std::string DisplayCase(std::string text);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "Wave/Recording.h"
 #include "PracticeText.h"
 #include "Random.h"
 
@@ -25,13 +24,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void ReplaceAll(std::string_view placeholder, std::string_view value) {
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
   // Searching on after the inserted value keeps a value that holds its own placeholder from
   // looping; with the tables as they are it makes no difference.
-  std::size_t at = TestText.find(placeholder);
+  std::size_t at = text.find(placeholder);
   while (at != std::string::npos) {
-    TestText.replace(at, placeholder.size(), value);
-    at = TestText.find(placeholder, at + value.size());
+    text.replace(at, placeholder.size(), value);
+    at = text.find(placeholder, at + value.size());
   }
 }
 
@@ -76,35 +75,39 @@ std::string MakeCallsign(std::string_view prefix, SuffixRule rule) {
   return call;
 }
 
-void BuildRandomQso(int wpm) {
+void BuildRandomQso(PracticeTest& test, int wpm) {
   char name[32];
   std::snprintf(name, sizeof name, "QSO_%2.2dwpm", wpm);
-  wave::BaseName = name;
+  test.BaseName = name;
+  std::string& text = test.TestText;
+  auto Replace = [&](std::string_view placeholder, std::string_view value) {
+    practice::ReplaceAll(text, placeholder, value);
+  };
 
   // The order of the draws matters: a chat line may bring \W and \C into the text.
-  TestText = std::string(Pick(QSOs));
-  ReplaceAll("\\V", Pick(Chat));
+  text = std::string(Pick(QSOs));
+  Replace("\\V", Pick(Chat));
 
-  ReplaceAll("\\A", MakeCallsign(ParsePrefixRow(Pick(Prefixes)).prefix, SuffixRule::A));
+  Replace("\\A", MakeCallsign(ParsePrefixRow(Pick(Prefixes)).prefix, SuffixRule::A));
   const PrefixRow home = ParsePrefixRow(Pick(Prefixes));
-  ReplaceAll("\\B", MakeCallsign(home.prefix, SuffixRule::B));
-  ReplaceAll("\\C", MakeCallsign(ParsePrefixRow(Pick(Prefixes)).prefix, SuffixRule::C));
+  Replace("\\B", MakeCallsign(home.prefix, SuffixRule::B));
+  Replace("\\C", MakeCallsign(ParsePrefixRow(Pick(Prefixes)).prefix, SuffixRule::C));
 
-  ReplaceAll("\\S", Pick(SignalReports));
-  ReplaceAll("\\P", Pick(Powers));
-  ReplaceAll("\\Z", Pick(Antennas));
-  ReplaceAll("\\R", Pick(Rigs));
-  ReplaceAll("\\N", Pick(Names));
+  Replace("\\S", Pick(SignalReports));
+  Replace("\\P", Pick(Powers));
+  Replace("\\Z", Pick(Antennas));
+  Replace("\\R", Pick(Rigs));
+  Replace("\\N", Pick(Names));
   // Every row carries at least one town; should one ever have none, its prefix stands in.
   const std::string town = home.towns.empty()
                                ? home.prefix
                                : home.towns[static_cast<std::size_t>(
                                      Random(static_cast<std::int32_t>(home.towns.size())))];
-  ReplaceAll("\\Q", town);
-  ReplaceAll("\\W", Pick(Weather));
-  ReplaceAll("\\G", Pick(Greetings));
+  Replace("\\Q", town);
+  Replace("\\W", Pick(Weather));
+  Replace("\\G", Pick(Greetings));
   const std::int32_t age = Random(4) > 0 ? 45 + Random(40) : 10 + Random(80);
-  ReplaceAll("\\X", std::to_string(age));
+  Replace("\\X", std::to_string(age));
 }
 
 }  // namespace practice

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PracticeText.h"
+
 namespace practice {
 
 extern const std::array<std::string_view, 8> QSOs;
@@ -23,11 +25,11 @@ extern const std::array<std::string_view, 10> SignalReports;
 extern const std::array<std::string_view, 11> Powers;
 extern const std::array<std::string_view, 4> Greetings;
 
-// Sets wave::BaseName = "QSO_<wpm>wpm" and leaves the finished contact in TestText.
-void BuildRandomQso(int wpm);
+// Sets test.BaseName = "QSO_<wpm>wpm" and leaves the finished contact in test.TestText.
+void BuildRandomQso(PracticeTest& test, int wpm);
 
-// Replaces every occurrence of the two-character placeholder in TestText by value.
-void ReplaceAll(std::string_view placeholder, std::string_view value);
+// Replaces every occurrence of the two-character placeholder in text by value.
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value);
 
 enum class SuffixRule { A, B, C };  // A: sometimes /P; B: sometimes /P or /M; C: never a suffix
 

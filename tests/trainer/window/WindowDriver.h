@@ -4,7 +4,7 @@
 // text window. Used by the window tests and by the sound-capture driver.
 #include <windows.h>
 
-#include "MainForm/ControlIds.h"
+#include "mainform/ControlIds.h"
 
 #include <chrono>
 #include <functional>

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Utils/Delay.h"
-#include "Utils/Registry.h"
-#include "Utils/WindowPos.h"
-#include "morse/WaveOutput.h"
+#include "win/Delay.h"
+#include "win/Registry.h"
+#include "win/WindowPos.h"
+#include "sound/WaveOutput.h"
 
 namespace {
 

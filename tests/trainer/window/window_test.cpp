@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "WindowDriver.h"
-#include "Wave/Recording.h"
+#include "wave/Recording.h"
 #include "morse/MorseCode.h"
 
 using namespace std::chrono_literals;
@@ -240,6 +240,43 @@ TEST_F(TrainerWindow, FileButtonWorksOnlyForTheFileTypeAndStartNeedsAFile) {
   EXPECT_TRUE(t.WaitStatus("No test file selected!", 5s)) << t.Status();
   EXPECT_TRUE(t.Enabled(driver::kStartId));
   EXPECT_FALSE(t.Enabled(driver::kPauseId));
+  ASSERT_TRUE(t.Close());
+}
+
+// A text file no test can be made of gets the same words in the status line as on batch mode's error
+// line, and the window stays ready for the next Start.
+TEST_F(TrainerWindow, BadTextFilesGetTheSameMessagesAsInBatchMode) {
+  struct Case {
+    std::string name;
+    std::string content;
+    bool goneBeforeStart;  // chosen, then removed: the dialog only offers files that exist
+  };
+  const Case cases[] = {
+      {"empty.txt", "", false},
+      {"no-code.txt", "~^{}|<>;:()[]\\_\r\n", false},
+      {"long.txt", std::string(1500000, 'E'), false},  // past what a WAV file holds at 25 wpm
+      {"gone.txt", "cq\r\n", true},
+  };
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  for (const Case& c : cases) {
+    UseTextFile(t, c.name, c.content);
+    const std::string file = folder_ + c.name;
+    if (c.goneBeforeStart) DeleteFileA(file.c_str());
+    // Batch mode at the window's first-run settings (25 wpm, normal spacing).
+    DWORD status = 0;
+    std::string line = driver::RunAndCapture(
+        "\"" + folder_ + "dahdit.exe\" --out \"" + folder_ + "out\" --type file --file \"" + file + "\"", &status);
+    EXPECT_EQ(status, 2u) << c.name;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    ASSERT_EQ(line.rfind("dahdit: ", 0), 0u) << line;
+    const std::string message = line.substr(8);
+
+    t.Click(driver::kStartId);
+    EXPECT_TRUE(t.WaitStatus(message, 10s)) << c.name << ": the window says \"" << t.Status() << "\"";
+    EXPECT_TRUE(t.Enabled(driver::kStartId)) << c.name;
+    EXPECT_FALSE(t.Enabled(driver::kPauseId)) << c.name;
+  }
   ASSERT_TRUE(t.Close());
 }
 

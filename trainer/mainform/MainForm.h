@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "Utils/Controls.h"
-#include "Utils/WinHandle.h"
-#include "morse/WaveOutput.h"
+#include "engine/Session.h"
+#include "sound/WaveOutput.h"
+#include "win/Controls.h"
+#include "win/WinHandle.h"
 
 class TMorseMain : public morse::WaveOutputHost {
  public:
@@ -70,6 +71,7 @@ class TMorseMain : public morse::WaveOutputHost {
 
   std::string speedHint_, spacingHint_;
   std::string TextFileName;
+  engine::Session session_;  // declared before wave_, which holds on to its test
   std::unique_ptr<morse::WaveOutput> wave_;
 
   bool inLeadIn_ = false;      // inside the one-second wait before the first sound

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Utils/WinHandle.h"
+#include "win/WinHandle.h"
 
 namespace morse {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "Utils/Delay.h"
-#include "Utils/Trace.h"
+#include "win/Delay.h"
+#include "win/Trace.h"
 #include "practice/PracticeText.h"
 
 namespace morse {

@@ -12,11 +12,6 @@
 
 namespace wave {
 
-std::string WavFolder;
-std::string EncoderPath;
-std::string BaseName;
-std::unique_ptr<TWaveFileStream> Recording;
-
 namespace {
 
 bool FileExists(const std::string& fileName) {
@@ -44,7 +39,7 @@ std::string FindEncoder(const std::string& programFolder) {
   return FileExists(path) ? path : std::string();
 }
 
-void InitRecordingPaths(const std::string& programFolder) {
+void Recorder::InitRecordingPaths(const std::string& programFolder) {
   WavFolder = WavFolderFor(programFolder);
   EncoderPath = FindEncoder(programFolder);
 }
@@ -53,8 +48,9 @@ std::string FilePathIn(const std::string& folder, const std::string& baseName, c
   return folder + kPathSeparator + baseName + extension;
 }
 
-bool StartRecording() {
+bool Recorder::StartRecording(const std::string& baseName) {
   Recording.reset();
+  BaseName = baseName;
   MakeFolder(WavFolder);
   try {
     auto recording = std::make_unique<TWaveFileStream>(FilePathIn(WavFolder, BaseName, ".wav"), FileMode::kCreate);
@@ -68,14 +64,18 @@ bool StartRecording() {
   return Recording != nullptr;
 }
 
-bool EndRecording(const std::string& shownText) {
+bool Recorder::EndRecording(const std::string& shownText) {
   if (!Recording) return false;
   Recording.reset();  // finishes the header and closes the file
   SaveTextFile(FilePathIn(WavFolder, BaseName, ".txt"), shownText);
   return true;
 }
 
-void DropRecording() { Recording.reset(); }
+void Recorder::Append(const void* bytes, std::int32_t count) {
+  if (Recording) Recording->Write(bytes, count);
+}
+
+void Recorder::DropRecording() { Recording.reset(); }
 
 std::string TextFileContent(const std::string& shownText) {
   std::string content;

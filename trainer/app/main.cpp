@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Batch.h"
-#include "MainForm/MainForm.h"
-#include "Wave/EncoderStart.h"
+#include "engine/Batch.h"
+#include "mainform/MainForm.h"
+#include "sound/EncoderStart.h"
 
 namespace {
 

@@ -6,13 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "Wave/Recording.h"
-#include "Wave/WaveStream.h"
+#include "Session.h"
 #include "morse/MorseCode.h"
-#include "morse/ToneSynth.h"
 #include "practice/PracticeText.h"
-#include "practice/Random.h"
-
+#include "wave/Recording.h"
+#include "wave/WaveStream.h"
 
 namespace batch {
 namespace {
@@ -156,20 +154,9 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& optio
 BatchResult RunBatch(const BatchOptions& options, const std::string& programFolder) {
   const std::string folder = NormalFolder(options.outDir);
 
-  if (options.type == practice::kFileType) {
-    std::FILE* probe = std::fopen(options.textFile.c_str(), "rb");
-    if (!probe) return Failure("cannot open the text file \"" + options.textFile + "\"");
-    std::fclose(probe);
-  }
-
-  // The same state the window's controls set before a test.
-  morse::DotSamples = morse::DotSamplesForWpm(options.wpm);
-  morse::Spacing = options.spacing;
-  morse::Pitch = options.pitch;
-  morse::VolumeLevel = options.volume;
-  morse::BuildSineTable();
-  morse::PhaseAcc = 0;
-  practice::SeedRandomFromClock();
+  // The same set-up as the window's: a session, the four sound settings, then the generator.
+  engine::Session session;
+  session.ApplySound({options.wpm, options.spacing, options.pitch, options.volume});
 
   practice::PracticeSettings settings;
   settings.wpm = options.wpm;
@@ -177,27 +164,30 @@ BatchResult RunBatch(const BatchOptions& options, const std::string& programFold
   settings.type = options.type;
   settings.kochChars = options.kochChars;
   settings.textFileName = options.textFile;
-  practice::GeneratePracticeText(settings);
-  if (practice::TestText.empty()) return Failure("the test is empty: \"" + options.textFile + "\" holds no text");
+  const std::string problem = practice::GeneratePracticeText(session.test, settings);
+  const std::string& text = session.test.TestText;
+  if (text.empty()) return Failure(problem.empty() ? practice::NoTextText(options.textFile) : problem);
+  const std::string& baseName = session.test.BaseName;
 
   BatchResult result;
-  result.wavPath = wave::FilePathIn(folder, wave::BaseName, ".wav");
-  result.textPath = wave::FilePathIn(folder, wave::BaseName, ".txt");
+  result.wavPath = wave::FilePathIn(folder, baseName, ".wav");
+  result.textPath = wave::FilePathIn(folder, baseName, ".txt");
   // Written under temporary names and renamed only when complete, so a failure leaves no partial
   // file and does not destroy an earlier recording of the same name.
   const std::string wavPart = result.wavPath + ".part";
   const std::string textPart = result.textPath + ".part";
+  std::unique_ptr<wave::TWaveFileStream>& recording = session.recorder.Recording;
   auto cleanUp = [&]() {
-    wave::Recording.reset();
+    recording.reset();
     std::remove(wavPart.c_str());
     std::remove(textPart.c_str());
   };
 
   wave::MakeFolder(folder);
   try {
-    wave::Recording = std::make_unique<wave::TWaveFileStream>(wavPart, wave::FileMode::kCreate);
-    wave::Recording->SetPCMFormat(morse::kSampleRate, 16, 1);
-    wave::Recording->Open(true);
+    recording = std::make_unique<wave::TWaveFileStream>(wavPart, wave::FileMode::kCreate);
+    recording->SetPCMFormat(morse::kSampleRate, 16, 1);
+    recording->Open(true);
   } catch (const std::exception&) {
     cleanUp();
     return Failure("cannot write to the folder \"" + folder + "\"");
@@ -205,14 +195,14 @@ BatchResult RunBatch(const BatchOptions& options, const std::string& programFold
 
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
   std::int64_t rendered = 0;
-  for (char c : practice::TestText) {
-    rendered += morse::RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
-    practice::ReadPos++;
+  for (char c : text) {
+    rendered += session.RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
+    session.test.ReadPos++;
   }
   // RenderCharacter does not report a short write; the data size and the final flush do.
-  const bool complete = wave::Recording->GetDataSize() == rendered && wave::Recording->Close();
-  wave::Recording.reset();
-  if (!complete || !wave::SaveTextFile(textPart, practice::DisplayCase(practice::TestText))) {
+  const bool complete = recording->GetDataSize() == rendered && recording->Close();
+  recording.reset();
+  if (!complete || !wave::SaveTextFile(textPart, practice::DisplayCase(text))) {
     cleanUp();
     return Failure("cannot write the test to the folder \"" + folder + "\" (disk full?)");
   }
@@ -227,7 +217,7 @@ BatchResult RunBatch(const BatchOptions& options, const std::string& programFold
     if (result.encoderPath.empty()) {
       result.note = std::string("dahdit: no ") + wave::kEncoderFileName + " beside the program, so no MP3 was made";
     } else {
-      result.encoderParameters = wave::EncoderParameters(folder, wave::BaseName);
+      result.encoderParameters = wave::EncoderParameters(folder, baseName);
     }
   }
   return result;

@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "Wave/EncoderStart.h"
-#include "Wave/Recording.h"
+#include "ControlIds.h"
 #include "morse/MorseCode.h"
-#include "morse/ToneSynth.h"
 #include "practice/PracticeText.h"
-#include "practice/Random.h"
-#include "MainForm/ControlIds.h"
-#include "Utils/Delay.h"
-#include "Utils/Registry.h"
-#include "Utils/Trace.h"
-#include "Utils/WindowPos.h"
+#include "sound/EncoderStart.h"
+#include "wave/Recording.h"
+#include "win/Delay.h"
+#include "win/Registry.h"
+#include "win/Trace.h"
+#include "win/WindowPos.h"
 
 namespace {
 
@@ -243,11 +241,8 @@ void TMorseMain::FormCreate() {
   ApplyFonts();
   win::LoadWindowPos(kRegKey, "WindowPos", hwnd_, false);
 
-  wave_ = std::make_unique<morse::WaveOutput>(*this, practice::TestText, practice::ReadPos);
+  wave_ = std::make_unique<morse::WaveOutput>(*this, session_.test.TestText, session_.test.ReadPos);
   wave_->Allocate();
-  morse::BuildSineTable();
-  morse::Pitch = 1000;
-  practice::SeedRandomFromClock();
 
   SpeedTrackBar.SetPosition(win::ReadRegInteger(kRegKey, "Speed", 25));
   SpacingTrackBar.SetPosition(win::ReadRegInteger(kRegKey, "Spacing", 0));
@@ -263,11 +258,11 @@ void TMorseMain::FormCreate() {
   PitchTrackBarChange();
   VolTrackBarChange();
 
-  practice::TestText.clear();
-  practice::ReadPos = 0;
+  session_.test.TestText.clear();
+  session_.test.ReadPos = 0;
   TextFileName.clear();
 
-  wave::InitRecordingPaths(ProgramFolder());
+  session_.recorder.InitRecordingPaths(ProgramFolder());
 
   win::SetDialogWindow(hwnd_);
 }
@@ -287,7 +282,7 @@ void TMorseMain::FormDestroy() {
   win::WriteRegInteger(kRegKey, "RecordToWav", cbMakeWav.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "KochChars", seKoch.Value());
   if (wave_) wave_->SetStopRequested();
-  wave::DropRecording();
+  session_.recorder.DropRecording();
   if (wave_) wave_->Free();
   win::SetDialogWindow(nullptr);
 }
@@ -296,28 +291,27 @@ void TMorseMain::UpdateTitle() { SetWindowTextA(hwnd_, ("Dahdit - " + speedHint_
 
 void TMorseMain::SpeedTrackBarChange() {
   const int wpm = SpeedTrackBar.Position();
-  morse::DotSamples = morse::DotSamplesForWpm(wpm);
+  session_.keyer.SetWpm(wpm);
   speedHint_ = std::to_string(wpm) + " wpm";
   hints_.SetToolText(SpeedTrackBar.Handle(), speedHint_);
   UpdateTitle();
 }
 
 void TMorseMain::SpacingTrackBarChange() {
-  morse::Spacing = SpacingTrackBar.Position();
-  spacingHint_ = std::string(morse::SpacingName(morse::Spacing));
+  session_.keyer.SetSpacing(SpacingTrackBar.Position());
+  spacingHint_ = std::string(morse::SpacingName(session_.keyer.Spacing));
   hints_.SetToolText(SpacingTrackBar.Handle(), spacingHint_);
   UpdateTitle();
 }
 
 void TMorseMain::PitchTrackBarChange() {
-  morse::Pitch = PitchTrackBar.Position() * 100;
-  hints_.SetToolText(PitchTrackBar.Handle(), std::to_string(static_cast<long>(morse::Pitch + 0.5)) + " Hz");
+  session_.keyer.SetPitch(PitchTrackBar.Position() * 100);
+  hints_.SetToolText(PitchTrackBar.Handle(), std::to_string(static_cast<long>(session_.keyer.Pitch + 0.5)) + " Hz");
 }
 
 void TMorseMain::VolTrackBarChange() {
-  morse::VolumeLevel = 8 - VolTrackBar.Position();
-  hints_.SetToolText(VolTrackBar.Handle(), std::to_string(morse::VolumeLevel));
-  morse::BuildSineTable();
+  session_.keyer.SetVolumeLevel(8 - VolTrackBar.Position());
+  hints_.SetToolText(VolTrackBar.Handle(), std::to_string(session_.keyer.VolumeLevel));
 }
 
 void TMorseMain::TextFileBtnClick() {
@@ -344,11 +338,11 @@ void TMorseMain::StartBtnClick() {
   settings.type = TextType.ItemIndex();
   settings.kochChars = seKoch.Value();
   settings.textFileName = TextFileName;
-  const std::string problem = practice::GeneratePracticeText(settings);
+  const std::string problem = practice::GeneratePracticeText(session_.test, settings);
   if (!problem.empty()) SetStatus(problem);
   wave_->BeginTest();
   TextWin.Clear();
-  if (practice::TestText.empty()) return;
+  if (session_.test.TestText.empty()) return;
 
   SetStatus("Test started");
   PauseBtn.SetText("&Pause");
@@ -365,7 +359,7 @@ void TMorseMain::StartBtnClick() {
     PostMessageA(hwnd_, WM_CLOSE, 0, 0);
     return;
   }
-  if (cbMakeWav.Checked()) wave::StartRecording();
+  if (cbMakeWav.Checked()) session_.recorder.StartRecording(session_.test.BaseName);
   wave_->OpenOutputDevice(hwnd_);
 }
 
@@ -376,7 +370,7 @@ void TMorseMain::PauseBtnClick() {
 }
 
 DWORD TMorseMain::RenderCharacter(int16_t* buffer, unsigned char c) {
-  return static_cast<DWORD>(morse::RenderCharacter(buffer, c));
+  return static_cast<DWORD>(session_.RenderCharacter(buffer, c));
 }
 
 void TMorseMain::SetStatus(const std::string& text) {
@@ -393,7 +387,7 @@ void TMorseMain::Resuming() {
 void TMorseMain::OpenFailed(unsigned code, bool resuming) {
   // Back to a state the user can act on: Start always; Resume only if there is a test to resume.
   // A recording opened for this start holds nothing worth a text file or an MP3.
-  wave::DropRecording();
+  session_.recorder.DropRecording();
   StartBtn.SetEnabled(true);
   if (resuming) {
     PauseBtn.SetText("&Resume");
@@ -421,11 +415,12 @@ void TMorseMain::DeviceClosed(bool finished) {
 void TMorseMain::FinishRecording() {
   std::string shown;
   for (const std::string& line : TextWin.Lines()) shown += line + "\r\n";
-  if (!wave::EndRecording(shown) || wave::EncoderPath.empty()) return;
+  const wave::Recorder& recorder = session_.recorder;
+  if (!session_.recorder.EndRecording(shown) || recorder.EncoderPath.empty()) return;
   // Fixed before the wait: a test started meanwhile names its own files.
-  const std::string params = wave::EncoderParameters(wave::WavFolder, wave::BaseName);
+  const std::string params = wave::EncoderParameters(recorder.WavFolder, recorder.BaseName);
   win::Trace("encoder " + params);
-  wave::StartEncoder(wave::EncoderPath, params);
+  wave::StartEncoder(recorder.EncoderPath, params);
 }
 
 int RunMainWindow(HINSTANCE instance, int show) {
