@@ -38,7 +38,7 @@ void TTLMBitmap::SetAutoSize(bool on) {
 
 void TTLMBitmap::ApplyAutoSize() {
   if (!autoSize_ || !Handle() || picW_ <= 0 || picH_ <= 0) return;
-  win::Place b = Bounds();
+  win::Place b = PlaceInParent();
   SetBounds({b.left, b.top, picW_, picH_});
 }
 

@@ -3,6 +3,8 @@
 // base class through which the owner's dialog asks them about focus and dialog keys.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <functional>
 
 #include "winbase/Window.h"

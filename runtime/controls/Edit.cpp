@@ -23,7 +23,7 @@ bool TTLMEdit::Create(HWND parent, const std::string& text, const win::Place& p,
 void TTLMEdit::Recreate() {
   if (!Handle()) return;
   const std::string text = Text();
-  const win::Place p = Bounds();
+  const win::Place p = PlaceInParent();
   HFONT font = Font();
   Destroy();
   CreateSystem("EDIT", parent_, Style(), WS_EX_CLIENTEDGE, p, text, id_);

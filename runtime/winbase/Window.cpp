@@ -74,7 +74,7 @@ void Window::Destroy() {
 
 void Window::SetBounds(const Place& p) { MoveWindow(hwnd_, p.left, p.top, p.width, p.height, TRUE); }
 
-Place Window::Bounds() const {
+Place Window::PlaceInParent() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
   MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);

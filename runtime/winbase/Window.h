@@ -42,7 +42,7 @@ class Window {
 
   void Destroy();
   void SetBounds(const Place& p);
-  Place Bounds() const;  // in the parent's client coordinates
+  Place PlaceInParent() const;  // in the parent's client coordinates
   RECT ClientRect() const;
   void Invalidate(bool erase = false) const;
   void SetText(const std::string& text) const { SetWindowTextA(hwnd_, text.c_str()); }
