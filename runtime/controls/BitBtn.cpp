@@ -5,7 +5,7 @@
 #include <windowsx.h>
 
 #include "DialogKeys.h"
-#include "geometry/Geometry.h"
+#include "controls/geometry/Geometry.h"
 #include "winbase/Paint.h"
 
 namespace taluma::controls {

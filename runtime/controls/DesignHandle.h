@@ -3,7 +3,7 @@
 // user drags its corners and edges to size the element, its inside to move it, and the arrow keys
 // nudge it by a pixel.
 #include "Common.h"
-#include "geometry/Geometry.h"
+#include "controls/geometry/Geometry.h"
 
 namespace taluma::controls {
 

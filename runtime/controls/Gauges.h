@@ -3,7 +3,7 @@
 // pie), TScope (scrolling trace), TGradientPanel (colour bands), and TExtProgressBar over the system's
 // progress bar. The element classes TTLMIndicator etc. only add OnClick, which TTLMControl has.
 #include "Common.h"
-#include "geometry/Geometry.h"
+#include "controls/geometry/Geometry.h"
 #include "winbase/Handle.h"
 
 namespace taluma::controls {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "geometry/Geometry.h"
+#include "controls/geometry/Geometry.h"
 #include "winbase/Handle.h"
 
 namespace taluma::controls {

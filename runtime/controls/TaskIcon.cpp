@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "geometry/Geometry.h"
+#include "controls/geometry/Geometry.h"
 
 namespace taluma::controls {
 namespace {

@@ -136,6 +136,12 @@ LRESULT Window::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg >= kReflect + WM_CTLCOLORMSGBOX && msg <= kReflect + WM_CTLCOLORSTATIC)
     return DefWindowProcA(GetParent(hwnd_), msg - kReflect, wp, lp);
   if (msg >= kReflect && msg < kReflect + 0x400) return 0;
+  if (!subclassed_ && msg == WM_SETFONT) {
+    font_ = reinterpret_cast<HFONT>(wp);
+    if (LOWORD(lp)) InvalidateRect(hwnd_, nullptr, TRUE);
+    return 0;
+  }
+  if (!subclassed_ && msg == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
   return subclassed_ ? DefSubclassProc(hwnd_, msg, wp, lp) : DefWindowProcA(hwnd_, msg, wp, lp);
 }
 

@@ -78,6 +78,7 @@ class Window {
 
   HWND hwnd_ = nullptr;
   bool subclassed_ = false;
+  HFONT font_ = nullptr;  // for our own classes; system controls keep theirs
 };
 
 // Sends a notification the parent received to the child that owns it (as kReflect + msg), when that

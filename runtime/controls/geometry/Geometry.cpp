@@ -202,8 +202,9 @@ Bounds HandleDragBounds(int dragMode, Pt down, Pt p, Bounds cur) {
     case 8: b.width += dx; break;
     default: break;
   }
-  b.width = std::max(b.width, kMinChildSize);
-  b.height = std::max(b.height, kMinChildSize);
+  // The handle is 5 pixels larger than its child, and the child keeps at least 5 x 5.
+  b.width = std::max(b.width, kMinChildSize + 5);
+  b.height = std::max(b.height, kMinChildSize + 5);
   return b;
 }
 
