@@ -17,7 +17,7 @@ constexpr UINT_PTR kSubclassId = 0x544C4D;
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
 // The child a reflected notification belongs to, or null.
-HWND OwnerOf(UINT msg, WPARAM wp, LPARAM lp) {
+HWND OwnerOf(UINT msg, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
     case WM_HSCROLL:
@@ -31,8 +31,9 @@ HWND OwnerOf(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY:
       return lp ? reinterpret_cast<const NMHDR*>(lp)->hwndFrom : nullptr;
     case WM_DRAWITEM:
-      // wParam 0 is a menu item, which no child owns.
-      return wp && lp ? reinterpret_cast<const DRAWITEMSTRUCT*>(lp)->hwndItem : nullptr;
+      // A menu item has no child window; controls made without an id still have one.
+      if (!lp || reinterpret_cast<const DRAWITEMSTRUCT*>(lp)->CtlType == ODT_MENU) return nullptr;
+      return reinterpret_cast<const DRAWITEMSTRUCT*>(lp)->hwndItem;
     default:
       return nullptr;
   }
@@ -196,7 +197,7 @@ LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
 }
 
 bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-  HWND child = OwnerOf(msg, wp, lp);
+  HWND child = OwnerOf(msg, lp);
   if (!child || !Window::FromHandle(child)) return false;
   result = SendMessageA(child, kReflect + msg, wp, lp);
   return true;

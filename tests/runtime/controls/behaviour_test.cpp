@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Fixtures.h"
 #include "controls/BitBtn.h"
 #include "controls/Button.h"
 #include "controls/DesignHandle.h"
 #include "controls/Edit.h"
+#include "controls/ImageLists.h"
 #include "controls/RadioGroup.h"
 #include "controls/TaskIcon.h"
 
@@ -247,6 +249,43 @@ TEST(TaskIcon, TipIsCutAndOnlyLeftAndRightClicksReport) {
   EXPECT_EQ(seen, "left right ");
   icon.SetActive(false);
   EXPECT_FALSE(icon.Active());
+}
+
+TEST(BitList, ChangingOneImageRepaintsOnlyThatItem) {
+  Form form;
+  ASSERT_TRUE(form.Create("bitlist", 200, 300));
+  ShowWindow(form.Handle(), SW_SHOW);
+  win::UniqueImageList images(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 3, 0));
+  for (int i = 0; i < 3; ++i) ImageList_AddMasked(images.Get(), test::MakeGlyph().Get(), RGB(0, 128, 128));
+  TTLMBitList list;
+  ASSERT_TRUE(list.Create(form.Handle(), {10, 10, 150, 250}));
+  list.SetImageList(images.Get());
+  for (int i = 0; i < 30; ++i) list.AddItem("item " + std::to_string(i), i % 3);
+  // Added by the system's own message, without an image: image 0.
+  SendMessageA(list.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("plain"));
+  EXPECT_EQ(list.GetItemImage(30), 0);
+  EXPECT_EQ(list.GetItemImage(4), 1);
+  UpdateWindow(form.Handle());
+  Pump();
+  std::vector<int> painted;
+  list.OnItemPainted = [&](int i) { painted.push_back(i); };
+  list.SetItemImage(5, 0);
+  Pump();
+  EXPECT_EQ(painted, std::vector<int>{5});
+  // The same image again: nothing to repaint.
+  painted.clear();
+  list.SetItemImage(5, 0);
+  Pump();
+  EXPECT_TRUE(painted.empty());
+  // Without quick painting the whole list is repainted.
+  list.SetQuickPaint(false);
+  list.SetItemImage(6, 2);
+  Pump();
+  EXPECT_GT(painted.size(), 5u);
+  // Replacing an item keeps its place and takes the new image.
+  list.PutItem(2, "two", 1);
+  EXPECT_EQ(list.GetItemImage(2), 1);
+  EXPECT_EQ(list.Count(), 31);
 }
 
 }  // namespace

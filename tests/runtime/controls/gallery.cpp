@@ -19,6 +19,7 @@
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
 #include "controls/Group.h"
+#include "controls/ImageLists.h"
 #include "controls/RadioGroup.h"
 #include "controls/TaskIcon.h"
 
@@ -48,6 +49,9 @@ struct Gallery {
   TTLMEdit handled;
   TTLMTaskIcon tray;
   TTLMHintWindow hints;
+  win::UniqueImageList images;
+  TTLMBitList bitList;
+  TTLMBitCombo bitCombo;
 };
 
 void WriteLayout(const char* path, const std::vector<std::pair<std::string, HWND>>& controls) {
@@ -154,6 +158,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   g->tray.SetActive(true);
   g->hints.Create(f);
   g->hints.Add(g->ok.Handle(), "The default button");
+
+  g->images.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0));
+  ImageList_AddMasked(g->images.Get(), glyph.Get(), RGB(0, 128, 128));
+  ImageList_AddIcon(g->images.Get(), LoadIconA(nullptr, IDI_WARNING));
+  g->bitList.Create(f, {575, 175, 60, 120});
+  g->bitList.SetImageList(g->images.Get());
+  for (int i = 0; i < 8; ++i) g->bitList.AddItem("It " + std::to_string(i), i % 2);
+  g->bitCombo.Create(f, {530, 320, 100, 150});
+  g->bitCombo.SetImageList(g->images.Get());
+  g->bitCombo.AddItem("Combo", 1);
+  g->bitCombo.AddItem("Other", 0);
+  g->bitCombo.SetItemIndex(0);
 
   ShowWindow(f, SW_SHOW);
   UpdateWindow(f);

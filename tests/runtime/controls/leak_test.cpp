@@ -20,6 +20,7 @@
 #include "controls/DesignHandle.h"
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
+#include "controls/ImageLists.h"
 #include "controls/Group.h"
 #include "controls/RadioGroup.h"
 #include "controls/TaskIcon.h"
@@ -213,6 +214,26 @@ const Case kCases[] = {
        TTLMHintWindow h;
        h.Create(f);
        h.Add(f, "hint");
+     }},
+    {"TTLMBitList", [](HWND f) {
+       win::UniqueImageList images(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0));
+       ImageList_AddMasked(images.Get(), test::MakeGlyph().Get(), RGB(0, 128, 128));
+       TTLMBitList l;
+       l.Create(f, {10, 10, 100, 100});
+       l.SetImageList(images.Get());
+       for (int i = 0; i < 5; ++i) l.AddItem("x", 0);
+       UpdateWindow(l.Handle());
+       l.SetItemImage(2, 1);
+     }},
+    {"TTLMBitCombo", [](HWND f) {
+       win::UniqueImageList images(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0));
+       ImageList_AddMasked(images.Get(), test::MakeGlyph().Get(), RGB(0, 128, 128));
+       TTLMBitCombo c;
+       c.Create(f, {10, 10, 100, 200});
+       c.SetImageList(images.Get());
+       c.AddItem("x", 0);
+       c.SetItemIndex(0);
+       UpdateWindow(c.Handle());
      }},
     {"TTLMClipboard", [](HWND) {
        TTLMClipboard::Instance().SetText("clip");
