@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "AniSample.h"
 #include "Fixtures.h"
+#include "controls/Animation.h"
 #include "controls/Bars.h"
 #include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
@@ -52,6 +54,8 @@ struct Gallery {
   win::UniqueImageList images;
   TTLMBitList bitList;
   TTLMBitCombo bitCombo;
+  TTimeBox clock;
+  TAniIcon ani;
 };
 
 void WriteLayout(const char* path, const std::vector<std::pair<std::string, HWND>>& controls) {
@@ -170,6 +174,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   g->bitCombo.AddItem("Combo", 1);
   g->bitCombo.AddItem("Other", 0);
   g->bitCombo.SetItemIndex(0);
+
+  g->clock.Create(f, {10, 350, 100, 0});
+  g->ani.Create(f, {130, 340, 40, 40});
+  g->ani.LoadFromBytes(taluma::controls::test::AniSample(3));
+  g->ani.SetAnimated(true);
 
   ShowWindow(f, SW_SHOW);
   UpdateWindow(f);

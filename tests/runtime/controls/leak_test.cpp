@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "AniSample.h"
 #include "Fixtures.h"
+#include "controls/Animation.h"
 #include "controls/Bars.h"
 #include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
@@ -235,6 +237,16 @@ const Case kCases[] = {
        c.SetItemIndex(0);
        UpdateWindow(c.Handle());
      }},
+    {"TTimeBox", Make<TTimeBox>([](TTimeBox& c, HWND f) {
+       c.Create(f, {10, 10, 100, 0});
+       c.SetSeconds(false);
+     })},
+    {"TAniIcon", Make<TAniIcon>([](TAniIcon& c, HWND f) {
+       c.Create(f);
+       c.LoadFromBytes(test::AniSample(3));
+       c.SetAnimated(true);
+       c.SetFrame(1);
+     })},
     {"TTLMClipboard", [](HWND) {
        TTLMClipboard::Instance().SetText("clip");
        (void)TTLMClipboard::Instance().Text();
