@@ -1,0 +1,60 @@
+#pragma once
+// TTimeBox, the clock panel, and TAniIcon, the animated-icon player (with TTLMTimeBox and
+// TTLMAniIcon as the element classes, which add nothing but OnClick).
+#include <string>
+#include <vector>
+
+#include "controls/Common.h"
+#include "controls/geometry/AniFile.h"
+#include "winbase/Handle.h"
+
+namespace taluma::controls {
+
+class TTimeBox : public TTLMControl {
+ public:
+  ~TTimeBox() override;
+  bool Create(HWND parent, const win::Place& p, int id = 0);
+  void SetSeconds(bool on);
+  void Update();
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  bool seconds_ = true;
+  win::WindowTimer timer_;
+};
+
+class TAniIcon : public TTLMControl {
+ public:
+  ~TAniIcon() override;
+  bool Create(HWND parent, const win::Place& p = {0, 0, 32, 32}, int id = 0);
+  // False (and no frames) when the bytes are not an animation this player understands.
+  bool LoadFromBytes(const std::vector<std::uint8_t>& bytes);
+  bool LoadFromFile(const std::string& path);
+  void Clear();
+  int FrameCount() const { return static_cast<int>(icons_.size()); }
+  void SetAnimated(bool on);
+  bool Animated() const { return timer_.Running(); }
+  void SetFrame(int frame);
+  int Frame() const { return player_.Frame(); }
+  void SetCenter(bool on) { center_ = on, Invalidate(); }
+  void SetButtonStyle(bool on) { buttonStyle_ = on, Invalidate(); }
+  void SetAnimateOnEnter(bool on) { animateOnEnter_ = on; }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void Paint(HDC dc, const RECT& client);
+  AniFile file_;
+  std::vector<win::UniqueIcon> icons_;
+  AniPlayer player_;
+  win::WindowTimer timer_;
+  bool center_ = true, buttonStyle_ = false, animateOnEnter_ = false, hover_ = false, pressed_ = false;
+};
+
+using TTLMTimeBox = TTimeBox;
+using TTLMAniIcon = TAniIcon;
+
+}  // namespace taluma::controls

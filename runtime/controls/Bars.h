@@ -1,0 +1,62 @@
+#pragma once
+// TTLMStatus (the system status bar), TTLMTrackbar (the system track bar) and TTLMHintWindow (the
+// system tool tip, in the status font): thin wrappers that add what the elements need.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/Common.h"
+
+namespace taluma::controls {
+
+class TTLMStatus : public TTLMControl {
+ public:
+  ~TTLMStatus() override;
+  // The size grip only on a sizeable form.
+  bool Create(HWND parent, bool sizeGrip, int id = 0);
+  void SetPanels(const std::vector<int>& rightEdges) const;
+  void SetPanelText(int panel, const std::string& text) const;
+  void SetSimpleText(const std::string& text) const;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+};
+
+class TTLMTrackbar : public TTLMControl {
+ public:
+  ~TTLMTrackbar() override;
+  bool Create(HWND parent, const win::Place& p, bool vertical = false, int id = 0);
+  void SetPosition(int pos) const { SendMessageA(Handle(), TBM_SETPOS, TRUE, pos); }
+  int Position() const { return static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0)); }
+  void SetRange(int min, int max);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  int min_ = 0, max_ = 100;
+};
+
+// The default height of the track bar and the spin-edit-like elements.
+int ArrowHeight();
+
+class TTLMHintWindow {
+ public:
+  TTLMHintWindow() = default;
+  TTLMHintWindow(const TTLMHintWindow&) = delete;
+  TTLMHintWindow& operator=(const TTLMHintWindow&) = delete;
+  ~TTLMHintWindow();
+  bool Create(HWND owner);
+  void Add(HWND control, const std::string& text);
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+  HWND owner_ = nullptr;
+  std::vector<std::string> texts_;
+};
+
+}  // namespace taluma::controls

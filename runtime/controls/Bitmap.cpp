@@ -1,0 +1,89 @@
+#include "controls/Bitmap.h"
+
+#include <windowsx.h>
+
+#include "winbase/Paint.h"
+
+namespace taluma::controls {
+
+namespace {
+constexpr char kClass[] = "TTLMBitmap";
+}
+
+TTLMBitmap::~TTLMBitmap() { Destroy(); }
+
+bool TTLMBitmap::Create(HWND parent, const win::Place& p, int id) {
+  if (!win::RegisterWindowClass({kClass})) return false;
+  return CreateOwn(kClass, parent, WS_CHILD | WS_VISIBLE, 0, p, {}, id);
+}
+
+void TTLMBitmap::SetPicture(win::UniqueBitmap picture) {
+  picture_ = std::move(picture);
+  BITMAP bm{};
+  picW_ = picH_ = 0;
+  if (picture_ && GetObjectA(picture_.Get(), sizeof bm, &bm)) picW_ = bm.bmWidth, picH_ = bm.bmHeight;
+  ApplyAutoSize();
+  Invalidate();
+}
+
+void TTLMBitmap::SetStretch(bool on) {
+  stretch_ = on;
+  Invalidate();
+}
+
+void TTLMBitmap::SetAutoSize(bool on) {
+  autoSize_ = on;
+  ApplyAutoSize();
+}
+
+void TTLMBitmap::ApplyAutoSize() {
+  if (!autoSize_ || !Handle() || picW_ <= 0 || picH_ <= 0) return;
+  win::Place b = PlaceInParent();
+  SetBounds({b.left, b.top, picW_, picH_});
+}
+
+LRESULT TTLMBitmap::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) {
+        // Where the picture does not cover the control, the parent shows through.
+        if (stretch_ ? !picture_ : (picW_ < r.right || picH_ < r.bottom)) PaintParentBackground(Handle(), dc, r);
+        if (!picture_) return;
+        win::UniqueMemoryDC src(CreateCompatibleDC(dc));
+        win::SelectObjectRestorer keep(src.Get(), picture_.Get());
+        if (stretch_) {
+          SetStretchBltMode(dc, HALFTONE);
+          StretchBlt(dc, 0, 0, r.right, r.bottom, src.Get(), 0, 0, picW_, picH_, SRCCOPY);
+        } else {
+          BitBlt(dc, 0, 0, picW_, picH_, src.Get(), 0, 0, SRCCOPY);
+        }
+      });
+      return 0;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+      if (OnMouseDown) OnMouseDown(msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_MOUSEMOVE:
+      if (!hover_ && OnMouseEnter) {
+        hover_ = true;
+        SetHotControl(this);
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
+        TrackMouseEvent(&t);
+        OnMouseEnter();
+      }
+      break;
+    case WM_MOUSELEAVE:
+      if (hover_) {
+        hover_ = false;
+        ForgetHotControl(this);
+        if (OnMouseLeave) OnMouseLeave();
+      }
+      return 0;
+    default:
+      break;
+  }
+  return TTLMControl::HandleMessage(msg, wp, lp);
+}
+
+}  // namespace taluma::controls

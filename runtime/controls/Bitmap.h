@@ -1,0 +1,28 @@
+#pragma once
+// TTLMBitmap: shows a picture, at its own size at the top-left or stretched over the control.
+#include "controls/Common.h"
+#include "winbase/Handle.h"
+
+namespace taluma::controls {
+
+class TTLMBitmap : public TTLMControl {
+ public:
+  ~TTLMBitmap() override;
+  bool Create(HWND parent, const win::Place& p, int id = 0);
+  // Takes ownership of the bitmap.
+  void SetPicture(win::UniqueBitmap picture);
+  HBITMAP Picture() const { return picture_.Get(); }
+  void SetStretch(bool on);
+  void SetAutoSize(bool on);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void ApplyAutoSize();
+  win::UniqueBitmap picture_;
+  int picW_ = 0, picH_ = 0;
+  bool stretch_ = false, autoSize_ = false, hover_ = false;
+};
+
+}  // namespace taluma::controls

@@ -1,0 +1,79 @@
+#include "controls/Common.h"
+
+#include <uxtheme.h>
+
+#include "controls/DialogKeys.h"
+
+namespace taluma::controls {
+namespace {
+
+bool themesActive = false;
+TTLMControl* hotControl = nullptr;
+bool leftButton = false;
+
+}  // namespace
+
+bool ThemesActive() { return themesActive; }
+void SetThemesActive(bool on) { themesActive = on; }
+
+bool VisualStylesAvailable() {
+  // The manifest is what gives us version 6 of the common controls, and with it themed drawing.
+  return FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) != nullptr && IsThemeActive() &&
+         IsAppThemed();
+}
+
+void ShowKeyboardCues(HWND control, WPARAM key) {
+  HWND form = GetAncestor(control, GA_ROOT);
+  switch (key) {
+    case VK_TAB: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+      SendMessageA(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      break;
+    case VK_MENU:
+      SendMessageA(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void PaintParentBackground(HWND control, HDC dc, const RECT& r) {
+  RECT area = r;
+  if (FAILED(DrawThemeParentBackground(control, dc, &area))) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+LRESULT TTLMControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SETFOCUS: {
+      LRESULT r = DefaultProc(msg, wp, lp);
+      NotifyFocusChanged(GetAncestor(Handle(), GA_ROOT), Handle());
+      return r;
+    }
+    case WM_DESTROY:
+      ForgetHotControl(this);
+      break;
+    default:
+      break;
+  }
+  return DefaultProc(msg, wp, lp);
+}
+
+TTLMControl::~TTLMControl() { ForgetHotControl(this); }
+
+bool TTLMControl::CanFocus() const {
+  HWND h = Handle();
+  return h && IsWindowVisible(h) && IsWindowEnabled(h);
+}
+
+TTLMControl* HotControl() { return hotControl; }
+void SetHotControl(TTLMControl* c) { hotControl = c; }
+void ForgetHotControl(TTLMControl* c) {
+  if (hotControl == c) hotControl = nullptr;
+}
+
+bool LeftButtonDown() { return leftButton; }
+void NoteMouseMessage(const MSG& msg) {
+  if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK) leftButton = true;
+  else if (msg.message == WM_LBUTTONUP) leftButton = false;
+}
+
+}  // namespace taluma::controls

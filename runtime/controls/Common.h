@@ -1,0 +1,63 @@
+#pragma once
+// What all the element controls share: the themed flag, the hot control, keyboard cues, and the
+// base class through which the owner's dialog asks them about focus and dialog keys.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <functional>
+
+#include "winbase/Window.h"
+
+namespace taluma::controls {
+
+// False until the first dialog decides (visual-styles manifest present and themes available).
+bool ThemesActive();
+void SetThemesActive(bool on);
+// True when this program runs with visual styles (manifest, themes on): the dialog's test.
+bool VisualStylesAvailable();
+
+// Tab or an arrow shows the focus rectangles of the form, Alt its accelerators.
+void ShowKeyboardCues(HWND control, WPARAM key);
+
+// Draws the parent's background under `control` into `dc` (a DC of the control's client area).
+void PaintParentBackground(HWND control, HDC dc, const RECT& r);
+
+using Notify = std::function<void()>;
+// Button: 0 left, 1 right, 2 middle; point in the control's client coordinates.
+using MouseNotify = std::function<void(int button, int x, int y)>;
+
+class TTLMControl : public win::Window {
+ public:
+  ~TTLMControl() override;
+  Notify OnClick;
+  Notify OnMouseEnter;
+  Notify OnMouseLeave;
+  MouseNotify OnMouseDown;
+
+  // Enter/Escape seen by the form: answer true when this control acts on it.
+  virtual bool DialogKey(WPARAM /*vk*/) { return false; }
+  // A character typed with Alt (or without, on a form without an edit): an accelerator.
+  virtual bool DialogChar(char /*c*/) { return false; }
+  // Focus moved to `focused` somewhere in this control's form.
+  virtual void FocusChanged(HWND /*focused*/) {}
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  bool CanFocus() const;
+  void FireClick() {
+    if (OnClick) OnClick();
+  }
+};
+
+// The control that shows the mouse as inside it; at most one at a time.
+TTLMControl* HotControl();
+void SetHotControl(TTLMControl* c);
+// A control being destroyed stops being hot.
+void ForgetHotControl(TTLMControl* c);
+
+// The left-button flag of the application's message handler: set on any left press, cleared on release.
+bool LeftButtonDown();
+void NoteMouseMessage(const MSG& msg);
+
+}  // namespace taluma::controls

@@ -1,0 +1,25 @@
+#pragma once
+// Flicker-free painting: the whole client area is drawn into an off-screen bitmap and copied in one go.
+#include <windows.h>
+
+#include <functional>
+
+namespace win {
+
+using PaintFunction = std::function<void(HDC dc, const RECT& client)>;
+
+// Answers WM_PAINT: BeginPaint, paint into a memory DC the size of the client area (which starts
+// with the window's font selected), copy, EndPaint.
+void PaintBuffered(HWND hwnd, const PaintFunction& paint);
+
+// The same into a given DC (WM_PRINTCLIENT, or drawing into a bitmap for a test).
+void PaintBufferedTo(HWND hwnd, HDC target, const PaintFunction& paint);
+
+// Small drawing helpers over GDI, each restoring what it selects.
+void FillSolid(HDC dc, const RECT& r, COLORREF colour);
+void FrameSolid(HDC dc, const RECT& r, COLORREF colour);
+// A 1-pixel 3-D frame: `topLeft` on the top and left edges, `bottomRight` on the others.
+void Frame3D(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
+void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, int width = 1);
+
+}  // namespace win

@@ -1,0 +1,197 @@
+// The control gallery: every element control class in one window with representative settings.
+//   controls_gallery [--themed] [--layout FILE] [--seconds N]
+// --layout writes one line per checked control: name, then the screen position of its client area's
+// top-left corner and its client size. The window closes itself after N seconds (default 30).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AniSample.h"
+#include "Fixtures.h"
+#include "controls/Animation.h"
+#include "controls/Bars.h"
+#include "controls/BitBtn.h"
+#include "controls/Bitmap.h"
+#include "controls/Button.h"
+#include "controls/DesignHandle.h"
+#include "controls/Edit.h"
+#include "controls/Gauges.h"
+#include "controls/Group.h"
+#include "controls/ImageLists.h"
+#include "controls/RadioGroup.h"
+#include "controls/TaskIcon.h"
+
+using namespace taluma::controls;
+using taluma::controls::test::Form;
+
+namespace {
+
+struct Gallery {
+  Form form;
+  TTLMBitBtn glyphOnly, withCaption, disabled;
+  TTLMButton ok, cancel;
+  TTLMCheck check;
+  TTLMGroup group;
+  TTLMLine line;
+  TTLMEdit edit, memo;
+  TTLMBitmap bitmap;
+  TIndicator indicatorFull, indicatorEmpty;
+  TSimplePie pie25, pie75;
+  TScope scope;
+  TGradientPanel gradient, elliptic;
+  TExtProgressBar progress;
+  TTLMTrackbar trackbar;
+  TTLMRadioGroup radio;
+  TTLMStatus status;
+  TTLMHandle handle;
+  TTLMEdit handled;
+  TTLMTaskIcon tray;
+  TTLMHintWindow hints;
+  win::UniqueImageList images;
+  TTLMBitList bitList;
+  TTLMBitCombo bitCombo;
+  TTimeBox clock;
+  TAniIcon ani;
+};
+
+void WriteLayout(const char* path, const std::vector<std::pair<std::string, HWND>>& controls) {
+  FILE* f = std::fopen(path, "w");
+  if (!f) return;
+  for (const auto& [name, hwnd] : controls) {
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    std::fprintf(f, "%s %ld %ld %ld %ld\n", name.c_str(), origin.x, origin.y, r.right, r.bottom);
+  }
+  std::fclose(f);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  bool themed = false;
+  const char* layout = nullptr;
+  int seconds = 30;
+  for (int i = 1; i < __argc; ++i) {
+    if (!std::strcmp(__argv[i], "--themed")) themed = true;
+    else if (!std::strcmp(__argv[i], "--layout") && i + 1 < __argc) layout = __argv[++i];
+    else if (!std::strcmp(__argv[i], "--seconds") && i + 1 < __argc) seconds = std::atoi(__argv[++i]);
+  }
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&icc);
+  SetThemesActive(themed && VisualStylesAvailable());
+
+  auto g = std::make_unique<Gallery>();
+  if (!g->form.Create("Control gallery", 640, 420, 20, 20)) return 1;
+  HWND f = g->form.Handle();
+  win::UniqueBitmap glyph = taluma::controls::test::MakeGlyph();
+
+  // Row 1: buttons.
+  g->glyphOnly.Create(f, {10, 10, 40, 40});
+  g->glyphOnly.SetGlyph(glyph.Get());
+  g->withCaption.Create(f, {60, 10, 60, 40});
+  g->withCaption.SetGlyph(glyph.Get());
+  g->withCaption.SetCaption("Go");
+  g->disabled.Create(f, {130, 10, 60, 40});
+  g->disabled.SetGlyph(glyph.Get());
+  g->disabled.SetCaption("Off");
+  g->disabled.SetEnabled(false);
+  g->ok.SetDefault(true);
+  g->ok.Create(f, "OK", {200, 10, 75, 25});
+  g->cancel.SetCancel(true);
+  g->cancel.Create(f, "Cancel", {285, 10, 75, 25});
+  g->check.Create(f, "Check box", {370, 10, 100, 20});
+  g->check.SetChecked(true);
+  g->edit.Create(f, "Edit", {480, 10, 150, 22});
+
+  // Row 2: group, radio group, memo, bitmap, line.
+  g->group.Create(f, "Group", {10, 60, 150, 90});
+  g->radio.Create(f, "Radio", {170, 60, 200, 90});
+  g->radio.SetColumns(2);
+  g->radio.SetItems({"One", "Two", "Three", "Four", "Five"});
+  g->radio.SetItemIndex(3);
+  g->memo.SetWantReturns(true);
+  g->memo.SetScrollBars(true);
+  g->memo.Create(f, "Multi-line\r\nedit", {380, 60, 150, 60});
+  g->bitmap.Create(f, {540, 60, 32, 32});
+  g->bitmap.SetPicture(taluma::controls::test::MakeGlyph());
+  g->bitmap.SetStretch(true);
+  g->line.Create(f, {10, 160, 620, 2});
+
+  // Row 3: gauges.
+  g->indicatorFull.Create(f, {10, 175, 32, 30});
+  g->indicatorFull.SetPosition(100);
+  g->indicatorEmpty.Create(f, {50, 175, 32, 30});
+  g->indicatorEmpty.SetPosition(0);
+  g->pie25.Create(f, {90, 175, 128, 64});
+  g->pie25.SetPosition(25);
+  g->pie75.Create(f, {225, 175, 128, 64});
+  g->pie75.SetPosition(75);
+  g->scope.Create(f, {360, 175, 208, 120});
+  g->scope.SetPosition(70);
+  g->scope.SetInterval(5);
+  for (int i = 0; i < 40; ++i) {
+    g->scope.SetPosition(50 + (i % 10) * 4);
+    g->scope.Tick();
+  }
+  g->gradient.Create(f, {10, 250, 160, 40});
+  g->gradient.Set(RGB(255, 0, 0), RGB(0, 0, 255), 64, GradientDirection::LeftToRight);
+  g->elliptic.Create(f, {180, 250, 170, 60});
+  g->elliptic.Set(RGB(255, 255, 0), RGB(0, 128, 0), 16, GradientDirection::EllipticIn);
+
+  // Row 4: progress, track bar, design handle round an edit, status bar.
+  g->progress.Create(f, {10, 310, 160, 18}, false, true);
+  g->progress.SetPosition(60);
+  g->trackbar.Create(f, {180, 320, 150, 30});
+  g->trackbar.SetPosition(30);
+  g->handled.Create(f, "Being designed", {400, 320, 120, 24});
+  g->handle.Create(f);
+  g->handle.AttachTo(g->handled.Handle());
+  g->status.Create(f, true);
+  g->status.SetPanels({200, 400, -1});
+  g->status.SetPanelText(0, "Status panel one");
+  g->status.SetPanelText(1, "Panel two");
+  g->tray.Create(f);
+  g->tray.SetToolTip("Control gallery");
+  g->tray.SetIcon(LoadIconA(nullptr, IDI_APPLICATION));
+  g->tray.SetActive(true);
+  g->hints.Create(f);
+  g->hints.Add(g->ok.Handle(), "The default button");
+
+  g->images.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0));
+  ImageList_AddMasked(g->images.Get(), glyph.Get(), RGB(0, 128, 128));
+  ImageList_AddIcon(g->images.Get(), LoadIconA(nullptr, IDI_WARNING));
+  g->bitList.Create(f, {575, 175, 60, 120});
+  g->bitList.SetImageList(g->images.Get());
+  for (int i = 0; i < 8; ++i) g->bitList.AddItem("It " + std::to_string(i), i % 2);
+  g->bitCombo.Create(f, {530, 320, 100, 150});
+  g->bitCombo.SetImageList(g->images.Get());
+  g->bitCombo.AddItem("Combo", 1);
+  g->bitCombo.AddItem("Other", 0);
+  g->bitCombo.SetItemIndex(0);
+
+  g->clock.Create(f, {10, 350, 100, 0});
+  g->ani.Create(f, {130, 340, 40, 40});
+  g->ani.LoadFromBytes(taluma::controls::test::AniSample(3));
+  g->ani.SetAnimated(true);
+
+  ShowWindow(f, SW_SHOW);
+  UpdateWindow(f);
+  // The handle took the capture when attached; the gallery is only looked at.
+  ReleaseCapture();
+  taluma::controls::test::Pump(200);
+  if (layout)
+    WriteLayout(layout, {{"glyphonly", g->glyphOnly.Handle()}, {"caption", g->withCaption.Handle()},
+                         {"indicator100", g->indicatorFull.Handle()}, {"indicator0", g->indicatorEmpty.Handle()},
+                         {"pie25", g->pie25.Handle()}, {"pie75", g->pie75.Handle()},
+                         {"gradient", g->gradient.Handle()}, {"radio", g->radio.Handle()}});
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  while (IsWindow(f) && GetTickCount() < end) taluma::controls::test::Pump(50);
+  g->tray.SetActive(false);
+  return 0;
+}
