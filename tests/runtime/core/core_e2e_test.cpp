@@ -11,8 +11,12 @@
 //   file out.txt "text"          a file the run must leave, with its whole content
 //   filehas out.txt "line"       a file the run must leave, with this line in it
 //   nofile out.txt              a file the run must not leave
+//   reg HKCU\Software\X "N REG_DWORD 0xc"   a line of Wine's own `reg query KEY /s` after the run
+//                               (blanks collapsed); "-" alone: the key must not exist
+//   regexport HKCU\Software\X "\"B\"=hex:01"  a line of the file `reg export KEY` writes
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,6 +80,66 @@ void RunAndWait(const std::string& commandLine, const std::string& dir) {
   WaitForSingleObject(pi.hProcess, 30000);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+}
+
+// Runs a command line to its end (at most 30 s) with its output in `out`; its exit code, or -1.
+long RunCapturing(const std::string& commandLine, const std::string& dir, std::string& out) {
+  const std::string file = dir + "captured.txt";
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = h;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi{};
+  std::string cmd = commandLine;
+  long code = -1;
+  if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, dir.c_str(), &si, &pi)) {
+    if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) {
+      DWORD c = 0;
+      GetExitCodeProcess(pi.hProcess, &c);
+      code = static_cast<long>(c);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(h);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return code;
+}
+
+// Text as lines with runs of blanks and tabs made one blank; UTF-16 (what `reg export` writes)
+// narrowed first.
+std::vector<std::string> NormalisedLines(std::string text) {
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+    std::string narrow;
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2) narrow += text[i];
+    text = narrow;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  bool blank = false;
+  for (char ch : text + "\n") {
+    if (ch == '\r') continue;
+    if (ch == '\n') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+      blank = false;
+    } else if (ch == ' ' || ch == '\t') {
+      blank = !line.empty();
+    } else {
+      if (blank) line += ' ';
+      blank = false;
+      line += ch;
+    }
+  }
+  return lines;
 }
 
 // A top-level window of this process that a script can find in the window list.
@@ -151,7 +215,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       RunAndWait(rest, dir);
     } else if (kind == "window") {
       windows.push_back(std::make_unique<TestWindow>(rest));
-    } else if (kind == "file" || kind == "filehas" || kind == "nofile") {
+    } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "reg" || kind == "regexport") {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
@@ -178,6 +242,26 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     const std::string kind = e.substr(0, space), rest = e.substr(space + 1);
     const std::size_t space2 = rest.find(' ');
     const std::string path = dir + rest.substr(0, space2);
+    if (kind == "reg" || kind == "regexport") {
+      const std::string key = rest.substr(0, space2), want = rest.substr(space2 + 1);
+      std::string out;
+      if (kind == "reg") {
+        const long code = RunCapturing("reg query \"" + key + "\" /s", dir, out);
+        if (want == "-") {
+          EXPECT_NE(code, 0) << e << "\n" << out;
+          continue;
+        }
+        EXPECT_EQ(code, 0) << e << "\n" << out;
+      } else {
+        const std::string file = dir + "export.reg";
+        DeleteFileA(file.c_str());
+        EXPECT_EQ(RunCapturing("reg export \"" + key + "\" \"" + file + "\" /y", dir, out), 0) << e << "\n" << out;
+        out = Slurp(file);
+      }
+      const std::vector<std::string> lines = NormalisedLines(out);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), Unescape(want)), lines.end()) << e << "\n" << out;
+      continue;
+    }
     if (kind == "nofile") {
       EXPECT_FALSE(std::filesystem::exists(path)) << e;
       continue;
