@@ -84,7 +84,9 @@ void RunAndWait(const std::string& commandLine, const std::string& dir) {
 
 // Runs a command line to its end (at most 30 s) with its output in `out`; its exit code, or -1.
 long RunCapturing(const std::string& commandLine, const std::string& dir, std::string& out) {
-  const std::string file = dir + "captured.txt";
+  // A file of its own each time: the console side of a finished program may still hold the last one.
+  static int count = 0;
+  const std::string file = dir + "captured" + std::to_string(++count) + ".txt";
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -1;
