@@ -6,6 +6,7 @@
 #include "win32/StartupWin.h"
 #include "win32/Win32CorePlatform.h"
 #include "win32/Win32Registry.h"
+#include "win32/Win32WindowQueries.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -16,6 +17,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::SetPlatform(&platform);
   taluma::Win32Registry registry;
   taluma::Install(&registry);
+  taluma::Win32WindowQueries windowQueries;
+  taluma::Install(&windowQueries);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -1,6 +1,7 @@
 #include "language/Platform.h"
 
 #include "language/DateTime.h"
+#include "language/WindowQueryPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,8 @@ ClockPlatform* clock = &none;
 FilePlatform* files = &none;
 RegistryPlatform* registry = &none;
 WindowPlatform* windows = &none;
+WindowQueryPlatform noWindowQueries;
+WindowQueryPlatform* windowQueries = &noWindowQueries;
 
 }  // namespace
 
@@ -84,6 +87,8 @@ void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
 void Install(FilePlatform* slice) { files = slice ? slice : &none; }
 void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
+WindowQueryPlatform& WindowQueries() { return *windowQueries; }
+void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

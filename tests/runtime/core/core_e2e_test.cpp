@@ -19,9 +19,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -144,25 +148,43 @@ std::vector<std::string> NormalisedLines(std::string text) {
   return lines;
 }
 
-// A top-level window of this process that a script can find in the window list.
+// A top-level window of this process that a script can find in the window list. Its own thread
+// pumps messages, so that messages a script sends it are answered.
 class TestWindow {
  public:
   explicit TestWindow(const std::string& title) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TalumaE2EWindow";
-    RegisterClassA(&wc);  // fails harmlessly when already registered
-    hwnd_ = CreateWindowExA(0, "TalumaE2EWindow", title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                            nullptr, wc.hInstance, nullptr);
+    std::promise<std::pair<HWND, DWORD>> made;
+    auto window = made.get_future();
+    thread_ = std::thread([title, &made] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = "TalumaE2EWindow";
+      RegisterClassA(&wc);  // fails harmlessly when already registered
+      HWND h = CreateWindowExA(0, "TalumaE2EWindow", title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                               nullptr, wc.hInstance, nullptr);
+      made.set_value({h, GetCurrentThreadId()});
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_APP) {
+          DestroyWindow(h);
+          break;
+        }
+        DispatchMessageA(&msg);
+      }
+    });
+    std::tie(hwnd_, threadId_) = window.get();
   }
   ~TestWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    PostThreadMessageA(threadId_, WM_APP, 0, 0);
+    thread_.join();
   }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
 
  private:
+  std::thread thread_;
+  DWORD threadId_ = 0;
   HWND hwnd_ = nullptr;
 };
 
