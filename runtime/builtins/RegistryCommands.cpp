@@ -24,23 +24,20 @@ std::size_t RegBufSize() {
 
 void RegistryWrite(std::int64_t root, const std::string& path, ArgCursor& c) {
   RegistryPlatform& reg = Registry();
-  // The key is opened (created) before the value's arguments are read, as the soft failure says.
-  if (!reg.CreateRegistryKey(root, path)) {
-    Rt().okFlag = false;
-    return;
-  }
-  Rt().okFlag = true;
   const std::string name = NextArg(c);
   const std::string data = NextArg(c);
   const std::string typeWord = NextArg(c);
   int error = 0;
   const auto value = ValueFromText(typeWord, data, CurrentSettings().fieldSep, RegBufSize(), error);
+  // One open of the key does the write; bad data is an error only where the key could be opened.
   if (!value) {
-    SetError(error);
+    Rt().okFlag = reg.CreateRegistryKey(root, path);
+    if (Rt().okFlag) SetError(error);
     return;
   }
-  if (reg.WriteRegistryValue(root, path, name, value->type, value->bytes) != RegOutcome::Done)
-    throw ScriptFault("The registry refused the value " + name);
+  const RegOutcome r = reg.WriteRegistryValue(root, path, name, value->type, value->bytes);
+  Rt().okFlag = r != RegOutcome::NoKey;
+  if (r == RegOutcome::Failed) throw ScriptFault("The registry refused the value " + name);
 }
 
 void RegistryDelete(std::int64_t root, const std::string& path, ArgCursor& c) {

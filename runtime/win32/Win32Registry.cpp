@@ -78,7 +78,10 @@ bool Win32Registry::CreateRegistryKey(std::int64_t root, const std::string& path
 RegOutcome Win32Registry::WriteRegistryValue(std::int64_t root, const std::string& path, const std::string& name,
                                              std::uint32_t type, const std::string& data) {
   RegKey key;
-  if (!OpenForWriting(root, path, key)) return RegOutcome::NoKey;
+  // Opening an existing key is cheaper than creating it: most writes go to a key that exists.
+  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_SET_VALUE, key.out()) != ERROR_SUCCESS &&
+      !OpenForWriting(root, path, key))
+    return RegOutcome::NoKey;
   return RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                         static_cast<DWORD>(data.size())) == ERROR_SUCCESS
              ? RegOutcome::Done
