@@ -7,6 +7,7 @@
 #include "win32/Win32CorePlatform.h"
 #include "win32/Win32Registry.h"
 #include "win32/Win32WindowQueries.h"
+#include "win32/Win32Interaction.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -19,6 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::Install(&registry);
   taluma::Win32WindowQueries windowQueries;
   taluma::Install(&windowQueries);
+  taluma::Win32Interaction interaction;
+  taluma::Install(&interaction);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

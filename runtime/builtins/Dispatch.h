@@ -76,5 +76,6 @@ std::span<const FunctionEntry> DateTimeFunctions();
 std::span<const FunctionEntry> ListFunctions();
 std::span<const FunctionEntry> RegistryFunctions();
 std::span<const FunctionEntry> WindowFunctions();
+std::span<const FunctionEntry> InteractionFunctions();
 
 }  // namespace taluma

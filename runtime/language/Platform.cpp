@@ -2,6 +2,7 @@
 
 #include "language/DateTime.h"
 #include "language/WindowQueryPlatform.h"
+#include "language/InteractionPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,8 @@ RegistryPlatform* registry = &none;
 WindowPlatform* windows = &none;
 WindowQueryPlatform noWindowQueries;
 WindowQueryPlatform* windowQueries = &noWindowQueries;
+InteractionPlatform noInteraction;
+InteractionPlatform* interaction = &noInteraction;
 
 }  // namespace
 
@@ -89,6 +92,8 @@ void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
 WindowQueryPlatform& WindowQueries() { return *windowQueries; }
 void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
+InteractionPlatform& Interaction() { return *interaction; }
+void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

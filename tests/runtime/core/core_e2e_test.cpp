@@ -11,6 +11,10 @@
 //   file out.txt "text"          a file the run must leave, with its whole content
 //   filehas out.txt "line"       a file the run must leave, with this line in it
 //   nofile out.txt              a file the run must not leave
+//   press "No"                  the button to press on the next message box that is not answered OK
+//                               (in order; a box's buttons are then shown as "[Yes/No]" after its text)
+//   input "typed"               the next input box: its title and prompt shown as a box "title|input|
+//                               prompt"; the text typed before OK is pressed, or "\x1b" to cancel it
 //   reg HKCU\Software\X "N REG_DWORD 0xc"   a line of Wine's own `reg query KEY /s` after the run
 //                               (blanks collapsed); "-" alone: the key must not exist
 //   regexport HKCU\Software\X "\"B\"=hex:01"  a line of the file `reg export KEY` writes
@@ -42,9 +46,34 @@ std::string WinPath(std::string unix) {
   return "Z:" + unix;
 }
 
-// Starts `commandLine` in `dir`; presses OK on every message box it shows, keeping what they said;
-// returns once it has ended (exit code), or -1 when it did not end within the time-out.
-long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std::vector<boxreader::Box>& boxes) {
+// What to answer, in order: buttons for boxes ("" = OK) and texts for input boxes (ESC = cancel).
+struct Answers {
+  std::vector<std::string> presses, inputs;
+  std::size_t nextPress = 0, nextInput = 0;
+};
+
+// The runtime's input box of process `pid`, if one is up.
+HWND FindInputBox(DWORD pid) {
+  for (HWND h = FindWindowExA(nullptr, nullptr, "TalumaInputBox", nullptr); h;
+       h = FindWindowExA(nullptr, h, "TalumaInputBox", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == pid && IsWindowVisible(h)) return h;
+  }
+  return nullptr;
+}
+
+std::string TextOf(HWND h) {
+  char buf[1024] = {};
+  SendMessageA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+  return buf;
+}
+
+// Starts `commandLine` in `dir`; answers every message box (OK unless told otherwise) and input box it
+// shows, keeping what they said; returns once it has ended (exit code), or -1 when it did not end
+// within the time-out.
+long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std::vector<boxreader::Box>& boxes,
+                     Answers* answers = nullptr) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -53,10 +82,39 @@ long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std
   long exitCode = -1;
   for (int round = 0; round < 40; ++round) {
     if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
-    const auto box = boxreader::WaitForBox({pi.dwProcessId, "", 500});
+    if (HWND input = answers ? FindInputBox(pi.dwProcessId) : nullptr) {
+      Sleep(200);  // painted, as a user would see it
+      boxreader::Box seen{input, TextOf(input), TextOf(GetDlgItem(input, 101)), "input", {}};
+      boxes.push_back(seen);
+      const std::string typed =
+          answers->nextInput < answers->inputs.size() ? answers->inputs[answers->nextInput++] : "";
+      if (typed == "\x1b") {
+        SendMessageA(GetDlgItem(input, IDCANCEL), BM_CLICK, 0, 0);
+      } else {
+        SendMessageA(GetDlgItem(input, 100), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        SendMessageA(GetDlgItem(input, IDOK), BM_CLICK, 0, 0);
+      }
+      for (int i = 0; i < 100 && IsWindow(input); ++i) Sleep(20);
+      continue;
+    }
+    auto box = boxreader::WaitForBox({pi.dwProcessId, "", 500});
     if (!box) continue;
+    std::string press = "OK";
+    if (answers && box->buttons != std::vector<std::string>{"OK"} && answers->nextPress < answers->presses.size()) {
+      const std::string wanted = answers->presses[answers->nextPress++];
+      std::string shown;
+      for (const std::string& b : box->buttons) {
+        std::string plain;  // as the user reads it: no accelerator marks
+        for (char ch : b)
+          if (ch != '&') plain += ch;
+        shown += (shown.empty() ? "" : "/") + plain;
+        if (plain == wanted) press = b;
+      }
+      box->text += " [" + shown + "]";
+      box->buttons = {"OK"};
+    }
     boxes.push_back(*box);
-    boxreader::Press(*box, "OK");
+    boxreader::Press(*box, press);
     for (int i = 0; i < 100 && IsWindow(box->hwnd); ++i) Sleep(20);
   }
   if (WaitForSingleObject(pi.hProcess, 5000) == WAIT_OBJECT_0) {
@@ -225,6 +283,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
   std::vector<std::string> wantBoxes, wantTrace;
   std::vector<std::unique_ptr<TestWindow>> windows;
   std::vector<std::string> fileChecks;
+  Answers answers;
   bool checkTrace = false;
   for (const std::string& e : c.expect) {
     const std::size_t space = e.find(' ');
@@ -243,6 +302,8 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
+    else if (kind == "press") answers.presses.push_back(Unescape(rest));
+    else if (kind == "input") answers.inputs.push_back(Unescape(rest));
     else if (kind == "trace") {
       checkTrace = true;
       if (!rest.empty()) wantTrace.push_back(Unescape(rest));
@@ -250,11 +311,13 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
   }
 
   std::vector<boxreader::Box> boxes;
-  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes), 0);
+  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes, &answers), 0);
   std::vector<std::string> got;
   for (const boxreader::Box& b : boxes) {
     got.push_back(b.title + "|" + b.icon + "|" + b.text);
-    EXPECT_EQ(b.buttons, std::vector<std::string>{"OK"});
+    if (b.icon != "input") {
+      EXPECT_EQ(b.buttons, std::vector<std::string>{"OK"});
+    }
   }
   EXPECT_EQ(got, wantBoxes);
 
