@@ -40,12 +40,19 @@ void RegistryWrite(std::int64_t root, const std::string& path, ArgCursor& c) {
   if (r == RegOutcome::Failed) throw ScriptFault("The registry refused the value " + name);
 }
 
+// A root with no key path is a whole hive: never deleted, copied or moved as a tree.
+bool WholeHive(const std::string& path) { return path.find_first_not_of("\\ ") == std::string::npos; }
+
 void RegistryDelete(std::int64_t root, const std::string& path, ArgCursor& c) {
   const std::string name = NextArg(c);
   RegistryPlatform& reg = Registry();
   if (!name.empty()) {
     const RegOutcome r = reg.DeleteRegistryValue(root, path, name);
     if (r != RegOutcome::NoKey) Rt().okFlag = r == RegOutcome::Done;
+    return;
+  }
+  if (WholeHive(path)) {
+    SetError(kErrMissingArgument);
     return;
   }
   Rt().okFlag = reg.DeleteRegistryTree(root, path);
@@ -86,11 +93,6 @@ void RegistryCommand(Statement& s) {
     SetError(kErrBadCommandArg);
     return;
   }
-  // A root with no key path is a whole hive: nothing a script may write into blindly or delete.
-  if (Trimmed(path).empty() || path.find_first_not_of('\\') == std::string::npos) {
-    SetError(kErrMissingArgument);
-    return;
-  }
   switch (at) {
     case kRegistryOps["WRITE"]:
       RegistryWrite(root, path, c);
@@ -104,6 +106,10 @@ void RegistryCommand(Statement& s) {
     default: {
       const std::string newPath = RequiredArg(c);
       if (HasError()) return;
+      if (WholeHive(path)) {
+        SetError(kErrMissingArgument);
+        return;
+      }
       if (CopyRegistryTree(root, path, newPath, at == kRegistryOps["MOVE"]) == TreeCopy::Failed)
         Rt().okFlag = false;
     }

@@ -191,6 +191,8 @@ TEST_F(RegistryFamily, ScriptsReachTheRegistryAndIniFiles) {
       {"REGISTRY WRITE, NOWHERE, a, b, c", "1", "1", 14},
       {"REGISTRY SPIN, HCU, K", "1", "1", 14},
       {"REGISTRY DELETE, HCU,", "1", "1", 2},                  // never a whole hive
+      {"REGISTRY MOVE, HCU, , Software\\X", "1", "1", 2},
+      {"REGISTRY WRITE, HCU, , A, 1", "@regread(HCU,,A,)", "1", 0},
       {"REGISTRY RENAME, HCU, K, A", "1", "1", 2},
       {"REGISTRY COPY, HCU, K", "1", "1", 2},
       {"", "@regread(NOWHERE,K,N,d)", "", 13},
