@@ -5,6 +5,9 @@
 
 #include "win32/StartupWin.h"
 #include "win32/Win32CorePlatform.h"
+#include "win32/Win32Registry.h"
+#include "win32/Win32WindowQueries.h"
+#include "win32/Win32Interaction.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -13,6 +16,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // What the script's statements ask of the system goes through this one object.
   taluma::Win32CorePlatform platform;
   taluma::SetPlatform(&platform);
+  taluma::Win32Registry registry;
+  taluma::Install(&registry);
+  taluma::Win32WindowQueries windowQueries;
+  taluma::Install(&windowQueries);
+  taluma::Win32Interaction interaction;
+  taluma::Install(&interaction);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

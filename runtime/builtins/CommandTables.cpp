@@ -35,7 +35,7 @@ constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
     {"GOTO", 6, GotoCommand},
     {"IF", 10, IfCommand},
     {"INFO", 12, InfoCommand},
-    {"INIFILE", 16, NotYetBuilt},   // registry and INI family
+    {"INIFILE", 16, IniFileCommand},
     {"FILE", 19, NotYetBuilt},      // file family
     {"LIST", 23, ListCommand},
     {"LINK", 27, NotYetBuilt},      // other system commands
@@ -52,7 +52,7 @@ static_assert(kFToM.Consistent());
 constexpr auto kNToR = MakeKeywordTable<CommandHandler>(
     "REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAYOPTIONPARSERANDOM",
     {
-    {"REGISTRY", 1, NotYetBuilt},  // registry and INI family
+    {"REGISTRY", 1, RegistryCommand},
     {"REM", 9, RemCommand},
     {"REPEAT", 12, RepeatCommand},
     {"RUN", 18, NotYetBuilt},      // process family

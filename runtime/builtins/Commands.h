@@ -33,6 +33,10 @@ void PlayCommand(Statement&);
 void RandomCommand(Statement&);
 void TraceCommand(Statement&);
 
+// The registry and INI files.
+void RegistryCommand(Statement&);
+void IniFileCommand(Statement&);
+
 // Families that come later: recognised now, error 1 until they exist.
 void NotYetBuilt(Statement&);
 // HOTKEY and DDE: error 22 with no dialog open.

@@ -80,9 +80,10 @@ bool CallExternalFunction(std::string_view, ArgCursor&, std::string&) { return f
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
 
 std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
-  static const std::array<std::span<const FunctionEntry>, 6> families = {
+  static const std::array<std::span<const FunctionEntry>, 9> families = {
       CoreFunctions(),  StringFunctions(),   LogicFunctions(),
-      NumberFunctions(), DateTimeFunctions(), ListFunctions()};
+      NumberFunctions(), DateTimeFunctions(), ListFunctions(), RegistryFunctions(),
+      WindowFunctions(), InteractionFunctions()};
   return families;
 }
 

@@ -74,5 +74,8 @@ std::span<const FunctionEntry> LogicFunctions();
 std::span<const FunctionEntry> NumberFunctions();
 std::span<const FunctionEntry> DateTimeFunctions();
 std::span<const FunctionEntry> ListFunctions();
+std::span<const FunctionEntry> RegistryFunctions();
+std::span<const FunctionEntry> WindowFunctions();
+std::span<const FunctionEntry> InteractionFunctions();
 
 }  // namespace taluma

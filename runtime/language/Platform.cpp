@@ -1,6 +1,8 @@
 #include "language/Platform.h"
 
 #include "language/DateTime.h"
+#include "language/WindowQueryPlatform.h"
+#include "language/InteractionPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,10 @@ ClockPlatform* clock = &none;
 FilePlatform* files = &none;
 RegistryPlatform* registry = &none;
 WindowPlatform* windows = &none;
+WindowQueryPlatform noWindowQueries;
+WindowQueryPlatform* windowQueries = &noWindowQueries;
+InteractionPlatform noInteraction;
+InteractionPlatform* interaction = &noInteraction;
 
 }  // namespace
 
@@ -84,6 +90,10 @@ void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
 void Install(FilePlatform* slice) { files = slice ? slice : &none; }
 void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
+WindowQueryPlatform& WindowQueries() { return *windowQueries; }
+void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
+InteractionPlatform& Interaction() { return *interaction; }
+void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

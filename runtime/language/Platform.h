@@ -5,6 +5,7 @@
 // which is what native tests and the fuzz target need; the Windows program installs the Win32
 // implementation before the script starts. Windows-free.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,6 +108,17 @@ class FilePlatform {
   virtual std::string ShortcutTarget(const std::string& /*path*/) { return {}; }
 };
 
+// Registry value types as the system numbers them.
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegExpandSz = 2;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
+inline constexpr std::uint32_t kRegMultiSz = 7;
+
+// How a registry call went: the key could not be opened, the key opened but the value operation
+// failed (or the value is missing), or done.
+enum class RegOutcome { NoKey, Failed, Done };
+
 // The registry: names of the subkeys (or values) of root\path, opened without creating it.
 class RegistryPlatform {
  public:
@@ -118,6 +130,40 @@ class RegistryPlatform {
   virtual bool ReadRegistryString(std::int64_t /*root*/, const std::string& /*path*/,
                                   const std::string& /*name*/, std::string& /*out*/) {
     return false;
+  }
+
+  // Values as raw system type and bytes. Every call opens and closes its key. Writing creates the
+  // key; reading tries ever smaller read rights.
+  virtual bool RegistryKeyExists(std::int64_t /*root*/, const std::string& /*path*/) { return false; }
+  virtual bool CreateRegistryKey(std::int64_t /*root*/, const std::string& /*path*/) { return false; }
+  virtual RegOutcome WriteRegistryValue(std::int64_t /*root*/, const std::string& /*path*/,
+                                        const std::string& /*name*/, std::uint32_t /*type*/,
+                                        const std::string& /*data*/) {
+    return RegOutcome::NoKey;
+  }
+  virtual RegOutcome ReadRegistryValue(std::int64_t /*root*/, const std::string& /*path*/,
+                                       const std::string& /*name*/, std::uint32_t& /*type*/,
+                                       std::string& /*data*/) {
+    return RegOutcome::NoKey;
+  }
+  // NoKey leaves nothing changed; Failed: the key opened but the value stayed.
+  virtual RegOutcome DeleteRegistryValue(std::int64_t /*root*/, const std::string& /*path*/,
+                                         const std::string& /*name*/) {
+    return RegOutcome::NoKey;
+  }
+  // The key with all its sub-keys, depth first.
+  virtual bool DeleteRegistryTree(std::int64_t /*root*/, const std::string& /*path*/) { return false; }
+
+  // INI files, through the system's profile-string routines.
+  virtual bool WriteIniString(const std::string& /*file*/, const std::string& /*section*/,
+                              const std::string& /*key*/, const std::string& /*value*/) {
+    return false;
+  }
+  // The entry, or `fallback` when there is none; at most `maxChars` characters.
+  virtual std::string ReadIniString(const std::string& /*file*/, const std::string& /*section*/,
+                                    const std::string& /*key*/, const std::string& fallback,
+                                    std::size_t /*maxChars*/) {
+    return fallback;
   }
 };
 

@@ -20,7 +20,7 @@ class Win32CorePlatform final : public Platform {
   std::string ResolveDataFile(const std::string& name) override;
   LocaleDefaults Locale() override;
 
-  // Win32Lookups.cpp: time, timers, files, registry, windows, processes, fonts, clipboard, printing.
+  // Win32Lookups.cpp: time, timers, files, windows, processes, fonts, clipboard, printing.
   void Sleep(int milliseconds) override;
   double Now() override;
   unsigned StartTimer(int milliseconds) override;
@@ -31,9 +31,6 @@ class Win32CorePlatform final : public Platform {
   bool IsDirectory(const std::string& path) override;
   std::vector<DirEntry> FindFiles(const std::string& pattern) override;
   std::string ShortcutTarget(const std::string& path) override;
-  bool RegistryNames(std::int64_t root, const std::string& path, bool values, std::vector<std::string>& out) override;
-  bool ReadRegistryString(std::int64_t root, const std::string& path, const std::string& name,
-                          std::string& out) override;
   std::vector<WindowInfo> TopLevelWindows() override;
   bool IsWindowHandle(WindowId handle) override;
   WindowId DesktopWindow() override;

@@ -45,21 +45,6 @@ class FindHandle {
   HANDLE h_;
 };
 
-class RegKey {
- public:
-  RegKey() = default;
-  ~RegKey() {
-    if (k_) RegCloseKey(k_);
-  }
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
-  HKEY* out() { return &k_; }
-  HKEY get() const { return k_; }
-
- private:
-  HKEY k_ = nullptr;
-};
-
 class ClipboardLock {
  public:
   ClipboardLock() : open_(OpenClipboard(nullptr) != FALSE) {}
@@ -79,7 +64,6 @@ double DateTimeOf(const SYSTEMTIME& t) {
          (t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0) / 86400.0;
 }
 
-HKEY RootKey(std::int64_t root) { return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)); }
 
 void CALLBACK ScriptTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   try {
@@ -261,39 +245,6 @@ std::string Win32CorePlatform::ShortcutTarget(const std::string& path) {
   }
   if (SUCCEEDED(init)) CoUninitialize();
   return target;
-}
-
-bool Win32CorePlatform::RegistryNames(std::int64_t root, const std::string& path, bool values,
-                                      std::vector<std::string>& out) {
-  RegKey key;
-  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
-  char name[16384];
-  for (DWORD i = 0;; ++i) {
-    DWORD len = sizeof name;
-    const LONG r = values ? RegEnumValueA(key.get(), i, name, &len, nullptr, nullptr, nullptr, nullptr)
-                          : RegEnumKeyExA(key.get(), i, name, &len, nullptr, nullptr, nullptr, nullptr);
-    if (r == ERROR_NO_MORE_ITEMS) break;
-    if (r != ERROR_SUCCESS) continue;
-    out.emplace_back(name, len);
-  }
-  return true;
-}
-
-bool Win32CorePlatform::ReadRegistryString(std::int64_t root, const std::string& path, const std::string& name,
-                                           std::string& out) {
-  RegKey key;
-  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
-  std::string buf(size + 1, '\0');
-  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &size) !=
-      ERROR_SUCCESS)
-    return false;
-  buf.resize(std::min<std::size_t>(size, buf.size()));
-  while (!buf.empty() && buf.back() == '\0') buf.pop_back();
-  out = buf;
-  return true;
 }
 
 std::vector<WindowInfo> Win32CorePlatform::TopLevelWindows() {

@@ -11,13 +11,25 @@
 //   file out.txt "text"          a file the run must leave, with its whole content
 //   filehas out.txt "line"       a file the run must leave, with this line in it
 //   nofile out.txt              a file the run must not leave
+//   press "No"                  the button to press on the next message box that is not answered OK
+//                               (in order; a box's buttons are then shown as "[Yes/No]" after its text)
+//   input "typed"               the next input box: its title and prompt shown as a box "title|input|
+//                               prompt"; the text typed before OK is pressed, or "\x1b" to cancel it
+//   reg HKCU\Software\X "N REG_DWORD 0xc"   a line of Wine's own `reg query KEY /s` after the run
+//                               (blanks collapsed); "-" alone: the key must not exist
+//   regexport HKCU\Software\X "\"B\"=hex:01"  a line of the file `reg export KEY` writes
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,9 +46,34 @@ std::string WinPath(std::string unix) {
   return "Z:" + unix;
 }
 
-// Starts `commandLine` in `dir`; presses OK on every message box it shows, keeping what they said;
-// returns once it has ended (exit code), or -1 when it did not end within the time-out.
-long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std::vector<boxreader::Box>& boxes) {
+// What to answer, in order: buttons for boxes ("" = OK) and texts for input boxes (ESC = cancel).
+struct Answers {
+  std::vector<std::string> presses, inputs;
+  std::size_t nextPress = 0, nextInput = 0;
+};
+
+// The runtime's input box of process `pid`, if one is up.
+HWND FindInputBox(DWORD pid) {
+  for (HWND h = FindWindowExA(nullptr, nullptr, "TalumaInputBox", nullptr); h;
+       h = FindWindowExA(nullptr, h, "TalumaInputBox", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == pid && IsWindowVisible(h)) return h;
+  }
+  return nullptr;
+}
+
+std::string TextOf(HWND h) {
+  char buf[1024] = {};
+  SendMessageA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+  return buf;
+}
+
+// Starts `commandLine` in `dir`; answers every message box (OK unless told otherwise) and input box it
+// shows, keeping what they said; returns once it has ended (exit code), or -1 when it did not end
+// within the time-out.
+long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std::vector<boxreader::Box>& boxes,
+                     Answers* answers = nullptr) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -45,10 +82,39 @@ long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std
   long exitCode = -1;
   for (int round = 0; round < 40; ++round) {
     if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
-    const auto box = boxreader::WaitForBox({pi.dwProcessId, "", 500});
+    if (HWND input = answers ? FindInputBox(pi.dwProcessId) : nullptr) {
+      Sleep(200);  // painted, as a user would see it
+      boxreader::Box seen{input, TextOf(input), TextOf(GetDlgItem(input, 101)), "input", {}};
+      boxes.push_back(seen);
+      const std::string typed =
+          answers->nextInput < answers->inputs.size() ? answers->inputs[answers->nextInput++] : "";
+      if (typed == "\x1b") {
+        SendMessageA(GetDlgItem(input, IDCANCEL), BM_CLICK, 0, 0);
+      } else {
+        SendMessageA(GetDlgItem(input, 100), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        SendMessageA(GetDlgItem(input, IDOK), BM_CLICK, 0, 0);
+      }
+      for (int i = 0; i < 100 && IsWindow(input); ++i) Sleep(20);
+      continue;
+    }
+    auto box = boxreader::WaitForBox({pi.dwProcessId, "", 500});
     if (!box) continue;
+    std::string press = "OK";
+    if (answers && box->buttons != std::vector<std::string>{"OK"} && answers->nextPress < answers->presses.size()) {
+      const std::string wanted = answers->presses[answers->nextPress++];
+      std::string shown;
+      for (const std::string& b : box->buttons) {
+        std::string plain;  // as the user reads it: no accelerator marks
+        for (char ch : b)
+          if (ch != '&') plain += ch;
+        shown += (shown.empty() ? "" : "/") + plain;
+        if (plain == wanted) press = b;
+      }
+      box->text += " [" + shown + "]";
+      box->buttons = {"OK"};
+    }
     boxes.push_back(*box);
-    boxreader::Press(*box, "OK");
+    boxreader::Press(*box, press);
     for (int i = 0; i < 100 && IsWindow(box->hwnd); ++i) Sleep(20);
   }
   if (WaitForSingleObject(pi.hProcess, 5000) == WAIT_OBJECT_0) {
@@ -78,25 +144,105 @@ void RunAndWait(const std::string& commandLine, const std::string& dir) {
   CloseHandle(pi.hProcess);
 }
 
-// A top-level window of this process that a script can find in the window list.
+// Runs a command line to its end (at most 30 s) with its output in `out`; its exit code, or -1.
+long RunCapturing(const std::string& commandLine, const std::string& dir, std::string& out) {
+  // A file of its own each time: the console side of a finished program may still hold the last one.
+  static int count = 0;
+  const std::string file = dir + "captured" + std::to_string(++count) + ".txt";
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = h;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi{};
+  std::string cmd = commandLine;
+  long code = -1;
+  if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, dir.c_str(), &si, &pi)) {
+    if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) {
+      DWORD c = 0;
+      GetExitCodeProcess(pi.hProcess, &c);
+      code = static_cast<long>(c);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(h);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return code;
+}
+
+// Text as lines with runs of blanks and tabs made one blank; UTF-16 (what `reg export` writes)
+// narrowed first.
+std::vector<std::string> NormalisedLines(std::string text) {
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+    std::string narrow;
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2) narrow += text[i];
+    text = narrow;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  bool blank = false;
+  for (char ch : text + "\n") {
+    if (ch == '\r') continue;
+    if (ch == '\n') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+      blank = false;
+    } else if (ch == ' ' || ch == '\t') {
+      blank = !line.empty();
+    } else {
+      if (blank) line += ' ';
+      blank = false;
+      line += ch;
+    }
+  }
+  return lines;
+}
+
+// A top-level window of this process that a script can find in the window list. Its own thread
+// pumps messages, so that messages a script sends it are answered.
 class TestWindow {
  public:
   explicit TestWindow(const std::string& title) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TalumaE2EWindow";
-    RegisterClassA(&wc);  // fails harmlessly when already registered
-    hwnd_ = CreateWindowExA(0, "TalumaE2EWindow", title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                            nullptr, wc.hInstance, nullptr);
+    std::promise<std::pair<HWND, DWORD>> made;
+    auto window = made.get_future();
+    thread_ = std::thread([title, &made] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = "TalumaE2EWindow";
+      RegisterClassA(&wc);  // fails harmlessly when already registered
+      HWND h = CreateWindowExA(0, "TalumaE2EWindow", title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                               nullptr, wc.hInstance, nullptr);
+      made.set_value({h, GetCurrentThreadId()});
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_APP) {
+          DestroyWindow(h);
+          break;
+        }
+        DispatchMessageA(&msg);
+      }
+    });
+    std::tie(hwnd_, threadId_) = window.get();
   }
   ~TestWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    PostThreadMessageA(threadId_, WM_APP, 0, 0);
+    thread_.join();
   }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
 
  private:
+  std::thread thread_;
+  DWORD threadId_ = 0;
   HWND hwnd_ = nullptr;
 };
 
@@ -137,6 +283,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
   std::vector<std::string> wantBoxes, wantTrace;
   std::vector<std::unique_ptr<TestWindow>> windows;
   std::vector<std::string> fileChecks;
+  Answers answers;
   bool checkTrace = false;
   for (const std::string& e : c.expect) {
     const std::size_t space = e.find(' ');
@@ -151,10 +298,12 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       RunAndWait(rest, dir);
     } else if (kind == "window") {
       windows.push_back(std::make_unique<TestWindow>(rest));
-    } else if (kind == "file" || kind == "filehas" || kind == "nofile") {
+    } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "reg" || kind == "regexport") {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
+    else if (kind == "press") answers.presses.push_back(Unescape(rest));
+    else if (kind == "input") answers.inputs.push_back(Unescape(rest));
     else if (kind == "trace") {
       checkTrace = true;
       if (!rest.empty()) wantTrace.push_back(Unescape(rest));
@@ -162,11 +311,13 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
   }
 
   std::vector<boxreader::Box> boxes;
-  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes), 0);
+  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes, &answers), 0);
   std::vector<std::string> got;
   for (const boxreader::Box& b : boxes) {
     got.push_back(b.title + "|" + b.icon + "|" + b.text);
-    EXPECT_EQ(b.buttons, std::vector<std::string>{"OK"});
+    if (b.icon != "input") {
+      EXPECT_EQ(b.buttons, std::vector<std::string>{"OK"});
+    }
   }
   EXPECT_EQ(got, wantBoxes);
 
@@ -178,6 +329,26 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     const std::string kind = e.substr(0, space), rest = e.substr(space + 1);
     const std::size_t space2 = rest.find(' ');
     const std::string path = dir + rest.substr(0, space2);
+    if (kind == "reg" || kind == "regexport") {
+      const std::string key = rest.substr(0, space2), want = rest.substr(space2 + 1);
+      std::string out;
+      if (kind == "reg") {
+        const long code = RunCapturing("reg query \"" + key + "\" /s", dir, out);
+        if (want == "-") {
+          EXPECT_NE(code, 0) << e << "\n" << out;
+          continue;
+        }
+        EXPECT_EQ(code, 0) << e << "\n" << out;
+      } else {
+        const std::string file = dir + "export.reg";
+        DeleteFileA(file.c_str());
+        EXPECT_EQ(RunCapturing("reg export \"" + key + "\" \"" + file + "\" /y", dir, out), 0) << e << "\n" << out;
+        out = Slurp(file);
+      }
+      const std::vector<std::string> lines = NormalisedLines(out);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), Unescape(want)), lines.end()) << e << "\n" << out;
+      continue;
+    }
     if (kind == "nofile") {
       EXPECT_FALSE(std::filesystem::exists(path)) << e;
       continue;

@@ -1,0 +1,242 @@
+// REGISTRY and INIFILE, and the functions that read back what they write: @REGREAD, @REGTYPE,
+// @REGEXISTS and @INIREAD.
+#include <cstdint>
+
+#include "builtins/Commands.h"
+#include "builtins/Dispatch.h"
+#include "builtins/RegistryValues.h"
+#include "language/Lookups.h"
+#include "language/Platform.h"
+#include "language/Runtime.h"
+#include "language/Settings.h"
+#include "language/Values.h"
+
+namespace taluma {
+namespace {
+
+constexpr PackedWords kRegistryOps{"WRITEDELETERENAMECOPYMOVE"};
+constexpr PackedWords kIniOps{"OPENWRITECLOSE"};
+
+std::size_t RegBufSize() {
+  const int size = CurrentSettings().regBufSize;
+  return size > 0 ? static_cast<std::size_t>(size) : 0;
+}
+
+void RegistryWrite(std::int64_t root, const std::string& path, ArgCursor& c) {
+  RegistryPlatform& reg = Registry();
+  const std::string name = NextArg(c);
+  const std::string data = NextArg(c);
+  const std::string typeWord = NextArg(c);
+  int error = 0;
+  const auto value = ValueFromText(typeWord, data, CurrentSettings().fieldSep, RegBufSize(), error);
+  // One open of the key does the write; bad data is an error only where the key could be opened.
+  if (!value) {
+    Rt().okFlag = reg.CreateRegistryKey(root, path);
+    if (Rt().okFlag) SetError(error);
+    return;
+  }
+  const RegOutcome r = reg.WriteRegistryValue(root, path, name, value->type, value->bytes);
+  Rt().okFlag = r != RegOutcome::NoKey;
+  if (r == RegOutcome::Failed) throw ScriptFault("The registry refused the value " + name);
+}
+
+// A root with no key path is a whole hive: never deleted, copied or moved as a tree.
+bool WholeHive(const std::string& path) { return path.find_first_not_of("\\ ") == std::string::npos; }
+
+void RegistryDelete(std::int64_t root, const std::string& path, ArgCursor& c) {
+  const std::string name = NextArg(c);
+  RegistryPlatform& reg = Registry();
+  if (!name.empty()) {
+    const RegOutcome r = reg.DeleteRegistryValue(root, path, name);
+    if (r != RegOutcome::NoKey) Rt().okFlag = r == RegOutcome::Done;
+    return;
+  }
+  if (WholeHive(path)) {
+    SetError(kErrMissingArgument);
+    return;
+  }
+  Rt().okFlag = reg.DeleteRegistryTree(root, path);
+}
+
+void RegistryRename(std::int64_t root, const std::string& path, ArgCursor& c) {
+  const std::string oldName = RequiredArg(c);
+  const std::string newName = RequiredArg(c);
+  if (HasError()) return;
+  RegistryPlatform& reg = Registry();
+  if (!reg.CreateRegistryKey(root, path)) return;
+  std::uint32_t type = 0, ignoredType = 0;
+  std::string data, ignored;
+  if (reg.ReadRegistryValue(root, path, oldName, type, data) != RegOutcome::Done) return;
+  if (reg.ReadRegistryValue(root, path, newName, ignoredType, ignored) != RegOutcome::Failed) return;
+  // Written under the new name before the old one goes, so a refusal loses nothing.
+  if (reg.WriteRegistryValue(root, path, newName, type, data) != RegOutcome::Done) {
+    Rt().okFlag = false;
+    return;
+  }
+  reg.DeleteRegistryValue(root, path, oldName);
+}
+
+}  // namespace
+
+void RegistryCommand(Statement& s) {
+  ArgCursor& c = s.args;
+  const std::string op = Upper(Trimmed(NextArg(c)));
+  const std::int64_t root = RegistryRoot(Trimmed(NextArg(c)));
+  if (root < 0) {
+    SetError(kErrBadCommandArg);
+    return;
+  }
+  const std::string path = RegistryPath(NextArg(c));
+  const std::size_t at = op.empty() ? 0 : kRegistryOps.Find(op);
+  if (at != kRegistryOps["WRITE"] && at != kRegistryOps["DELETE"] && at != kRegistryOps["RENAME"] &&
+      at != kRegistryOps["COPY"] && at != kRegistryOps["MOVE"]) {
+    SetError(kErrBadCommandArg);
+    return;
+  }
+  switch (at) {
+    case kRegistryOps["WRITE"]:
+      RegistryWrite(root, path, c);
+      break;
+    case kRegistryOps["DELETE"]:
+      RegistryDelete(root, path, c);
+      break;
+    case kRegistryOps["RENAME"]:
+      RegistryRename(root, path, c);
+      break;
+    default: {
+      const std::string newPath = RequiredArg(c);
+      if (HasError()) return;
+      if (WholeHive(path)) {
+        SetError(kErrMissingArgument);
+        return;
+      }
+      if (CopyRegistryTree(root, path, newPath, at == kRegistryOps["MOVE"]) == TreeCopy::Failed)
+        Rt().okFlag = false;
+    }
+  }
+}
+
+void IniFileCommand(Statement& s) {
+  ArgCursor& c = s.args;
+  const std::string op = Upper(Trimmed(RequiredArg(c)));
+  if (HasError()) return;
+  Settings& settings = CurrentSettings();
+  switch (kIniOps.Find(op)) {
+    case kIniOps["OPEN"]: {
+      const std::string file = RequiredArg(c);
+      if (HasError()) return;
+      settings.iniFile = file;
+      settings.iniDefaultInUse = false;
+      break;
+    }
+    case kIniOps["WRITE"]: {
+      const std::string section = NextArg(c);
+      const std::string key = NextArg(c);
+      const std::string value = NextArg(c);
+      const std::string written = settings.iniDefaultInUse ? settings.iniSection + "\\Default"
+                                  : section.empty()       ? std::string("Default")
+                                                          : section;
+      Rt().okFlag = Registry().WriteIniString(settings.iniFile, written, key, value);
+      break;
+    }
+    case kIniOps["CLOSE"]:
+      settings.iniDefaultInUse = true;
+      break;
+    default:
+      SetError(kErrBadCommandArg);
+  }
+}
+
+namespace {
+
+// The root, key and value name every registry function starts with; false (error 13) for an
+// unknown root.
+struct RegistryArgs {
+  std::int64_t root = -1;
+  std::string path, name;
+};
+
+bool ReadRegistryArgs(ArgCursor& c, RegistryArgs& a) {
+  const std::string rootWord = NextFuncArg(c);
+  a.root = RegistryRoot(Trimmed(rootWord));
+  a.path = RegistryPath(NextFuncArg(c));
+  a.name = NextFuncArg(c);
+  if (a.root < 0) {
+    SetError(kErrBadFunctionArg);
+    return false;
+  }
+  return true;
+}
+
+std::string RegReadFunction(ArgCursor& c) {
+  RegistryArgs a;
+  const bool rootOk = ReadRegistryArgs(c, a);
+  std::string result = NextFuncArg(c);
+  if (!rootOk) return {};
+  std::uint32_t type = 0;
+  std::string data;
+  const RegOutcome r = Registry().ReadRegistryValue(a.root, a.path, a.name, type, data);
+  Rt().okFlag = r != RegOutcome::NoKey;
+  if (r != RegOutcome::Done) {
+    Rt().okFlag = false;
+    return result;
+  }
+  int error = 0;
+  const auto text = TextFromValue(type, data, CurrentSettings().fieldSep, RegBufSize(), error);
+  if (error) SetError(error);
+  if (!text) {
+    Rt().okFlag = false;
+    return result;
+  }
+  return *text;
+}
+
+std::string RegTypeFunction(ArgCursor& c) {
+  RegistryArgs a;
+  if (!ReadRegistryArgs(c, a)) return {};
+  std::uint32_t type = 0;
+  std::string data;
+  const RegOutcome r = Registry().ReadRegistryValue(a.root, a.path, a.name, type, data);
+  Rt().okFlag = r != RegOutcome::NoKey;
+  return std::string(TypeName(r == RegOutcome::Done ? type : 0));
+}
+
+std::string RegExistsFunction(ArgCursor& c) {
+  RegistryArgs a;
+  if (!ReadRegistryArgs(c, a)) return {};
+  RegistryPlatform& reg = Registry();
+  const bool keyExists = reg.RegistryKeyExists(a.root, a.path);
+  Rt().okFlag = keyExists;
+  if (!keyExists) return {};
+  if (a.name.empty()) return "1";
+  std::uint32_t type = 0;
+  std::string data;
+  return reg.ReadRegistryValue(a.root, a.path, a.name, type, data) == RegOutcome::Done ? "1" : "";
+}
+
+std::string IniReadFunction(ArgCursor& c) {
+  const std::string section = NextFuncArgOr("Default", c);
+  const std::string key = NextFuncArg(c);
+  const std::string fallback = NextFuncArg(c);
+  if (key.empty()) {
+    SetError(kErrFunctionArgMissing);
+    return {};
+  }
+  const Settings& settings = CurrentSettings();
+  const std::string read = settings.iniDefaultInUse ? settings.iniSection + "\\" + section : section;
+  return Registry().ReadIniString(settings.iniFile, read, key, fallback, RegBufSize());
+}
+
+constexpr FunctionEntry kRegistryFunctions[] = {
+    {"REGREAD", 17, RegReadFunction},
+    {"REGTYPE", 41, RegTypeFunction},
+    {"REGEXISTS", 48, RegExistsFunction},
+    {"INIREAD", 1, IniReadFunction},
+};
+static_assert(FunctionRowsMatch(kRegistryFunctions));
+
+}  // namespace
+
+std::span<const FunctionEntry> RegistryFunctions() { return kRegistryFunctions; }
+
+}  // namespace taluma

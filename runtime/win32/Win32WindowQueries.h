@@ -1,0 +1,22 @@
+#pragma once
+// Other programs' windows and the mouse, on Windows.
+
+#include "language/WindowQueryPlatform.h"
+
+namespace taluma {
+
+class Win32WindowQueries final : public WindowQueryPlatform {
+ public:
+  WindowId ForegroundWindow() override;
+  std::string WindowText(WindowId window) override;
+  std::string WindowClass(WindowId window) override;
+  WindowId RelatedWindow(WindowId window, WindowRelation relation) override;
+  WindowId MdiChild(WindowId window, const std::string& title) override;
+  WindowId WindowAtPoint(int x, int y) override;
+  bool WindowPlacement(WindowId window, Rect& screen, int& showState) override;
+  std::int64_t SendWindowMessage(WindowId window, unsigned message, const MessageParam& w,
+                                 const MessageParam& l) override;
+  bool CursorPos(int& x, int& y) override;
+};
+
+}  // namespace taluma
