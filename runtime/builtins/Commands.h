@@ -33,6 +33,17 @@ void PlayCommand(Statement&);
 void RandomCommand(Statement&);
 void TraceCommand(Statement&);
 
+// Processes, windows and the shell.
+void RunCommand(Statement&);
+void RunHiddenCommand(Statement&);
+void RunMaximizedCommand(Statement&);
+void RunMinimizedCommand(Statement&);
+void ShellCommand(Statement&);
+void KillTaskCommand(Statement&);
+void ExitWinCommand(Statement&);
+void TaskbarCommand(Statement&);
+void WindowCommand(Statement&);
+
 // Families that come later: recognised now, error 1 until they exist.
 void NotYetBuilt(Statement&);
 // HOTKEY and DDE: error 22 with no dialog open.

@@ -1,6 +1,7 @@
 #include "language/Platform.h"
 
 #include "language/DateTime.h"
+#include "language/ProcessPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,8 @@ ClockPlatform* clock = &none;
 FilePlatform* files = &none;
 RegistryPlatform* registry = &none;
 WindowPlatform* windows = &none;
+ProcessPlatform noProcesses;
+ProcessPlatform* processes = &noProcesses;
 
 }  // namespace
 
@@ -78,12 +81,14 @@ ClockPlatform& Clock() { return *clock; }
 FilePlatform& Files() { return *files; }
 RegistryPlatform& Registry() { return *registry; }
 WindowPlatform& Windows() { return *windows; }
+ProcessPlatform& Processes() { return *processes; }
 
 void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
 void Install(FilePlatform* slice) { files = slice ? slice : &none; }
 void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
+void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ struct Runtime {
   TraceState trace;
   std::size_t callDepth = 0;  // @-calls being evaluated, nested inside one another
   std::size_t maxLineLength = kDefaultMaxLineLength;
+
+  std::uint32_t lastExitCode = 0;  // of the last program RUN waited for or SHELL started
+  std::string pipeBuffer;          // what the last RUN ... PIPE captured, until @PIPE() takes it
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain

@@ -150,6 +150,7 @@ std::vector<ScriptCase> LoadCases(const std::string& dir) {
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     bool inExpect = false;
+    const std::size_t firstOfFile = cases.size();
     for (const std::string& line : ReadLines(file.string())) {
       if (line.compare(0, 4, "=== ") == 0) {
         std::string name = file.stem().string() + "_" + line.substr(4);
@@ -157,8 +158,8 @@ std::vector<ScriptCase> LoadCases(const std::string& dir) {
           if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         cases.push_back({name, {}, {}});
         inExpect = false;
-      } else if (cases.empty()) {
-        continue;  // text before the first case describes the file
+      } else if (cases.size() == firstOfFile) {
+        continue;  // text before a file's first case describes the file
       } else if (line == "---") {
         inExpect = true;
       } else if (inExpect) {

@@ -11,7 +11,11 @@
 //   file out.txt "text"          a file the run must leave, with its whole content
 //   filehas out.txt "line"       a file the run must leave, with this line in it
 //   nofile out.txt              a file the run must not leave
+//   helper taltarget.exe        a program built beside the tests, copied into the program's folder
+//   samefile a.txt b.txt        two files the run must leave, with the same content
+//   noprocess taltarget.exe     no process of that name may be left running after the run
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <filesystem>
 #include <fstream>
@@ -100,6 +104,19 @@ class TestWindow {
   HWND hwnd_ = nullptr;
 };
 
+// Ids of the running processes with this executable name (any case).
+std::vector<DWORD> ProcessesNamed(const std::string& name) {
+  std::vector<DWORD> ids;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32 e{};
+  e.dwSize = sizeof e;
+  for (BOOL ok = Process32First(snap, &e); ok; ok = Process32Next(snap, &e))
+    if (lstrcmpiA(e.szExeFile, name.c_str()) == 0) ids.push_back(e.th32ProcessID);
+  CloseHandle(snap);
+  return ids;
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
@@ -151,7 +168,10 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       RunAndWait(rest, dir);
     } else if (kind == "window") {
       windows.push_back(std::make_unique<TestWindow>(rest));
-    } else if (kind == "file" || kind == "filehas" || kind == "nofile") {
+    } else if (kind == "helper") {
+      EXPECT_TRUE(CopyFileA((WinPath(HELPER_DIR) + "\\" + rest).c_str(), (dir + rest).c_str(), FALSE)) << e;
+    } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "samefile" ||
+               kind == "noprocess") {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
@@ -178,6 +198,24 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     const std::string kind = e.substr(0, space), rest = e.substr(space + 1);
     const std::size_t space2 = rest.find(' ');
     const std::string path = dir + rest.substr(0, space2);
+    if (kind == "noprocess") {
+      for (DWORD id : ProcessesNamed(rest)) {
+        ADD_FAILURE() << rest << " still runs";
+        if (HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+          TerminateProcess(h, 1);
+          CloseHandle(h);
+        }
+      }
+      continue;
+    }
+    if (kind == "samefile") {
+      const std::string other = dir + rest.substr(space2 + 1);
+      ASSERT_TRUE(std::filesystem::exists(path) && std::filesystem::exists(other)) << e;
+      const std::string a = Slurp(path), b = Slurp(other);
+      EXPECT_EQ(a.size(), b.size()) << e;
+      EXPECT_TRUE(a == b) << e;
+      continue;
+    }
     if (kind == "nofile") {
       EXPECT_FALSE(std::filesystem::exists(path)) << e;
       continue;
