@@ -5,6 +5,7 @@
 
 #include "win32/StartupWin.h"
 #include "win32/Win32CorePlatform.h"
+#include "win32/Win32Libraries.h"
 #include "win32/Win32Processes.h"
 #include "builtins/Builtins.h"
 
@@ -16,6 +17,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::SetPlatform(&platform);
   taluma::Win32Processes processes;
   taluma::Install(&processes);
+  taluma::Win32Libraries libraries;
+  taluma::Install(&libraries);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -23,7 +23,7 @@ constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
     {"ELSIF", 40, ElsifCommand},
     {"EXITWIN", 45, ExitWinCommand},
     {"BINFILE", 52, NotYetBuilt},    // file family
-    {"EXTERNAL", 58, NotYetBuilt},   // extension libraries
+    {"EXTERNAL", 58, ExternalCommand},  // extension libraries
     {"ERROR", 66, ErrorCommand},
     });
 static_assert(kUpToE.Consistent());
@@ -40,8 +40,8 @@ constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
     {"LIST", 23, ListCommand},
     {"LINK", 27, NotYetBuilt},      // other system commands
     {"FONT", 31, NotYetBuilt},
-    {"FREELIB", 35, NotYetBuilt},
-    {"LOADLIB", 42, NotYetBuilt},
+    {"FREELIB", 35, FreeLibCommand},
+    {"LOADLIB", 42, LoadLibCommand},
     {"HOTKEY", 49, NeedsDialog},
     {"KILLTASK", 55, KillTaskCommand},
     {"HTMLHELP", 63, NotYetBuilt},
@@ -121,7 +121,9 @@ CommandHandler SearchCommand(std::string_view word) {
 CommandHandler FindCommand(std::string_view word) {
   if (word.empty()) return nullptr;
   static LookupMemo<CommandHandler> memo;
-  return memo.Find(word, SearchCommand);
+  if (CommandHandler builtin = memo.Find(word, SearchCommand)) return builtin;
+  // Registered while the script runs, so never memoised.
+  return FindExternalCommand(word);
 }
 
 }  // namespace taluma

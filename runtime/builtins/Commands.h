@@ -44,6 +44,15 @@ void ExitWinCommand(Statement&);
 void TaskbarCommand(Statement&);
 void WindowCommand(Statement&);
 
+// Native libraries.
+void LoadLibCommand(Statement&);
+void FreeLibCommand(Statement&);
+void ExternalCommand(Statement&);
+// The handler for a command word an extension library registered; nullptr when none did.
+CommandHandler FindExternalCommand(std::string_view word);
+// Unloads every library and forgets every name they registered (shut-down, and between tests).
+void ReleaseLibraries();
+
 // Families that come later: recognised now, error 1 until they exist.
 void NotYetBuilt(Statement&);
 // HOTKEY and DDE: error 22 with no dialog open.

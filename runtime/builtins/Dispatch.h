@@ -75,5 +75,6 @@ std::span<const FunctionEntry> NumberFunctions();
 std::span<const FunctionEntry> DateTimeFunctions();
 std::span<const FunctionEntry> ListFunctions();
 std::span<const FunctionEntry> ProcessFunctions();
+std::span<const FunctionEntry> LibraryFunctions();
 
 }  // namespace taluma

@@ -1,6 +1,7 @@
 #include "language/Platform.h"
 
 #include "language/DateTime.h"
+#include "language/LibraryPlatform.h"
 #include "language/ProcessPlatform.h"
 
 #include <chrono>
@@ -21,6 +22,8 @@ RegistryPlatform* registry = &none;
 WindowPlatform* windows = &none;
 ProcessPlatform noProcesses;
 ProcessPlatform* processes = &noProcesses;
+LibraryPlatform noLibraries;
+LibraryPlatform* libraries = &noLibraries;
 
 }  // namespace
 
@@ -82,6 +85,7 @@ FilePlatform& Files() { return *files; }
 RegistryPlatform& Registry() { return *registry; }
 WindowPlatform& Windows() { return *windows; }
 ProcessPlatform& Processes() { return *processes; }
+LibraryPlatform& Libraries() { return *libraries; }
 
 void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
@@ -89,6 +93,7 @@ void Install(FilePlatform* slice) { files = slice ? slice : &none; }
 void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
 void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
+void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));
