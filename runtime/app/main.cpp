@@ -8,6 +8,8 @@
 #include "win32/Win32Registry.h"
 #include "win32/Win32WindowQueries.h"
 #include "win32/Win32Interaction.h"
+#include "win32/Win32Libraries.h"
+#include "win32/Win32Processes.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -22,6 +24,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::Install(&windowQueries);
   taluma::Win32Interaction interaction;
   taluma::Install(&interaction);
+  taluma::Win32Processes processes;
+  taluma::Install(&processes);
+  taluma::Win32Libraries libraries;
+  taluma::Install(&libraries);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -21,9 +21,9 @@ constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
     {"CLIPBOARD", 30, NotYetBuilt},  // other system commands
     {"DDE", 38, NeedsDialog},
     {"ELSIF", 40, ElsifCommand},
-    {"EXITWIN", 45, NotYetBuilt},    // process family
+    {"EXITWIN", 45, ExitWinCommand},
     {"BINFILE", 52, NotYetBuilt},    // file family
-    {"EXTERNAL", 58, NotYetBuilt},   // extension libraries
+    {"EXTERNAL", 58, ExternalCommand},  // extension libraries
     {"ERROR", 66, ErrorCommand},
     });
 static_assert(kUpToE.Consistent());
@@ -40,10 +40,10 @@ constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
     {"LIST", 23, ListCommand},
     {"LINK", 27, NotYetBuilt},      // other system commands
     {"FONT", 31, NotYetBuilt},
-    {"FREELIB", 35, NotYetBuilt},
-    {"LOADLIB", 42, NotYetBuilt},
+    {"FREELIB", 35, FreeLibCommand},
+    {"LOADLIB", 42, LoadLibCommand},
     {"HOTKEY", 49, NeedsDialog},
-    {"KILLTASK", 55, NotYetBuilt},  // process family
+    {"KILLTASK", 55, KillTaskCommand},
     {"HTMLHELP", 63, NotYetBuilt},
     {"ICOTOBMP", 71, NotYetBuilt},
     });
@@ -55,10 +55,10 @@ constexpr auto kNToR = MakeKeywordTable<CommandHandler>(
     {"REGISTRY", 1, RegistryCommand},
     {"REM", 9, RemCommand},
     {"REPEAT", 12, RepeatCommand},
-    {"RUN", 18, NotYetBuilt},      // process family
-    {"RUNH", 21, NotYetBuilt},
-    {"RUNM", 25, NotYetBuilt},
-    {"RUNZ", 29, NotYetBuilt},
+    {"RUN", 18, RunCommand},
+    {"RUNH", 21, RunHiddenCommand},
+    {"RUNM", 25, RunMaximizedCommand},
+    {"RUNZ", 29, RunMinimizedCommand},
     {"PLAY", 33, PlayCommand},
     {"OPTION", 37, OptionCommand},
     {"PARSE", 43, ParseCommand},
@@ -73,15 +73,15 @@ constexpr auto kAboveR = MakeKeywordTable<CommandHandler>(
     {"TITLE", 5, TitleCommand},
     {"UNTIL", 10, UntilCommand},
     {"WAIT", 15, WaitCommand},
-    {"WINDOW", 19, NotYetBuilt},   // process and window family
+    {"WINDOW", 19, WindowCommand},
     {"WARN", 24, WarnCommand},
-    {"SHELL", 28, NotYetBuilt},
+    {"SHELL", 28, ShellCommand},
     {"STOP", 33, StopCommand},
     {"WINHELP", 37, NotYetBuilt},
     {"WHILE", 44, WhileCommand},
     {"WEND", 49, WendCommand},
     {"TIMER", 53, TimerCommand},
-    {"TASKBAR", 58, NotYetBuilt},
+    {"TASKBAR", 58, TaskbarCommand},
     {"TRACE", 65, TraceCommand},
     });
 static_assert(kAboveR.Consistent());
@@ -121,7 +121,9 @@ CommandHandler SearchCommand(std::string_view word) {
 CommandHandler FindCommand(std::string_view word) {
   if (word.empty()) return nullptr;
   static LookupMemo<CommandHandler> memo;
-  return memo.Find(word, SearchCommand);
+  if (CommandHandler builtin = memo.Find(word, SearchCommand)) return builtin;
+  // Registered while the script runs, so never memoised.
+  return FindExternalCommand(word);
 }
 
 }  // namespace taluma

@@ -36,6 +36,25 @@ void TraceCommand(Statement&);
 // The registry and INI files.
 void RegistryCommand(Statement&);
 void IniFileCommand(Statement&);
+// Processes, windows and the shell.
+void RunCommand(Statement&);
+void RunHiddenCommand(Statement&);
+void RunMaximizedCommand(Statement&);
+void RunMinimizedCommand(Statement&);
+void ShellCommand(Statement&);
+void KillTaskCommand(Statement&);
+void ExitWinCommand(Statement&);
+void TaskbarCommand(Statement&);
+void WindowCommand(Statement&);
+
+// Native libraries.
+void LoadLibCommand(Statement&);
+void FreeLibCommand(Statement&);
+void ExternalCommand(Statement&);
+// The handler for a command word an extension library registered; nullptr when none did.
+CommandHandler FindExternalCommand(std::string_view word);
+// Unloads every library and forgets every name they registered (shut-down, and between tests).
+void ReleaseLibraries();
 
 // Families that come later: recognised now, error 1 until they exist.
 void NotYetBuilt(Statement&);

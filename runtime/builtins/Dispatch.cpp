@@ -74,16 +74,13 @@ const FunctionEntry* FindFunction(std::string_view upperName) {
 
 }  // namespace
 
-// Extension libraries register no names until they can be loaded: every name is unknown here.
-bool CallExternalFunction(std::string_view, ArgCursor&, std::string&) { return false; }
-
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
 
 std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
-  static const std::array<std::span<const FunctionEntry>, 9> families = {
-      CoreFunctions(),  StringFunctions(),   LogicFunctions(),
-      NumberFunctions(), DateTimeFunctions(), ListFunctions(), RegistryFunctions(),
-      WindowFunctions(), InteractionFunctions()};
+  static const std::array<std::span<const FunctionEntry>, 11> families = {
+      CoreFunctions(),     StringFunctions(),  LogicFunctions(),   NumberFunctions(),
+      DateTimeFunctions(), ListFunctions(),    RegistryFunctions(), WindowFunctions(),
+      InteractionFunctions(), ProcessFunctions(), LibraryFunctions()};
   return families;
 }
 
@@ -116,9 +113,11 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   if (builtin) {
     if ((builtin->flags & kNeedsDialog) && !rt.dialogOpen) SetError(kErrNeedsDialog);
     else result = builtin->handler(c);
+  } else if (CallExternalFunction(std::string_view(line).substr(at + 1, nameLength), c, result)) {
+    // an extension's name hides a label of the same name
   } else if (auto label = rt.labels.Find(std::string_view(line).substr(at + 1, nameLength))) {
     result = CallUserFunction(*label, c);
-  } else if (!CallExternalFunction(std::string_view(line).substr(at + 1, nameLength), c, result)) {
+  } else {
     SetError(kErrUnknownFunction);
   }
   // Through the closing ')'; arguments a function did not read stay in the line after its result.

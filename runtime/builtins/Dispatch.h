@@ -77,5 +77,7 @@ std::span<const FunctionEntry> ListFunctions();
 std::span<const FunctionEntry> RegistryFunctions();
 std::span<const FunctionEntry> WindowFunctions();
 std::span<const FunctionEntry> InteractionFunctions();
+std::span<const FunctionEntry> ProcessFunctions();
+std::span<const FunctionEntry> LibraryFunctions();
 
 }  // namespace taluma

@@ -3,6 +3,8 @@
 #include "language/DateTime.h"
 #include "language/WindowQueryPlatform.h"
 #include "language/InteractionPlatform.h"
+#include "language/LibraryPlatform.h"
+#include "language/ProcessPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,10 @@ WindowQueryPlatform noWindowQueries;
 WindowQueryPlatform* windowQueries = &noWindowQueries;
 InteractionPlatform noInteraction;
 InteractionPlatform* interaction = &noInteraction;
+ProcessPlatform noProcesses;
+ProcessPlatform* processes = &noProcesses;
+LibraryPlatform noLibraries;
+LibraryPlatform* libraries = &noLibraries;
 
 }  // namespace
 
@@ -84,6 +90,8 @@ ClockPlatform& Clock() { return *clock; }
 FilePlatform& Files() { return *files; }
 RegistryPlatform& Registry() { return *registry; }
 WindowPlatform& Windows() { return *windows; }
+ProcessPlatform& Processes() { return *processes; }
+LibraryPlatform& Libraries() { return *libraries; }
 
 void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
@@ -94,6 +102,8 @@ WindowQueryPlatform& WindowQueries() { return *windowQueries; }
 void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
 InteractionPlatform& Interaction() { return *interaction; }
 void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
+void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
+void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ struct Runtime {
   std::array<std::unique_ptr<StringList>, kListCount> lists;  // the numbered lists, 1..32
   EventState events;
   bool defaultRegPrefix = false;  // the last registry root named DEFAULT
+  std::uint32_t lastExitCode = 0;  // of the last program RUN waited for or SHELL started
+  std::string pipeBuffer;          // what the last RUN ... PIPE captured, until @PIPE() takes it
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain

@@ -18,7 +18,11 @@
 //   reg HKCU\Software\X "N REG_DWORD 0xc"   a line of Wine's own `reg query KEY /s` after the run
 //                               (blanks collapsed); "-" alone: the key must not exist
 //   regexport HKCU\Software\X "\"B\"=hex:01"  a line of the file `reg export KEY` writes
+//   helper taltarget.exe        a program built beside the tests, copied into the program's folder
+//   samefile a.txt b.txt        two files the run must leave, with the same content
+//   noprocess taltarget.exe     no process of that name may be left running after the run
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -246,6 +250,19 @@ class TestWindow {
   HWND hwnd_ = nullptr;
 };
 
+// Ids of the running processes with this executable name (any case).
+std::vector<DWORD> ProcessesNamed(const std::string& name) {
+  std::vector<DWORD> ids;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32 e{};
+  e.dwSize = sizeof e;
+  for (BOOL ok = Process32First(snap, &e); ok; ok = Process32Next(snap, &e))
+    if (lstrcmpiA(e.szExeFile, name.c_str()) == 0) ids.push_back(e.th32ProcessID);
+  CloseHandle(snap);
+  return ids;
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
@@ -298,7 +315,10 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       RunAndWait(rest, dir);
     } else if (kind == "window") {
       windows.push_back(std::make_unique<TestWindow>(rest));
-    } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "reg" || kind == "regexport") {
+    } else if (kind == "helper") {
+      EXPECT_TRUE(CopyFileA((WinPath(HELPER_DIR) + "\\" + rest).c_str(), (dir + rest).c_str(), FALSE)) << e;
+    } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "samefile" ||
+               kind == "noprocess" || kind == "reg" || kind == "regexport") {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
@@ -347,6 +367,24 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       }
       const std::vector<std::string> lines = NormalisedLines(out);
       EXPECT_NE(std::find(lines.begin(), lines.end(), Unescape(want)), lines.end()) << e << "\n" << out;
+      continue;
+    }
+    if (kind == "noprocess") {
+      for (DWORD id : ProcessesNamed(rest)) {
+        ADD_FAILURE() << rest << " still runs";
+        if (HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+          TerminateProcess(h, 1);
+          CloseHandle(h);
+        }
+      }
+      continue;
+    }
+    if (kind == "samefile") {
+      const std::string other = dir + rest.substr(space2 + 1);
+      ASSERT_TRUE(std::filesystem::exists(path) && std::filesystem::exists(other)) << e;
+      const std::string a = Slurp(path), b = Slurp(other);
+      EXPECT_EQ(a.size(), b.size()) << e;
+      EXPECT_TRUE(a == b) << e;
       continue;
     }
     if (kind == "nofile") {

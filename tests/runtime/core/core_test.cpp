@@ -40,7 +40,7 @@ TEST(CommandTables, LeadingPartsActByFirstOccurrence) {
   const Case cases[] = {
       {"DIAL", NotYetBuilt}, {"EX", ExitCommand},  {"ELSI", ElsifCommand}, {"I", IfCommand},
       {"E", nullptr},        {"ELS", ElseCommand}, {"EN", EndCommand},     {"SHIFTITLE", ShiftCommand},
-      {"TITLE", TitleCommand}, {"RUNH", NotYetBuilt}, {"W", WaitCommand},      {"WH", WhileCommand},
+      {"TITLE", TitleCommand}, {"RUNH", RunHiddenCommand}, {"W", WaitCommand},      {"WH", WhileCommand},
       {"WE", WendCommand},   {"HOTKEY", NeedsDialog}, {"XYZ", nullptr},    {"", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(FindCommand(c.word), c.handler) << c.word;

@@ -1,0 +1,319 @@
+#include "win32/Win32Processes.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace taluma {
+namespace {
+
+// Closes a kernel handle when it goes out of scope.
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+  ~Handle() { Reset(); }
+  Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      h_ = std::exchange(other.h_, nullptr);
+    }
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  HANDLE get() const { return h_; }
+  HANDLE* out() {
+    Reset();
+    return &h_;
+  }
+  void Reset() {
+    if (h_) CloseHandle(h_);
+    h_ = nullptr;
+  }
+  explicit operator bool() const { return h_ != nullptr; }
+
+ private:
+  HANDLE h_ = nullptr;
+};
+
+HWND Hwnd(WindowId w) { return reinterpret_cast<HWND>(w); }
+
+WORD ShowCommand(ShowState show) {
+  switch (show) {
+    case ShowState::Hidden: return SW_HIDE;
+    case ShowState::Maximized: return SW_SHOWMAXIMIZED;
+    case ShowState::Minimized: return SW_SHOWMINIMIZED;
+    default: return SW_SHOWNORMAL;
+  }
+}
+
+// Takes what the pipe holds now without blocking; keeps up to the capture limit and drops the rest,
+// so the program never stalls on a full pipe. False once the pipe is broken (every writer gone).
+bool DrainPipe(HANDLE pipe, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+    if (available == 0) return true;
+    DWORD got = 0;
+    if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) return false;
+    const std::size_t keep = std::min<std::size_t>(got, kPipeCaptureLimit - std::min(out.size(), kPipeCaptureLimit));
+    out.append(buffer, keep);
+  }
+}
+
+// Ends a program that outlived its time-out: a console break to its process group first, then, when
+// it still runs after a grace period (or the break could not be sent), its whole job or the process.
+void EndOverdue(const PROCESS_INFORMATION& pi, HANDLE job, bool ownGroup) {
+  if (ownGroup && GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pi.dwProcessId) &&
+      WaitForSingleObject(pi.hProcess, 1000) == WAIT_OBJECT_0)
+    return;
+  if (!job || !TerminateJobObject(job, 0)) TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 5000);
+}
+
+}  // namespace
+
+RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
+  RunOutcome outcome;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = ShowCommand(request.show);
+  std::string desktop = request.desktop;
+  if (!desktop.empty()) si.lpDesktop = desktop.data();
+
+  Handle readEnd, writeEnd, input;
+  DWORD flags = 0;
+  if (request.capture) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    if (!CreatePipe(readEnd.out(), writeEnd.out(), &sa, 0)) {
+      outcome.exitCode = GetLastError();
+      return outcome;
+    }
+    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+    // A program that reads its input sees an empty one rather than an invalid handle.
+    input = Handle(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
+    si.dwFlags |= STARTF_USESTDHANDLES;
+    si.hStdInput = input.get();
+    si.hStdOutput = writeEnd.get();
+    si.hStdError = writeEnd.get();
+    flags |= CREATE_NEW_PROCESS_GROUP;
+  }
+  // With a time-out the program goes into a job, so what it started itself ends with it.
+  Handle job;
+  if (request.wait && request.timeoutMs >= 0) {
+    job = Handle(CreateJobObjectA(nullptr, nullptr));
+    flags |= CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP;
+  }
+
+  std::string commandLine = request.commandLine;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, request.capture ? TRUE : FALSE, flags, nullptr,
+                      nullptr, &si, &pi)) {
+    outcome.exitCode = GetLastError();
+    return outcome;
+  }
+  Handle process(pi.hProcess), thread(pi.hThread);
+  outcome.started = true;
+  writeEnd.Reset();  // the pipe breaks once the program and its children have gone
+  input.Reset();
+  if (flags & CREATE_SUSPENDED) {
+    if (job && !AssignProcessToJobObject(job.get(), pi.hProcess)) job.Reset();
+    ResumeThread(pi.hThread);
+  }
+  if (!request.wait) return outcome;
+
+  const ULONGLONG start = GetTickCount64();
+  const auto remaining = [&]() -> DWORD {
+    if (request.timeoutMs < 0) return INFINITE;
+    const ULONGLONG spent = GetTickCount64() - start;
+    const auto limit = static_cast<ULONGLONG>(request.timeoutMs);
+    return spent >= limit ? 0 : static_cast<DWORD>(limit - spent);
+  };
+  bool ended = false;
+  if (request.capture) {
+    bool pipeOpen = true;
+    for (;;) {
+      if (pipeOpen) pipeOpen = DrainPipe(readEnd.get(), outcome.output);
+      const DWORD left = remaining();
+      // Polls the pipe every few milliseconds while the program runs.
+      if (WaitForSingleObject(pi.hProcess, std::min<DWORD>(left, pipeOpen ? 5 : left)) == WAIT_OBJECT_0) {
+        ended = true;
+        break;
+      }
+      if (left == 0) break;
+    }
+  } else {
+    ended = WaitForSingleObject(pi.hProcess, remaining()) == WAIT_OBJECT_0;
+  }
+  DWORD code = kStillActive;
+  if (ended) GetExitCodeProcess(pi.hProcess, &code);
+  else EndOverdue(pi, job.get(), (flags & CREATE_NEW_PROCESS_GROUP) != 0);
+  // What it wrote before it ended is in the pipe already; children that keep the pipe open are not
+  // waited for.
+  if (request.capture) DrainPipe(readEnd.get(), outcome.output);
+  outcome.exitCode = ended ? code : kStillActive;
+  return outcome;
+}
+
+bool Win32Processes::ShellOpen(const std::string& verb, const std::string& file, const std::string& params,
+                               const std::string& folder, PriorityClass priority, ProcessToken& process) {
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = verb.empty() ? nullptr : verb.c_str();
+  info.lpFile = file.c_str();
+  info.lpParameters = params.empty() ? nullptr : params.c_str();
+  info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  process = 0;
+  if (!ShellExecuteExA(&info)) return false;
+  if (info.hProcess) {
+    process = reinterpret_cast<ProcessToken>(info.hProcess);
+    DWORD cls = NORMAL_PRIORITY_CLASS;
+    if (priority == PriorityClass::High) cls = HIGH_PRIORITY_CLASS;
+    else if (priority == PriorityClass::Realtime) cls = REALTIME_PRIORITY_CLASS;
+    else if (priority == PriorityClass::Idle) cls = IDLE_PRIORITY_CLASS;
+    if (cls != NORMAL_PRIORITY_CLASS) SetPriorityClass(info.hProcess, cls);
+  }
+  return true;
+}
+
+bool Win32Processes::ProcessEnded(ProcessToken process, std::uint32_t& exitCode) {
+  const HANDLE h = reinterpret_cast<HANDLE>(process);
+  if (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) return false;
+  DWORD code = 0;
+  GetExitCodeProcess(h, &code);
+  exitCode = code;
+  return true;
+}
+
+void Win32Processes::CloseProcess(ProcessToken process) { CloseHandle(reinterpret_cast<HANDLE>(process)); }
+
+bool Win32Processes::TerminateProcessId(std::int64_t id) {
+  if (id <= 0 || id > 0xFFFFFFFFLL) return false;
+  Handle process(OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
+  return process && TerminateProcess(process.get(), 0);
+}
+
+bool Win32Processes::EndSession(SessionEnd how) {
+  Handle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.out())) return false;
+  TOKEN_PRIVILEGES privileges{};
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid) ||
+      !AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr) ||
+      GetLastError() != ERROR_SUCCESS)
+    return false;
+  UINT flags = EWX_SHUTDOWN;
+  switch (how) {
+    case SessionEnd::Shutdown: flags = EWX_SHUTDOWN; break;
+    case SessionEnd::ForceShutdown: flags = EWX_SHUTDOWN | EWX_FORCE; break;
+    case SessionEnd::ForceReboot: flags = EWX_REBOOT | EWX_FORCE; break;
+    case SessionEnd::Reboot: flags = EWX_REBOOT; break;
+    case SessionEnd::ForceLogoff: flags = EWX_LOGOFF | EWX_FORCE; break;
+    case SessionEnd::Logoff: flags = EWX_LOGOFF; break;
+    case SessionEnd::ForcePoweroff: flags = EWX_POWEROFF | EWX_FORCE; break;
+    case SessionEnd::Poweroff: flags = EWX_POWEROFF; break;
+  }
+  return ExitWindowsEx(flags, SHTDN_REASON_FLAG_PLANNED) != 0;
+}
+
+bool Win32Processes::ShowTaskbar(bool show) {
+  const HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+  if (!taskbar) return false;
+  ShowWindow(taskbar, show ? SW_SHOWNA : SW_HIDE);
+  return true;
+}
+
+void Win32Processes::ActivateWindow(WindowId window) {
+  const HWND h = Hwnd(window);
+  if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
+  else SetForegroundWindow(h);
+}
+
+void Win32Processes::ShowWindowAs(WindowId window, WindowShow how) {
+  int command = SW_SHOWNORMAL;
+  switch (how) {
+    case WindowShow::Maximize: command = SW_SHOWMAXIMIZED; break;
+    case WindowShow::Iconize: command = SW_SHOWMINIMIZED; break;
+    case WindowShow::Normal: command = SW_SHOWNORMAL; break;
+    case WindowShow::Hide: command = SW_HIDE; break;
+  }
+  ShowWindow(Hwnd(window), command);
+}
+
+void Win32Processes::MakeTopmost(WindowId window) {
+  SetWindowPos(Hwnd(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW);
+}
+
+void Win32Processes::CloseWindow(WindowId window) {
+  // Bounded: a hung program must not hang the script with it.
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(Hwnd(window), WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &ignored);
+}
+
+bool Win32Processes::WindowRect(WindowId window, Rect& screen) {
+  RECT r;
+  if (!GetWindowRect(Hwnd(window), &r)) return false;
+  screen = {r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+void Win32Processes::MoveWindow(WindowId window, const Rect& screen) {
+  const HWND h = Hwnd(window);
+  POINT topLeft{screen.left, screen.top};
+  // A child window is placed in its parent's client coordinates.
+  const HWND parent = (GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr;
+  if (parent) ScreenToClient(parent, &topLeft);
+  ::MoveWindow(h, topLeft.x, topLeft.y, screen.right - screen.left, screen.bottom - screen.top, TRUE);
+}
+
+void Win32Processes::SetWindowTitle(WindowId window, const std::string& text) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(Hwnd(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 10000,
+                      &ignored);
+}
+
+void Win32Processes::FlashWindow(WindowId window) { ::FlashWindow(Hwnd(window), TRUE); }
+
+int Win32Processes::KeyForChar(char c) {
+  const SHORT key = VkKeyScanA(c);
+  if (key == -1 || (key & 0xFF) == 0xFF) return -1;
+  return key & 0x7FF;
+}
+
+void Win32Processes::SendKey(int virtualKey, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = static_cast<WORD>(virtualKey);
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof in);
+}
+
+void Win32Processes::MoveMouseTo(int x, int y) {
+  const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN)), height = std::max(1, GetSystemMetrics(SM_CYSCREEN));
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = (65536 / width) * x;
+  in.mi.dy = (65536 / height) * y;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof in);
+}
+
+void Win32Processes::MouseButton(bool right, bool up) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = right ? (up ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_RIGHTDOWN) : (up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN);
+  SendInput(1, &in, sizeof in);
+}
+
+}  // namespace taluma
