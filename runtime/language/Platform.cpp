@@ -3,6 +3,7 @@
 #include "language/DateTime.h"
 #include "language/LibraryPlatform.h"
 #include "language/ProcessPlatform.h"
+#include "language/ShellPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,8 @@ ProcessPlatform noProcesses;
 ProcessPlatform* processes = &noProcesses;
 LibraryPlatform noLibraries;
 LibraryPlatform* libraries = &noLibraries;
+ShellPlatform noShell;
+ShellPlatform* shell = &noShell;
 
 }  // namespace
 
@@ -86,6 +89,7 @@ RegistryPlatform& Registry() { return *registry; }
 WindowPlatform& Windows() { return *windows; }
 ProcessPlatform& Processes() { return *processes; }
 LibraryPlatform& Libraries() { return *libraries; }
+ShellPlatform& Shell() { return *shell; }
 
 void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
@@ -94,6 +98,7 @@ void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
 void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
 void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
+void Install(ShellPlatform* slice) { shell = slice ? slice : &noShell; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));
