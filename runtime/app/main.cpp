@@ -10,6 +10,7 @@
 #include "win32/Win32Interaction.h"
 #include "win32/Win32Libraries.h"
 #include "win32/Win32Processes.h"
+#include "win32/Win32Shell.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -28,6 +29,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::Install(&processes);
   taluma::Win32Libraries libraries;
   taluma::Install(&libraries);
+  taluma::Win32Shell shell;
+  taluma::Install(&shell);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -18,8 +18,8 @@ constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
     {"END", 14, EndCommand},
     {"EXIT", 17, ExitCommand},
     {"DIRECTORY", 21, NotYetBuilt},  // file family
-    {"CLIPBOARD", 30, NotYetBuilt},  // other system commands
-    {"DDE", 38, NeedsDialog},
+    {"CLIPBOARD", 30, ClipboardCommand},  // other system commands
+    {"DDE", 38, DdeCommand},
     {"ELSIF", 40, ElsifCommand},
     {"EXITWIN", 45, ExitWinCommand},
     {"BINFILE", 52, NotYetBuilt},    // file family
@@ -38,14 +38,14 @@ constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
     {"INIFILE", 16, IniFileCommand},
     {"FILE", 19, NotYetBuilt},      // file family
     {"LIST", 23, ListCommand},
-    {"LINK", 27, NotYetBuilt},      // other system commands
-    {"FONT", 31, NotYetBuilt},
+    {"LINK", 27, LinkCommand},      // other system commands
+    {"FONT", 31, FontCommand},
     {"FREELIB", 35, FreeLibCommand},
     {"LOADLIB", 42, LoadLibCommand},
-    {"HOTKEY", 49, NeedsDialog},
+    {"HOTKEY", 49, HotKeyCommand},
     {"KILLTASK", 55, KillTaskCommand},
-    {"HTMLHELP", 63, NotYetBuilt},
-    {"ICOTOBMP", 71, NotYetBuilt},
+    {"HTMLHELP", 63, HtmlHelpCommand},
+    {"ICOTOBMP", 71, IcoToBmpCommand},
     });
 static_assert(kFToM.Consistent());
 
@@ -77,7 +77,7 @@ constexpr auto kAboveR = MakeKeywordTable<CommandHandler>(
     {"WARN", 24, WarnCommand},
     {"SHELL", 28, ShellCommand},
     {"STOP", 33, StopCommand},
-    {"WINHELP", 37, NotYetBuilt},
+    {"WINHELP", 37, WinHelpCommand},
     {"WHILE", 44, WhileCommand},
     {"WEND", 49, WendCommand},
     {"TIMER", 53, TimerCommand},

@@ -56,6 +56,16 @@ CommandHandler FindExternalCommand(std::string_view word);
 // Unloads every library and forgets every name they registered (shut-down, and between tests).
 void ReleaseLibraries();
 
+// Shortcuts, clipboard, fonts, icons, help, hot keys and DDE.
+void LinkCommand(Statement&);
+void ClipboardCommand(Statement&);
+void FontCommand(Statement&);
+void IcoToBmpCommand(Statement&);
+void HtmlHelpCommand(Statement&);
+void WinHelpCommand(Statement&);
+void HotKeyCommand(Statement&);  // error 22 while no dialog is open
+void DdeCommand(Statement&);     // likewise
+
 // Families that come later: recognised now, error 1 until they exist.
 void NotYetBuilt(Statement&);
 // HOTKEY and DDE: error 22 with no dialog open.

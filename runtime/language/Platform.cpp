@@ -5,6 +5,7 @@
 #include "language/InteractionPlatform.h"
 #include "language/LibraryPlatform.h"
 #include "language/ProcessPlatform.h"
+#include "language/ShellPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +31,8 @@ ProcessPlatform noProcesses;
 ProcessPlatform* processes = &noProcesses;
 LibraryPlatform noLibraries;
 LibraryPlatform* libraries = &noLibraries;
+ShellPlatform noShell;
+ShellPlatform* shell = &noShell;
 
 }  // namespace
 
@@ -92,6 +95,7 @@ RegistryPlatform& Registry() { return *registry; }
 WindowPlatform& Windows() { return *windows; }
 ProcessPlatform& Processes() { return *processes; }
 LibraryPlatform& Libraries() { return *libraries; }
+ShellPlatform& Shell() { return *shell; }
 
 void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
@@ -104,6 +108,7 @@ InteractionPlatform& Interaction() { return *interaction; }
 void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
 void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
 void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
+void Install(ShellPlatform* slice) { shell = slice ? slice : &noShell; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

@@ -21,6 +21,7 @@
 //   helper taltarget.exe        a program built beside the tests, copied into the program's folder
 //   samefile a.txt b.txt        two files the run must leave, with the same content
 //   noprocess taltarget.exe     no process of that name may be left running after the run
+//   bmp out.bmp 32 32           a 24-bit bitmap of that size whose bottom-left pixel is the icon key colour
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -318,7 +319,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     } else if (kind == "helper") {
       EXPECT_TRUE(CopyFileA((WinPath(HELPER_DIR) + "\\" + rest).c_str(), (dir + rest).c_str(), FALSE)) << e;
     } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "samefile" ||
-               kind == "noprocess" || kind == "reg" || kind == "regexport") {
+               kind == "noprocess" || kind == "reg" || kind == "regexport" || kind == "bmp") {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
@@ -385,6 +386,25 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       const std::string a = Slurp(path), b = Slurp(other);
       EXPECT_EQ(a.size(), b.size()) << e;
       EXPECT_TRUE(a == b) << e;
+      continue;
+    }
+    if (kind == "bmp") {
+      const std::string bmp = Slurp(path);
+      ASSERT_GE(bmp.size(), 57u) << e;
+      auto le32 = [&](std::size_t at) {
+        return static_cast<long>(static_cast<unsigned char>(bmp[at]) | static_cast<unsigned char>(bmp[at + 1]) << 8 |
+                                 static_cast<unsigned char>(bmp[at + 2]) << 16 | static_cast<unsigned char>(bmp[at + 3]) << 24);
+      };
+      std::istringstream size(rest.substr(space2 + 1));
+      long w = 0, h = 0;
+      size >> w >> h;
+      EXPECT_EQ(bmp.substr(0, 2), "BM") << e;
+      EXPECT_EQ(le32(18), w) << e;
+      EXPECT_EQ(le32(22), h) << e;
+      // Bottom-up rows: the first pixel of the data is the bottom-left one, stored blue, green, red.
+      const std::size_t data = static_cast<std::size_t>(le32(10));
+      ASSERT_GE(bmp.size(), data + 3) << e;
+      EXPECT_EQ(bmp.substr(data, 3), std::string("\x81\x81\x01", 3)) << e;
       continue;
     }
     if (kind == "nofile") {

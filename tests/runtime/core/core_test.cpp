@@ -41,7 +41,7 @@ TEST(CommandTables, LeadingPartsActByFirstOccurrence) {
       {"DIAL", NotYetBuilt}, {"EX", ExitCommand},  {"ELSI", ElsifCommand}, {"I", IfCommand},
       {"E", nullptr},        {"ELS", ElseCommand}, {"EN", EndCommand},     {"SHIFTITLE", ShiftCommand},
       {"TITLE", TitleCommand}, {"RUNH", RunHiddenCommand}, {"W", WaitCommand},      {"WH", WhileCommand},
-      {"WE", WendCommand},   {"HOTKEY", NeedsDialog}, {"XYZ", nullptr},    {"", nullptr},
+      {"WE", WendCommand},   {"HOTKEY", HotKeyCommand}, {"XYZ", nullptr},    {"", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(FindCommand(c.word), c.handler) << c.word;
 }

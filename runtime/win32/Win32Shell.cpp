@@ -1,0 +1,313 @@
+#include "win32/Win32Shell.h"
+
+#include <windows.h>
+#include <ddeml.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <fstream>
+#include <vector>
+
+namespace taluma {
+namespace {
+
+// Releases a COM interface when it goes out of scope.
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  T* operator->() const { return p_; }
+  T** out() { return &p_; }
+  void** outVoid() { return reinterpret_cast<void**>(&p_); }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// The component system, started once for the whole run (links need it; dialogs may too).
+bool ComReady() {
+  static const bool ready = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) ||
+                            true;  // already started in another mode still lets us create the link
+  return ready;
+}
+
+std::wstring Wide(const std::string& s) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+  std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
+  return w;
+}
+
+bool IsExistingFile(const std::string& path) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+class IconHandle {
+ public:
+  ~IconHandle() {
+    if (h) DestroyIcon(h);
+  }
+  HICON h = nullptr;
+};
+
+class MemoryDc {
+ public:
+  MemoryDc() : dc(CreateCompatibleDC(nullptr)) {}
+  ~MemoryDc() {
+    if (dc) DeleteDC(dc);
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC dc;
+};
+
+constexpr COLORREF kIconKeyColour = RGB(1, 129, 129);
+
+// A top-down 24-bit DIB section of w × h with its pixels.
+struct Dib {
+  HBITMAP bitmap = nullptr;
+  BYTE* bits = nullptr;
+  int w = 0, h = 0;
+  Dib(int width, int height) : w(width), h(height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;  // bottom-up, as the file stores it
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* p = nullptr;
+    bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+    bits = static_cast<BYTE*>(p);
+  }
+  ~Dib() {
+    if (bitmap) DeleteObject(bitmap);
+  }
+  Dib(const Dib&) = delete;
+  Dib& operator=(const Dib&) = delete;
+  std::size_t Stride() const { return (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3}; }
+};
+
+bool SaveDib(const Dib& dib, const std::string& file) {
+  GdiFlush();
+  const std::size_t dataSize = dib.Stride() * static_cast<std::size_t>(dib.h);
+  BITMAPFILEHEADER fh{};
+  BITMAPINFOHEADER ih{};
+  ih.biSize = sizeof ih;
+  ih.biWidth = dib.w;
+  ih.biHeight = dib.h;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  ih.biSizeImage = static_cast<DWORD>(dataSize);
+  fh.bfType = 0x4D42;  // "BM"
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = static_cast<DWORD>(fh.bfOffBits + dataSize);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
+  out.write(reinterpret_cast<const char*>(dib.bits), static_cast<std::streamsize>(dataSize));
+  return static_cast<bool>(out);
+}
+
+// A help viewer that the system does not have must not be started: its absence is a soft failure.
+bool SystemHasProgram(const char* exe) {
+  char dir[MAX_PATH];
+  const UINT n = GetWindowsDirectoryA(dir, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return false;
+  return IsExistingFile(std::string(dir) + "\\" + exe);
+}
+
+using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+
+// Looked up once through the control's registration and kept for the run.
+HtmlHelpFn HtmlHelpEntry() {
+  static const HtmlHelpFn entry = []() -> HtmlHelpFn {
+    char path[MAX_PATH] = {};
+    LONG size = sizeof path;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, "CLSID\\{adb880a6-d8ff-11cf-9377-00aa003b7a11}\\InprocServer32", path,
+                       &size) != ERROR_SUCCESS)
+      return nullptr;
+    char expanded[MAX_PATH] = {};
+    if (ExpandEnvironmentStringsA(path, expanded, MAX_PATH) == 0 || !IsExistingFile(expanded)) return nullptr;
+    HMODULE module = LoadLibraryA(expanded);
+    return module ? reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA"))) : nullptr;
+  }();
+  return entry;
+}
+
+HDDEDATA CALLBACK DdeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
+
+// DDE string handles are freed with the instance's own call.
+class DdeString {
+ public:
+  DdeString(DWORD instance, const std::string& text)
+      : instance_(instance), h_(DdeCreateStringHandleA(instance, text.c_str(), CP_WINANSI)) {}
+  ~DdeString() {
+    if (h_) DdeFreeStringHandle(instance_, h_);
+  }
+  DdeString(const DdeString&) = delete;
+  DdeString& operator=(const DdeString&) = delete;
+  HSZ get() const { return h_; }
+
+ private:
+  DWORD instance_;
+  HSZ h_;
+};
+
+// Long enough for a busy server, short enough that a dead one does not hang the script.
+constexpr DWORD kDdeTimeoutMs = 10000;
+
+}  // namespace
+
+Win32Shell::~Win32Shell() {
+  DdeDisconnect();
+  if (ddeInstance_) DdeUninitialize(ddeInstance_);
+}
+
+bool Win32Shell::CreateShortcut(const ShortcutRequest& rq) {
+  if (!IsExistingFile(rq.target) || !ComReady()) return false;
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.outVoid())))
+    return false;
+  link->SetPath(rq.target.c_str());
+  if (!rq.icon.empty()) link->SetIconLocation(rq.icon.c_str(), 0);
+  if (!rq.workDir.empty()) link->SetWorkingDirectory(rq.workDir.c_str());
+  if (!rq.arguments.empty()) link->SetArguments(rq.arguments.c_str());
+  if (rq.hotKey > 0) link->SetHotkey(static_cast<WORD>(rq.hotKey));
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.outVoid()))) return false;
+  return SUCCEEDED(file->Save(Wide(rq.file).c_str(), TRUE));
+}
+
+bool Win32Shell::ClearClipboard() {
+  if (!OpenClipboard(nullptr)) return false;
+  const bool ok = EmptyClipboard() != FALSE;
+  CloseClipboard();
+  return ok;
+}
+
+bool Win32Shell::ChangeFontResource(const std::string& file, bool add) {
+  const bool ok = add ? AddFontResourceA(file.c_str()) > 0 : RemoveFontResourceA(file.c_str()) != FALSE;
+  // A hung window must not hang the script: each one gets a moment, then is skipped.
+  if (ok) SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 1000, nullptr);
+  return ok;
+}
+
+ShellPlatform::IconSave Win32Shell::SaveIconAsBitmap(const std::string& bitmapFile, const std::string& iconFile,
+                                                     int index, int size) {
+  char found[MAX_PATH] = {};
+  if (SearchPathA(nullptr, iconFile.c_str(), nullptr, MAX_PATH, found, nullptr) == 0 || !IsExistingFile(found))
+    return IconSave::NoIconFile;
+  IconHandle large, small;
+  if (ExtractIconExA(found, index, &large.h, &small.h, 1) == 0) return IconSave::Failed;
+  const HICON icon = size < 32 && small.h ? small.h : large.h;
+  if (!icon) return IconSave::Failed;
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return IconSave::Failed;
+  BITMAP bm{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+  const int w = bm.bmWidth, h = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (w <= 0 || h <= 0) return IconSave::Failed;
+
+  MemoryDc dc;
+  Dib own(w, h), out(size, size);
+  if (!dc.dc || !own.bitmap || !out.bitmap) return IconSave::Failed;
+  const HGDIOBJ old = SelectObject(dc.dc, own.bitmap);
+  const HBRUSH key = CreateSolidBrush(kIconKeyColour);
+  const RECT all{0, 0, w, h};
+  FillRect(dc.dc, &all, key);
+  DeleteObject(key);
+  DrawIconEx(dc.dc, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+  if (w != size || h != size) {
+    MemoryDc target;
+    const HGDIOBJ oldTarget = SelectObject(target.dc, out.bitmap);
+    SetStretchBltMode(target.dc, COLORONCOLOR);
+    StretchBlt(target.dc, 0, 0, size, size, dc.dc, 0, 0, w, h, SRCCOPY);
+    SetPixel(target.dc, 0, size - 1, kIconKeyColour);
+    SelectObject(target.dc, oldTarget);
+    SelectObject(dc.dc, old);
+    return SaveDib(out, bitmapFile) ? IconSave::Saved : IconSave::Failed;
+  }
+  SetPixel(dc.dc, 0, h - 1, kIconKeyColour);
+  SelectObject(dc.dc, old);
+  return SaveDib(own, bitmapFile) ? IconSave::Saved : IconSave::Failed;
+}
+
+bool Win32Shell::ShowHtmlHelp(const std::string& target) {
+  const HtmlHelpFn entry = HtmlHelpEntry();
+  if (!entry) return false;
+  // The file part must exist: the viewer would otherwise show its own error box.
+  const std::string file = target.substr(0, target.find("::/"));
+  if (!IsExistingFile(file)) return false;
+  entry(GetActiveWindow(), target.c_str(), 0 /* display topic */, 0);
+  return true;
+}
+
+bool Win32Shell::ShowWinHelp(const std::string& file, const std::string& macro) {
+  if (!IsExistingFile(file) || !(SystemHasProgram("winhlp32.exe") || SystemHasProgram("winhelp.exe"))) return false;
+  const HWND owner = GetActiveWindow();
+  if (!WinHelpA(owner, file.c_str(), HELP_CONTENTS, 0)) return false;
+  if (macro.empty()) return true;
+  return WinHelpA(owner, file.c_str(), HELP_COMMAND, reinterpret_cast<ULONG_PTR>(macro.c_str())) != FALSE;
+}
+
+bool Win32Shell::RegisterHotKey(WindowId window, const std::string& atomName, unsigned modifiers, int virtualKey,
+                                int& id) {
+  const ATOM atom = GlobalAddAtomA(atomName.c_str());
+  id = atom;
+  if (!atom) return false;
+  if (::RegisterHotKey(reinterpret_cast<HWND>(window), atom, modifiers, static_cast<UINT>(virtualKey))) return true;
+  GlobalDeleteAtom(atom);
+  id = 0;
+  return false;
+}
+
+void Win32Shell::UnregisterHotKey(WindowId window, int id) {
+  ::UnregisterHotKey(reinterpret_cast<HWND>(window), id);
+  GlobalDeleteAtom(static_cast<ATOM>(id));
+}
+
+bool Win32Shell::DdeConnect(const std::string& service, const std::string& topic) {
+  DdeDisconnect();
+  if (!ddeInstance_) {
+    DWORD instance = 0;
+    if (DdeInitializeA(&instance, DdeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
+    ddeInstance_ = instance;
+  }
+  const DdeString s(ddeInstance_, service), t(ddeInstance_, topic);
+  conversation_ = ::DdeConnect(ddeInstance_, s.get(), t.get(), nullptr);
+  return conversation_ != nullptr;
+}
+
+bool Win32Shell::DdePoke(const std::string& item, const std::string& data) {
+  if (!conversation_) return false;
+  const DdeString i(ddeInstance_, item);
+  std::vector<BYTE> bytes(data.begin(), data.end());
+  bytes.push_back(0);
+  return DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_),
+                              i.get(), CF_TEXT, XTYP_POKE, kDdeTimeoutMs, nullptr) != nullptr;
+}
+
+bool Win32Shell::DdeExecute(const std::string& macro) {
+  if (!conversation_) return false;
+  std::vector<BYTE> bytes(macro.begin(), macro.end());
+  bytes.push_back(0);
+  return DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_),
+                              nullptr, 0, XTYP_EXECUTE, kDdeTimeoutMs, nullptr) != nullptr;
+}
+
+void Win32Shell::DdeDisconnect() {
+  if (conversation_) ::DdeDisconnect(static_cast<HCONV>(conversation_));
+  conversation_ = nullptr;
+}
+
+}  // namespace taluma
