@@ -5,6 +5,7 @@
 
 #include "win32/StartupWin.h"
 #include "win32/Win32CorePlatform.h"
+#include "win32/Win32Files.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -13,6 +14,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // What the script's statements ask of the system goes through this one object.
   taluma::Win32CorePlatform platform;
   taluma::SetPlatform(&platform);
+  taluma::Win32Files files(platform);
+  taluma::Install(&files);
+  taluma::Win32SystemInfo systemInfo;
+  taluma::Install(&systemInfo);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -17,12 +17,12 @@ constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
     {"ELSE", 11, ElseCommand},
     {"END", 14, EndCommand},
     {"EXIT", 17, ExitCommand},
-    {"DIRECTORY", 21, NotYetBuilt},  // file family
+    {"DIRECTORY", 21, DirectoryCommand},
     {"CLIPBOARD", 30, NotYetBuilt},  // other system commands
     {"DDE", 38, NeedsDialog},
     {"ELSIF", 40, ElsifCommand},
     {"EXITWIN", 45, NotYetBuilt},    // process family
-    {"BINFILE", 52, NotYetBuilt},    // file family
+    {"BINFILE", 52, BinfileCommand},
     {"EXTERNAL", 58, NotYetBuilt},   // extension libraries
     {"ERROR", 66, ErrorCommand},
     });
@@ -36,7 +36,7 @@ constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
     {"IF", 10, IfCommand},
     {"INFO", 12, InfoCommand},
     {"INIFILE", 16, NotYetBuilt},   // registry and INI family
-    {"FILE", 19, NotYetBuilt},      // file family
+    {"FILE", 19, FileCommand},
     {"LIST", 23, ListCommand},
     {"LINK", 27, NotYetBuilt},      // other system commands
     {"FONT", 31, NotYetBuilt},

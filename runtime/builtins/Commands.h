@@ -33,6 +33,11 @@ void PlayCommand(Statement&);
 void RandomCommand(Statement&);
 void TraceCommand(Statement&);
 
+// Files, folders and binary files.
+void FileCommand(Statement&);
+void DirectoryCommand(Statement&);
+void BinfileCommand(Statement&);
+
 // Families that come later: recognised now, error 1 until they exist.
 void NotYetBuilt(Statement&);
 // HOTKEY and DDE: error 22 with no dialog open.

@@ -80,9 +80,9 @@ bool CallExternalFunction(std::string_view, ArgCursor&, std::string&) { return f
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
 
 std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
-  static const std::array<std::span<const FunctionEntry>, 6> families = {
+  static const std::array<std::span<const FunctionEntry>, 7> families = {
       CoreFunctions(),  StringFunctions(),   LogicFunctions(),
-      NumberFunctions(), DateTimeFunctions(), ListFunctions()};
+      NumberFunctions(), DateTimeFunctions(), ListFunctions(), FileFunctions()};
   return families;
 }
 

@@ -74,5 +74,6 @@ std::span<const FunctionEntry> LogicFunctions();
 std::span<const FunctionEntry> NumberFunctions();
 std::span<const FunctionEntry> DateTimeFunctions();
 std::span<const FunctionEntry> ListFunctions();
+std::span<const FunctionEntry> FileFunctions();
 
 }  // namespace taluma
