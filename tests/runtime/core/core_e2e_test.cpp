@@ -11,6 +11,10 @@
 //   file out.txt "text"          a file the run must leave, with its whole content
 //   filehas out.txt "line"       a file the run must leave, with this line in it
 //   nofile out.txt              a file the run must not leave
+//   filestarts out.bin "text"    a file the run must leave, beginning with these bytes
+//   dir a\b                     a folder the run must leave; nodir: one it must not
+//   attr f.txt "RH"             the file's R, H, S and A attribute letters, read by this process
+//   stamp f.txt "03:04:04"      the file's last-write time of day (local), read by this process
 #include <windows.h>
 
 #include <filesystem>
@@ -107,6 +111,29 @@ std::string Slurp(const std::string& path) {
   return out.str();
 }
 
+std::string AttributeText(const std::string& path) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return "<none>";
+  std::string out;
+  if (a & FILE_ATTRIBUTE_READONLY) out += 'R';
+  if (a & FILE_ATTRIBUTE_HIDDEN) out += 'H';
+  if (a & FILE_ATTRIBUTE_SYSTEM) out += 'S';
+  if (a & FILE_ATTRIBUTE_ARCHIVE) out += 'A';
+  return out;
+}
+
+std::string StampText(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  FILETIME local;
+  SYSTEMTIME st;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st))
+    return "<none>";
+  char text[32];
+  snprintf(text, sizeof text, "%02u:%02u:%02u", st.wHour, st.wMinute, st.wSecond);
+  return text;
+}
+
 class CoreE2E : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
@@ -151,7 +178,8 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       RunAndWait(rest, dir);
     } else if (kind == "window") {
       windows.push_back(std::make_unique<TestWindow>(rest));
-    } else if (kind == "file" || kind == "filehas" || kind == "nofile") {
+    } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "filestarts" || kind == "dir" ||
+               kind == "nodir" || kind == "attr" || kind == "stamp") {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
@@ -178,13 +206,22 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     const std::string kind = e.substr(0, space), rest = e.substr(space + 1);
     const std::size_t space2 = rest.find(' ');
     const std::string path = dir + rest.substr(0, space2);
-    if (kind == "nofile") {
+    if (kind == "nofile" || kind == "nodir") {
       EXPECT_FALSE(std::filesystem::exists(path)) << e;
+      continue;
+    }
+    if (kind == "dir") {
+      EXPECT_TRUE(std::filesystem::is_directory(path)) << e;
+      continue;
+    }
+    if (kind == "attr" || kind == "stamp") {
+      EXPECT_EQ(kind == "attr" ? AttributeText(path) : StampText(path), Unescape(rest.substr(space2 + 1))) << e;
       continue;
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << e;
     const std::string content = Slurp(path), want = Unescape(rest.substr(space2 + 1));
     if (kind == "file") EXPECT_EQ(content, want) << e;
+    else if (kind == "filestarts") EXPECT_EQ(content.substr(0, want.size()), want) << e;
     else EXPECT_NE(("\r\n" + content).find("\r\n" + want + "\r\n"), std::string::npos) << e << "\n" << content;
   }
   std::error_code ignored;
