@@ -11,6 +11,7 @@
 #include "win32/Win32Libraries.h"
 #include "win32/Win32Processes.h"
 #include "win32/Win32Shell.h"
+#include "win32/Win32Files.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -31,6 +32,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::Install(&libraries);
   taluma::Win32Shell shell;
   taluma::Install(&shell);
+  taluma::Win32Files files(platform);
+  taluma::Install(&files);
+  taluma::Win32SystemInfo systemInfo;
+  taluma::Install(&systemInfo);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -17,13 +17,13 @@ constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
     {"ELSE", 11, ElseCommand},
     {"END", 14, EndCommand},
     {"EXIT", 17, ExitCommand},
-    {"DIRECTORY", 21, NotYetBuilt},  // file family
-    {"CLIPBOARD", 30, ClipboardCommand},  // other system commands
+    {"DIRECTORY", 21, DirectoryCommand},
+    {"CLIPBOARD", 30, ClipboardCommand},
     {"DDE", 38, DdeCommand},
     {"ELSIF", 40, ElsifCommand},
     {"EXITWIN", 45, ExitWinCommand},
-    {"BINFILE", 52, NotYetBuilt},    // file family
-    {"EXTERNAL", 58, ExternalCommand},  // extension libraries
+    {"BINFILE", 52, BinfileCommand},
+    {"EXTERNAL", 58, ExternalCommand},
     {"ERROR", 66, ErrorCommand},
     });
 static_assert(kUpToE.Consistent());
@@ -36,7 +36,7 @@ constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
     {"IF", 10, IfCommand},
     {"INFO", 12, InfoCommand},
     {"INIFILE", 16, IniFileCommand},
-    {"FILE", 19, NotYetBuilt},      // file family
+    {"FILE", 19, FileCommand},
     {"LIST", 23, ListCommand},
     {"LINK", 27, LinkCommand},      // other system commands
     {"FONT", 31, FontCommand},

@@ -65,6 +65,10 @@ void HtmlHelpCommand(Statement&);
 void WinHelpCommand(Statement&);
 void HotKeyCommand(Statement&);  // error 22 while no dialog is open
 void DdeCommand(Statement&);     // likewise
+// Files, folders and binary files.
+void FileCommand(Statement&);
+void DirectoryCommand(Statement&);
+void BinfileCommand(Statement&);
 
 // Families that come later: recognised now, error 1 until they exist.
 void NotYetBuilt(Statement&);

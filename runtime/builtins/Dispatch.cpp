@@ -77,10 +77,10 @@ const FunctionEntry* FindFunction(std::string_view upperName) {
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
 
 std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
-  static const std::array<std::span<const FunctionEntry>, 11> families = {
+  static const std::array<std::span<const FunctionEntry>, 12> families = {
       CoreFunctions(),     StringFunctions(),  LogicFunctions(),   NumberFunctions(),
       DateTimeFunctions(), ListFunctions(),    RegistryFunctions(), WindowFunctions(),
-      InteractionFunctions(), ProcessFunctions(), LibraryFunctions()};
+      InteractionFunctions(), ProcessFunctions(), LibraryFunctions(), FileFunctions()};
   return families;
 }
 

@@ -79,5 +79,6 @@ std::span<const FunctionEntry> WindowFunctions();
 std::span<const FunctionEntry> InteractionFunctions();
 std::span<const FunctionEntry> ProcessFunctions();
 std::span<const FunctionEntry> LibraryFunctions();
+std::span<const FunctionEntry> FileFunctions();
 
 }  // namespace taluma

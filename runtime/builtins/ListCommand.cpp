@@ -2,6 +2,8 @@
 // occurrence in the packed keyword string. Reaches the system only through the platform interface.
 #include "builtins/ListCommand.h"
 
+#include "builtins/FileText.h"
+
 #include "language/Numbers.h"
 #include "language/Lists.h"
 #include "language/Lookups.h"
@@ -18,10 +20,6 @@ struct ListOp {
   ListRef ref;
   ListAccess& list;
 };
-
-// System file attribute bits, as directory searches report them.
-constexpr std::uint32_t kReadOnly = 0x1, kHidden = 0x2, kSystem = 0x4, kDirectory = 0x10, kArchive = 0x20,
-                        kNormal = 0x80, kTemporary = 0x100, kCompressed = 0x800, kOffline = 0x1000;
 
 // Replaces the items; the current index is kept unless `resetIndex`.
 void ReplaceItems(ListAccess& list, const std::vector<std::string>& items, bool resetIndex) {
@@ -120,25 +118,7 @@ void SaveFile(ListOp& op) {
   op.list.SetIndex(0);
 }
 
-std::string AttributeLetters(std::uint32_t a) {
-  static constexpr struct {
-    std::uint32_t bit;
-    char letter;
-  } kLetters[] = {{kReadOnly, 'R'}, {kHidden, 'H'},    {kSystem, 'S'},     {kDirectory, 'D'}, {kArchive, 'A'},
-                  {kNormal, 'N'},   {kTemporary, 'T'}, {kCompressed, 'C'}, {kOffline, 'O'}};
-  std::string out;
-  for (const auto& l : kLetters)
-    if (a & l.bit) out += l.letter;
-  return out;
-}
-
-struct FileListRequest {
-  std::uint32_t filter = 0;
-  bool recursive = false, dirsOnly = false;
-  bool full = false, target = false, time = false, attrs = false, size = false;
-};
-
-void FileListSearch(ListAccess& list, const std::string& path, const FileListRequest& rq, int depth) {
+void FileListSearch(ListAccess& list, const std::string& path, const FileSearchLetters& rq, int depth) {
   FilePlatform& files = Files();
   std::string pattern, prefix;
   if (files.IsDirectory(path)) {
@@ -151,14 +131,12 @@ void FileListSearch(ListAccess& list, const std::string& path, const FileListReq
     prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   }
   const char sep = CurrentSettings().fieldSep;
-  const std::uint32_t special = kHidden | kSystem | kDirectory;
   for (const DirEntry& e : files.FindFiles(pattern)) {
     // The search finds hidden, system and directory entries only when the filter asks for them.
-    if ((e.attributes & special & ~rq.filter) != 0) continue;
+    if (!SearchEligible(e.attributes, rq.filter)) continue;
     if (e.name.empty() || e.name[0] == '.') continue;
-    const bool isDir = (e.attributes & kDirectory) != 0;
-    const bool accepted = rq.filter == 0 || (rq.dirsOnly ? isDir : (e.attributes & rq.filter) != 0);
-    if (!accepted) continue;
+    const bool isDir = (e.attributes & kAttrDirectory) != 0;
+    if (!SearchAccepts(e.attributes, rq)) continue;
     const std::string full = prefix + e.name;
     std::string item;
     auto field = [&](const std::string& v) {
@@ -180,24 +158,7 @@ void FileListSearch(ListAccess& list, const std::string& path, const FileListReq
 void FileList(ListOp& op) {
   const std::string path = RequiredArg(op.s.args);
   if (HasError()) return;
-  FileListRequest rq;
-  for (char c : Upper(NextArg(op.s.args))) {
-    switch (c) {
-      case '*': rq.recursive = rq.dirsOnly = true; rq.filter |= kDirectory; break;
-      case 'D': rq.dirsOnly = true; rq.filter |= kDirectory; break;
-      case 'A': rq.filter |= kArchive; break;
-      case 'H': rq.filter |= kHidden; break;
-      case 'N': rq.filter |= kNormal; break;
-      case 'R': rq.filter |= kReadOnly; break;
-      case 'S': rq.filter |= kSystem; break;
-      case 'F': rq.full = true; break;
-      case 'L': rq.target = true; break;
-      case 'T': rq.time = true; break;
-      case 'Y': rq.attrs = true; break;
-      case 'Z': rq.size = true; break;
-      default: break;
-    }
-  }
+  FileSearchLetters rq = ParseFileSearchLetters(NextArg(op.s.args));
   if (!rq.target && !rq.time && !rq.size) rq.full = true;
   FileListSearch(op.list, path, rq, 0);
   op.list.SetIndex(0);

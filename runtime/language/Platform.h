@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,28 @@ struct DirEntry {
   std::uint32_t attributes = 0;
   std::uint64_t size = 0;
   double modified = 0;  // date-time number, local time
+};
+
+// An open byte file (a binary file slot's file). Every call reports failure instead of throwing.
+class ByteFile {
+ public:
+  virtual ~ByteFile() = default;
+  virtual bool Read(std::size_t count, std::string& out) = 0;  // up to count bytes
+  virtual bool Write(const std::string& bytes) = 0;
+  virtual bool Seek(std::uint64_t position) = 0;
+  virtual bool Position(std::uint64_t& out) = 0;
+  virtual bool Size(std::uint64_t& out) = 0;
+};
+enum class ByteOpenMode { Read, Write, Create, Append };
+
+// The shell's file operations, by the shell's own numbers.
+enum class ShellOp { Move = 1, Copy = 2, Delete = 3 };
+
+// A resource type or name: a number when `isId`, else a name.
+struct ResourceRef {
+  bool isId = false;
+  unsigned id = 0;
+  std::string name;
 };
 
 struct Rect {
@@ -106,6 +129,30 @@ class FilePlatform {
   // Every entry matching `pattern` (hidden, system and directories included): callers filter.
   virtual std::vector<DirEntry> FindFiles(const std::string& /*pattern*/) { return {}; }
   virtual std::string ShortcutTarget(const std::string& /*path*/) { return {}; }
+
+  // One shell operation on every source (wildcards allowed) to the target, with the shell's flag
+  // bits; `showErrors` lets the shell own its windows by the runtime's window. True only when every
+  // part of it succeeded.
+  virtual bool ShellFileOperation(ShellOp /*op*/, const std::vector<std::string>& /*sources*/,
+                                  const std::string& /*target*/, unsigned /*flags*/, bool /*showErrors*/) {
+    return false;
+  }
+  virtual bool CreateFolder(const std::string& path);  // one level; false when it exists
+  virtual bool ChangeFolder(const std::string& path);
+  virtual bool ReadAttributes(const std::string& /*path*/, std::uint32_t& /*out*/) { return false; }
+  virtual bool WriteAttributes(const std::string& /*path*/, std::uint32_t /*attributes*/) { return false; }
+  // The last-write stamp (local date-time number) of a file that can be opened for writing.
+  virtual bool FileWriteTime(const std::string& /*path*/, double& /*out*/) { return false; }
+  virtual bool SetFileWriteTime(const std::string& /*path*/, double /*localDateTime*/) { return false; }
+  // nullptr when the file cannot be opened that way. The default uses the C library.
+  virtual std::unique_ptr<ByteFile> OpenByteFile(const std::string& path, ByteOpenMode mode);
+  // One of the program's own resources; false when it has none of that type and name.
+  virtual bool ReadResource(const ResourceRef& /*type*/, const ResourceRef& /*name*/, std::string& /*out*/) {
+    return false;
+  }
+  virtual std::string ShortPathName(const std::string& /*path*/) { return {}; }
+  // The current folder of a drive letter; '@' for the current drive.
+  virtual std::string CurrentFolder(char drive);
 };
 
 // Registry value types as the system numbers them.

@@ -79,6 +79,21 @@ void RecordingPlatform::ShowMessage(const std::string& text, const std::string& 
   events.push_back(std::string(what) + " " + title + "|" + text);
 }
 
+bool RecordingPlatform::ShellFileOperation(ShellOp op, const std::vector<std::string>& sources,
+                                           const std::string& target, unsigned flags, bool showErrors) {
+  static const char* const kOps[] = {"", "move", "copy", "delete"};
+  std::string names;
+  bool fail = false;
+  for (const std::string& s : sources) {
+    names += (names.empty() ? "" : "|") + s;
+    fail = fail || s == "fail";
+  }
+  events.push_back(std::string("shell ") + kOps[static_cast<int>(op)] + " " + names +
+                   (op == ShellOp::Delete ? "" : " -> " + target) + " " + std::to_string(flags) +
+                   (showErrors ? " owned" : ""));
+  return !fail;
+}
+
 void RecordingPlatform::Beep(int type) { events.push_back("beep " + std::to_string(type)); }
 
 void RecordingPlatform::PlaySoundFile(const std::string& file, bool wait) {

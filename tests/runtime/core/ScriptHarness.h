@@ -43,6 +43,10 @@ class RecordingPlatform : public Platform {
   bool Modules(std::int64_t processId, std::vector<std::string>& out) override;
   bool ClipboardText(std::string& out) override;
   bool SetClipboardText(const std::string& text) override;
+  // "shell copy a|b -> t 148": the operation, its sources joined by '|', target and flags; it succeeds
+  // unless a source is named "fail".
+  bool ShellFileOperation(ShellOp op, const std::vector<std::string>& sources, const std::string& target,
+                          unsigned flags, bool showErrors) override;
 
  private:
   struct FakeTimer {

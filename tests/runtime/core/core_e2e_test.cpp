@@ -22,6 +22,10 @@
 //   samefile a.txt b.txt        two files the run must leave, with the same content
 //   noprocess taltarget.exe     no process of that name may be left running after the run
 //   bmp out.bmp 32 32           a 24-bit bitmap of that size whose bottom-left pixel is the icon key colour
+//   filestarts out.bin "text"    a file the run must leave, beginning with these bytes
+//   dir a\b                     a folder the run must leave; nodir: one it must not
+//   attr f.txt "RH"             the file's R, H, S and A attribute letters, read by this process
+//   stamp f.txt "03:04:04"      the file's last-write time of day (local), read by this process
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -271,6 +275,29 @@ std::string Slurp(const std::string& path) {
   return out.str();
 }
 
+std::string AttributeText(const std::string& path) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return "<none>";
+  std::string out;
+  if (a & FILE_ATTRIBUTE_READONLY) out += 'R';
+  if (a & FILE_ATTRIBUTE_HIDDEN) out += 'H';
+  if (a & FILE_ATTRIBUTE_SYSTEM) out += 'S';
+  if (a & FILE_ATTRIBUTE_ARCHIVE) out += 'A';
+  return out;
+}
+
+std::string StampText(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  FILETIME local;
+  SYSTEMTIME st;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st))
+    return "<none>";
+  char text[32];
+  snprintf(text, sizeof text, "%02u:%02u:%02u", st.wHour, st.wMinute, st.wSecond);
+  return text;
+}
+
 class CoreE2E : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
@@ -319,7 +346,8 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     } else if (kind == "helper") {
       EXPECT_TRUE(CopyFileA((WinPath(HELPER_DIR) + "\\" + rest).c_str(), (dir + rest).c_str(), FALSE)) << e;
     } else if (kind == "file" || kind == "filehas" || kind == "nofile" || kind == "samefile" ||
-               kind == "noprocess" || kind == "reg" || kind == "regexport" || kind == "bmp") {
+               kind == "noprocess" || kind == "reg" || kind == "regexport" || kind == "bmp" ||
+               kind == "filestarts" || kind == "dir" || kind == "nodir" || kind == "attr" || kind == "stamp") {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
@@ -407,13 +435,22 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       EXPECT_EQ(bmp.substr(data, 3), std::string("\x81\x81\x01", 3)) << e;
       continue;
     }
-    if (kind == "nofile") {
+    if (kind == "nofile" || kind == "nodir") {
       EXPECT_FALSE(std::filesystem::exists(path)) << e;
+      continue;
+    }
+    if (kind == "dir") {
+      EXPECT_TRUE(std::filesystem::is_directory(path)) << e;
+      continue;
+    }
+    if (kind == "attr" || kind == "stamp") {
+      EXPECT_EQ(kind == "attr" ? AttributeText(path) : StampText(path), Unescape(rest.substr(space2 + 1))) << e;
       continue;
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << e;
     const std::string content = Slurp(path), want = Unescape(rest.substr(space2 + 1));
     if (kind == "file") EXPECT_EQ(content, want) << e;
+    else if (kind == "filestarts") EXPECT_EQ(content.substr(0, want.size()), want) << e;
     else EXPECT_NE(("\r\n" + content).find("\r\n" + want + "\r\n"), std::string::npos) << e << "\n" << content;
   }
   std::error_code ignored;

@@ -35,7 +35,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.setup << "%R = " << c.expression; }
 
 // A label function that shows its first two arguments: what a call left in the line.
-constexpr const char* kShowArgs = "GOTO go\n:F\nEXIT %1-%2\n:go";
+constexpr const char* kShowArgs = "GOTO go\n:FN\nEXIT %1-%2\n:go";
 
 class Functions : public ::testing::TestWithParam<Case> {};
 
@@ -52,9 +52,9 @@ TEST_P(Functions, GiveTheirResult) {
 const Case kDispatch[] = {
     {"@up(abc)", "ABC"},                 // a leading part of a name selects it
     {"@Upper(aBc)", "ABC"},
-    // An unread argument stays in the line: here it becomes F's second one.
-    {"@F(@upper(a,b))", "A-b)", 0, true, kShowArgs},
-    {"@F(@upper(a, b ), c)", "A-b ", 0, true, kShowArgs},
+    // An unread argument stays in the line: here it becomes FN's second one.
+    {"@FN(@upper(a,b))", "A-b)", 0, true, kShowArgs},
+    {"@FN(@upper(a, b ), c)", "A-b ", 0, true, kShowArgs},
     {"@upper( a b )", "A B "},
     {"@upper(@lower(AB)@len(xyz))", "AB3"},
     {"@len(\"a,b\")", "3"},
@@ -66,7 +66,7 @@ const Case kDispatch[] = {
     {"@upper(abc", "", 24},
     {"@filedlg()", "", 22},              // needs a dialog
     {"@focus()", "", 22},
-    {"<@F(1,2)>", "<1+2>", 0, true, "GOTO go\n:F\nEXIT %1+%2\n:go"},
+    {"<@FN(1,2)>", "<1+2>", 0, true, "GOTO go\n:FN\nEXIT %1+%2\n:go"},
 };
 INSTANTIATE_TEST_SUITE_P(Dispatch, Functions, ::testing::ValuesIn(kDispatch));
 
@@ -154,8 +154,8 @@ const Case kLogic[] = {
     {"@equal(abc,ABC,EXACT)", ""},
     {"@equal(abc,abc,exact)", "1"},
     {"@equal(,)", "1"},
-    {"@F(@equal(1,1,EXACT))", "1-EXACT)", 0, true, kShowArgs},  // two numbers: the option is not read
-    {"@F(@equal(a,A,EXACT))", "-", 0, true, kShowArgs},
+    {"@FN(@equal(1,1,EXACT))", "1-EXACT)", 0, true, kShowArgs},  // two numbers: the option is not read
+    {"@FN(@equal(a,A,EXACT))", "-", 0, true, kShowArgs},
     {"@greater(10,9)", "1"},
     {"@greater(10,9x)", ""},
     {"@greater(b,A)", "1"},
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Logic, Functions, ::testing::ValuesIn(kLogic));
 const Case kIntegers[] = {
     {"@sum(1,2,3)", "6"},
     {"@sum(1,x,3)", "1", 0, false},
-    {"@F(@sum(1,,3))", "1-3)", 0, true, kShowArgs},  // the empty argument ends the list
+    {"@FN(@sum(1,,3))", "1-3)", 0, true, kShowArgs},  // the empty argument ends the list
     {"@sum(2147483647,1)", "-2147483648"},
     {"@sum($10,-1)", "15"},
     {"@succ(41)", "42"},

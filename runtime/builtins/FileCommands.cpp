@@ -1,0 +1,247 @@
+// FILE, DIRECTORY and BINFILE: copying, moving, deleting and stamping files, folders, and the four
+// binary file slots. The text handling is in FileText; the system is reached through Files().
+#include <array>
+
+#include "builtins/ByteSlots.h"
+#include "builtins/Commands.h"
+#include "builtins/FileText.h"
+#include "language/DateTime.h"
+#include "language/Platform.h"
+#include "language/Runtime.h"
+#include "language/Settings.h"
+#include "language/Values.h"
+
+namespace taluma {
+namespace {
+
+std::array<std::unique_ptr<ByteFile>, kByteSlots>& Slots() {
+  static std::array<std::unique_ptr<ByteFile>, kByteSlots> slots;
+  return slots;
+}
+
+// Flag words follow as separate arguments until the first empty one. A word that is not one is
+// error 14, and then the operation does not run: a misspelt CONFIRM must not delete unasked.
+bool ReadFlagWords(Statement& s, ShellFlags& flags) {
+  for (;;) {
+    const std::string word = Upper(NextArg(s.args));
+    if (word.empty()) return true;
+    if (!ApplyFlagWord(word, flags)) {
+      SetError(kErrBadCommandArg);
+      return false;
+    }
+  }
+}
+
+void RunShell(Statement& s, ShellOp op, const std::vector<std::string>& sources, const std::string& target,
+              unsigned startFlags) {
+  ShellFlags flags{startFlags, false};
+  if (!ReadFlagWords(s, flags)) return;
+  Rt().okFlag = !sources.empty() && Files().ShellFileOperation(op, sources, target, flags.flags, flags.showErrors);
+}
+
+void SetDate(Statement& s, const std::string& file) {
+  const std::string timeText = NextArg(s.args);
+  const std::string dateText = NextArg(s.args);
+  double stamp = 0;
+  if (!Files().FileWriteTime(file, stamp)) {
+    Rt().okFlag = false;
+    return;
+  }
+  double day = static_cast<double>(static_cast<long long>(stamp));
+  double time = stamp - day;
+  const Settings& settings = CurrentSettings();
+  if (auto t = ParseTime(timeText, settings)) time = *t;
+  if (auto d = ParseDate(dateText, settings, CurrentYear())) day = *d;
+  Rt().okFlag = Files().SetFileWriteTime(file, TwoSecondStamp(day + time));
+}
+
+void SetAttr(Statement& s, const std::string& file) {
+  const std::string letters = NextArg(s.args);
+  std::uint32_t attributes = 0;
+  if (!Files().ReadAttributes(file, attributes)) {
+    Rt().okFlag = false;
+    return;
+  }
+  bool bad = false;
+  attributes = ApplyAttributeLetters(attributes, letters, bad);
+  if (bad) SetError(kErrBadFunctionArg);
+  Rt().okFlag = Files().WriteAttributes(file, attributes);
+}
+
+// Tries the folder, and when that fails its parent first and then the folder again.
+bool CreateFolderTree(const std::string& path, int depth) {
+  if (Files().CreateFolder(path)) return true;
+  const std::size_t cut = path.find_last_of('\\');
+  if (cut == std::string::npos || cut == 0 || depth > 255) return false;
+  CreateFolderTree(path.substr(0, cut), depth + 1);
+  return Files().CreateFolder(path);
+}
+
+void BinOpen(int handle, const std::string& file, const std::string& modeWord) {
+  if (file.empty()) {
+    SetError(kErrMissingArgument);
+    return;
+  }
+  constexpr PackedWords kModes{"READWRITECREATEAPPEND"};
+  ByteOpenMode mode;
+  switch (kModes.Find(Upper(modeWord))) {
+    case 0:
+      if (!modeWord.empty()) {
+        SetError(kErrBadCommandArg);
+        return;
+      }
+      mode = ByteOpenMode::Read;
+      break;
+    case kModes["READ"]: mode = ByteOpenMode::Read; break;
+    case kModes["WRITE"]: mode = ByteOpenMode::Write; break;
+    case kModes["CREATE"]: mode = ByteOpenMode::Create; break;
+    case kModes["APPEND"]: mode = ByteOpenMode::Append; break;
+    default: SetError(kErrBadCommandArg); return;
+  }
+  // The slot's earlier file is closed first, so nothing written to it is lost with its handle.
+  SetByteSlot(handle, nullptr);
+  auto opened = Files().OpenByteFile(file, mode);
+  Rt().okFlag = opened != nullptr;
+  SetByteSlot(handle, std::move(opened));
+}
+
+void BinSeek(ByteFile* f, const std::string& where) {
+  std::uint64_t position = 0;
+  bool ok = f != nullptr;
+  if (ok && Upper(where) == "END") {
+    ok = f->Size(position);
+  } else {
+    const std::int32_t n = ReadInt(where);
+    position = (n == kNotANumber || n < 0) ? 0 : static_cast<std::uint64_t>(n);
+  }
+  Rt().okFlag = ok && f->Seek(position);
+}
+
+void BinWrite(ByteFile* f, const std::string& formatWord, const std::string& data) {
+  if (data.empty()) {
+    SetError(kErrMissingArgument);
+    return;
+  }
+  constexpr PackedWords kFormats{"TEXTBINARYHEX"};
+  std::string bytes;
+  switch (kFormats.Find(Upper(formatWord))) {
+    case kFormats["TEXT"]: bytes = data; break;
+    case kFormats["BINARY"]:
+    case kFormats["HEX"]: {
+      bool bad = false;
+      bytes = BytesFromNumbers(data, kFormats.Find(Upper(formatWord)) == kFormats["HEX"],
+                               CurrentSettings().fieldSep, bad);
+      if (bad) SetError(kErrNumberConversion);
+      break;
+    }
+    default: SetError(kErrBadCommandArg); return;
+  }
+  Rt().okFlag = f != nullptr && f->Write(bytes);
+}
+
+ResourceRef ResourceOf(const std::string& text) {
+  const std::int32_t n = ReadInt(text);
+  if (!Trimmed(text).empty() && n != kNotANumber && n >= 0 && n <= 0xFFFF)
+    return {true, static_cast<unsigned>(n), {}};
+  return {false, 0, text};
+}
+
+void SaveResource(const std::string& type, const std::string& name, const std::string& file) {
+  if (name.empty() || file.empty()) {
+    SetError(kErrMissingArgument);
+    return;
+  }
+  std::string bytes;
+  if (!Files().ReadResource(ResourceOf(type), ResourceOf(name), bytes)) {
+    SetError(kErrResource);
+    return;
+  }
+  // Written beside and renamed over the target: a failed write never leaves half a file.
+  if (!Files().WriteFileReplacing(file, bytes)) SetError(kErrBadCommandArg);
+}
+
+}  // namespace
+
+ByteFile* ByteSlot(int handle) {
+  return handle >= 1 && handle <= kByteSlots ? Slots()[static_cast<std::size_t>(handle - 1)].get() : nullptr;
+}
+
+void SetByteSlot(int handle, std::unique_ptr<ByteFile> file) {
+  if (handle >= 1 && handle <= kByteSlots) Slots()[static_cast<std::size_t>(handle - 1)] = std::move(file);
+}
+
+void CloseAllByteSlots() {
+  for (auto& slot : Slots()) slot.reset();
+}
+
+void FileCommand(Statement& s) {
+  const std::string op = Upper(RequiredArg(s.args));
+  if (HasError()) return;
+  const std::string source = RequiredArg(s.args);
+  if (HasError()) return;
+  constexpr PackedWords kOps{"COPYRENAMEDELETESETDATESETATTR"};
+  switch (kOps.Find(op)) {
+    case kOps["COPY"]:
+    case kOps["RENAME"]: {
+      std::string target = RequiredArg(s.args);
+      if (HasError()) return;
+      const bool copy = kOps.Find(op) == kOps["COPY"];
+      if (!copy) target = RenameTarget(source, target);
+      RunShell(s, copy ? ShellOp::Copy : ShellOp::Move, SourceNames(source), target, kFileOpFlags);
+      return;
+    }
+    case kOps["DELETE"]: RunShell(s, ShellOp::Delete, SourceNames(source), {}, kFileOpFlags); return;
+    case kOps["SETDATE"]: SetDate(s, source); return;
+    case kOps["SETATTR"]: SetAttr(s, source); return;
+    default: SetError(kErrBadCommandArg); return;
+  }
+}
+
+void DirectoryCommand(Statement& s) {
+  const std::string op = Upper(RequiredArg(s.args));
+  if (HasError()) return;
+  const std::string folder = RequiredArg(s.args);
+  if (HasError()) return;
+  constexpr PackedWords kOps{"CREATECHANGEDELETERENAME"};
+  switch (kOps.Find(op)) {
+    case kOps["CREATE"]: Rt().okFlag = CreateFolderTree(folder, 0); return;
+    case kOps["CHANGE"]: Rt().okFlag = Files().ChangeFolder(folder); return;
+    case kOps["DELETE"]: RunShell(s, ShellOp::Delete, {folder}, {}, kDirOpFlags); return;
+    case kOps["RENAME"]: {
+      const std::string target = RequiredArg(s.args);
+      if (HasError()) return;
+      RunShell(s, ShellOp::Move, {folder}, target, kDirOpFlags);
+      return;
+    }
+    default: SetError(kErrBadCommandArg); return;
+  }
+}
+
+void BinfileCommand(Statement& s) {
+  const std::string op = Upper(RequiredArg(s.args));
+  if (HasError()) return;
+  const std::string handleText = RequiredArg(s.args);
+  if (HasError()) return;
+  const std::string third = NextArg(s.args);
+  const std::string fourth = NextArg(s.args);
+  constexpr PackedWords kOps{"OPENCLOSEEKWRITESAVERES"};
+  const std::size_t which = kOps.Find(op);
+  if (which == kOps["SAVERES"]) {
+    SaveResource(handleText, third, fourth);
+    return;
+  }
+  const std::int32_t handle = ReadInt(handleText);
+  if (handle < 1 || handle > kByteSlots) {
+    SetError(kErrBadCommandArg);
+    return;
+  }
+  switch (which) {
+    case kOps["OPEN"]: BinOpen(handle, third, fourth); return;
+    case kOps["CLOSE"]: SetByteSlot(handle, nullptr); return;
+    case kOps["SEEK"]: BinSeek(ByteSlot(handle), third); return;
+    case kOps["WRITE"]: BinWrite(ByteSlot(handle), third, fourth); return;
+    default: SetError(kErrBadCommandArg); return;
+  }
+}
+
+}  // namespace taluma

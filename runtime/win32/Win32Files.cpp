@@ -1,0 +1,268 @@
+#include "win32/Win32Files.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <uxtheme.h>
+
+#include <cstdio>
+
+#include "language/DateTime.h"
+
+namespace taluma {
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE h) : h_(h) {}
+  ~FileHandle() {
+    if (valid()) CloseHandle(h_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+// The shell documents only full paths as defined, so every name is made full first; wildcards in
+// the last part survive this.
+std::string FullPath(const std::string& path) {
+  char buf[MAX_PATH * 4];
+  const DWORD n = GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
+  return n == 0 || n >= sizeof buf ? path : std::string(buf, n);
+}
+
+// Names one after another, each ended by a NUL, the list ended by one more.
+std::string DoubleNulList(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) {
+    out += FullPath(n);
+    out += '\0';
+  }
+  out += '\0';
+  return out;
+}
+
+double DateTimeOf(const SYSTEMTIME& t) {
+  return EncodeDate(t.wYear, t.wMonth, t.wDay).value_or(0.0) +
+         (t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0) / 86400.0;
+}
+
+LPCSTR ResourceId(const ResourceRef& r) {
+  return r.isId ? MAKEINTRESOURCEA(r.id) : r.name.c_str();
+}
+
+}  // namespace
+
+bool Win32Files::ShellFileOperation(ShellOp op, const std::vector<std::string>& sources, const std::string& target,
+                                    unsigned flags, bool showErrors) {
+  const std::string from = DoubleNulList(sources);
+  const std::string to = op == ShellOp::Delete ? std::string() : DoubleNulList({target});
+  SHFILEOPSTRUCTA request{};
+  request.hwnd = showErrors ? GetActiveWindow() : nullptr;
+  request.wFunc = static_cast<UINT>(op);
+  request.pFrom = from.c_str();
+  request.pTo = to.empty() ? nullptr : to.c_str();
+  request.fFlags = static_cast<FILEOP_FLAGS>(flags);
+  // A shell that cancels part of the work still answers 0: that counts as a failure too.
+  return SHFileOperationA(&request) == 0 && !request.fAnyOperationsAborted;
+}
+
+bool Win32Files::CreateFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+bool Win32Files::ChangeFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+
+bool Win32Files::ReadAttributes(const std::string& path, std::uint32_t& out) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return false;
+  out = a;
+  return true;
+}
+
+bool Win32Files::WriteAttributes(const std::string& path, std::uint32_t attributes) {
+  return SetFileAttributesA(path.c_str(), attributes) != 0;
+}
+
+bool Win32Files::FileWriteTime(const std::string& path, double& out) {
+  FileHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  FILETIME written, local;
+  SYSTEMTIME st;
+  if (!f.valid() || !GetFileTime(f.get(), nullptr, nullptr, &written) ||
+      !FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &st))
+    return false;
+  out = DateTimeOf(st);
+  return true;
+}
+
+bool Win32Files::SetFileWriteTime(const std::string& path, double localDateTime) {
+  const auto parts = DecodeDateTime(localDateTime);
+  if (!parts) return false;
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(parts->year);
+  st.wMonth = static_cast<WORD>(parts->month);
+  st.wDay = static_cast<WORD>(parts->day);
+  st.wHour = static_cast<WORD>(parts->hour);
+  st.wMinute = static_cast<WORD>(parts->minute);
+  st.wSecond = static_cast<WORD>(parts->second);
+  FILETIME local, utc;
+  if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc)) return false;
+  FileHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  return f.valid() && SetFileTime(f.get(), nullptr, nullptr, &utc) != 0;
+}
+
+bool Win32Files::ReadResource(const ResourceRef& type, const ResourceRef& name, std::string& out) {
+  HRSRC res = FindResourceA(nullptr, ResourceId(name), ResourceId(type));
+  if (!res) return false;
+  HGLOBAL data = LoadResource(nullptr, res);
+  const void* bytes = data ? LockResource(data) : nullptr;
+  if (!bytes) return false;
+  out.assign(static_cast<const char*>(bytes), SizeofResource(nullptr, res));
+  return true;
+}
+
+std::string Win32Files::ShortPathName(const std::string& path) {
+  char buf[MAX_PATH * 4];
+  const DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
+  return n == 0 || n >= sizeof buf ? std::string() : std::string(buf, n);
+}
+
+std::string Win32Files::CurrentFolder(char drive) {
+  char buf[MAX_PATH * 4];
+  DWORD n = 0;
+  if (drive == '@') {
+    n = GetCurrentDirectoryA(sizeof buf, buf);
+  } else {
+    // "X:" alone is that drive's current folder.
+    const char relative[3] = {drive, ':', '\0'};
+    n = GetFullPathNameA(relative, sizeof buf, buf, nullptr);
+  }
+  return n == 0 || n >= sizeof buf ? std::string() : std::string(buf, n);
+}
+
+std::string Win32SystemInfo::WindowsFolder() {
+  char buf[MAX_PATH];
+  const UINT n = GetWindowsDirectoryA(buf, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? std::string() : std::string(buf, n);
+}
+
+std::string Win32SystemInfo::SystemFolder() {
+  char buf[MAX_PATH];
+  const UINT n = GetSystemDirectoryA(buf, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? std::string() : std::string(buf, n);
+}
+
+std::string Win32SystemInfo::TempFolder() {
+  char buf[MAX_PATH + 1];
+  const DWORD n = GetTempPathA(sizeof buf, buf);
+  return n == 0 || n >= sizeof buf ? std::string() : std::string(buf, n);
+}
+
+bool Win32SystemInfo::Environment(const std::string& name, std::string& out) {
+  std::string buf(256, '\0');
+  DWORD n = GetEnvironmentVariableA(name.c_str(), buf.data(), static_cast<DWORD>(buf.size()));
+  if (n >= buf.size()) {
+    buf.resize(n);
+    n = GetEnvironmentVariableA(name.c_str(), buf.data(), static_cast<DWORD>(buf.size()));
+  }
+  if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+  buf.resize(n < buf.size() ? n : buf.size());
+  out = buf;
+  return true;
+}
+
+bool Win32SystemInfo::ExpandEnvironment(const std::string& text, std::string& out) {
+  const DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+  if (size == 0) return false;
+  std::string buf(size, '\0');
+  const DWORD n = ExpandEnvironmentStringsA(text.c_str(), buf.data(), size);
+  if (n == 0 || n > size) return false;
+  buf.resize(n - 1);  // without its NUL
+  out = buf;
+  return true;
+}
+
+std::string Win32SystemInfo::CommandLine() { return GetCommandLineA(); }
+
+bool Win32SystemInfo::VolumeSpace(const std::string& root, std::uint64_t& freeBytes, std::uint64_t& total) {
+  ULARGE_INTEGER available, all, free;
+  if (!GetDiskFreeSpaceExA(root.c_str(), &available, &all, &free)) return false;
+  freeBytes = available.QuadPart;
+  total = all.QuadPart;
+  return true;
+}
+
+bool Win32SystemInfo::VolumeNames(const std::string& root, std::string& label, std::string& fileSystem,
+                                  std::uint32_t& serial) {
+  char name[MAX_PATH + 1] = {}, system[MAX_PATH + 1] = {};
+  DWORD number = 0, maxLength = 0, flags = 0;
+  if (!GetVolumeInformationA(root.c_str(), name, sizeof name, &number, &maxLength, &flags, system, sizeof system))
+    return false;
+  label = name;
+  fileSystem = system;
+  serial = number;
+  return true;
+}
+
+int Win32SystemInfo::DriveType(const std::string& root) { return static_cast<int>(GetDriveTypeA(root.c_str())); }
+
+bool Win32SystemInfo::ReadVersionStrings(const std::string& path, VersionStrings& out) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  if (size == 0) return false;
+  std::string block(size, '\0');
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data())) return false;
+  struct Translation {
+    WORD language, codePage;
+  };
+  Translation* translations = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length) ||
+      length < sizeof(Translation))
+    return false;
+  static const char* const kNames[kVersionFieldCount] = {"CompanyName",    "OriginalFilename", "FileVersion",
+                                                         "ProductName",    "FileDescription",  "ProductVersion",
+                                                         "LegalCopyright"};
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "\\StringFileInfo\\%04X%04X\\", translations[0].language,
+                translations[0].codePage);
+  for (int i = 0; i < kVersionFieldCount; ++i) {
+    char* value = nullptr;
+    UINT n = 0;
+    const std::string query = std::string(prefix) + kNames[i];
+    if (VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &n) && value && n > 0)
+      out[static_cast<std::size_t>(i)] = std::string(value, strnlen(value, n));
+  }
+  return true;
+}
+
+SystemFacts Win32SystemInfo::Facts() {
+  SystemFacts f;
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (GetVersionExA(&version)) {
+    f.major = static_cast<int>(version.dwMajorVersion);
+    f.minor = static_cast<int>(version.dwMinorVersion);
+    f.build = version.dwBuildNumber;
+    f.isNt = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    f.servicePack = version.szCSDVersion;
+  }
+  f.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  f.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (HDC dc = GetDC(nullptr)) {
+    f.pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+  }
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  if (GlobalMemoryStatusEx(&memory))
+    f.freeMemoryBytes = static_cast<std::uint32_t>(memory.ullAvailPhys > 0xFFFFFFFFull ? 0xFFFFFFFFull : memory.ullAvailPhys);
+  f.upMilliseconds = GetTickCount64();
+  f.themed = IsAppThemed() && IsThemeActive();
+  return f;
+}
+
+}  // namespace taluma
