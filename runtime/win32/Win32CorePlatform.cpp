@@ -4,26 +4,12 @@
 #include <mmsystem.h>
 
 #include "language/DateTime.h"
+#include "winbase/Handle.h"
 #include "win32/StartupWin.h"
 
 namespace taluma {
 namespace {
 
-// Owns a file handle for the length of one trace write.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) : h_(h) {}
-  ~FileHandle() {
-    if (valid()) CloseHandle(h_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
 
 std::string LocaleText(LCTYPE type, const char* fallback) {
   char buffer[80];
@@ -64,18 +50,18 @@ void Win32CorePlatform::SetPriority(PriorityClass priority) {
 }
 
 bool Win32CorePlatform::CreateTraceFile(const std::string& name) {
-  FileHandle f(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  win::UniqueFile f(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  return f.valid();
+  return static_cast<bool>(f);
 }
 
 void Win32CorePlatform::AppendTrace(const std::string& name, const std::string& record) {
   if (name.empty()) return;
-  FileHandle f(CreateFileA(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  win::UniqueFile f(CreateFileA(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!f.valid()) return;  // tracing is diagnostic: a lost record must not stop the script
+  if (!f) return;  // tracing is diagnostic: a lost record must not stop the script
   DWORD written = 0;
-  WriteFile(f.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+  WriteFile(f.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
 }
 
 std::string Win32CorePlatform::ResolveDataFile(const std::string& name) { return taluma::ResolveDataFile(name); }

@@ -7,24 +7,11 @@
 #include <cstdio>
 
 #include "language/DateTime.h"
+#include "winbase/Handle.h"
 
 namespace taluma {
 namespace {
 
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) : h_(h) {}
-  ~FileHandle() {
-    if (valid()) CloseHandle(h_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
 
 // The shell documents only full paths as defined, so every name is made full first; wildcards in
 // the last part survive this.
@@ -86,11 +73,11 @@ bool Win32Files::WriteAttributes(const std::string& path, std::uint32_t attribut
 }
 
 bool Win32Files::FileWriteTime(const std::string& path, double& out) {
-  FileHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  win::UniqueFile f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
   FILETIME written, local;
   SYSTEMTIME st;
-  if (!f.valid() || !GetFileTime(f.get(), nullptr, nullptr, &written) ||
+  if (!f || !GetFileTime(f.Get(), nullptr, nullptr, &written) ||
       !FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &st))
     return false;
   out = DateTimeOf(st);
@@ -109,9 +96,9 @@ bool Win32Files::SetFileWriteTime(const std::string& path, double localDateTime)
   st.wSecond = static_cast<WORD>(parts->second);
   FILETIME local, utc;
   if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc)) return false;
-  FileHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  win::UniqueFile f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  return f.valid() && SetFileTime(f.get(), nullptr, nullptr, &utc) != 0;
+  return static_cast<bool>(f) && SetFileTime(f.Get(), nullptr, nullptr, &utc) != 0;
 }
 
 bool Win32Files::ReadResource(const ResourceRef& type, const ResourceRef& name, std::string& out) {

@@ -11,53 +11,13 @@
 #include "language/Events.h"
 #include "language/DateTime.h"
 #include "win32/Win32CorePlatform.h"
+#include "winbase/Handle.h"
 
 namespace taluma {
 namespace {
 
-class Handle {
- public:
-  explicit Handle(HANDLE h = nullptr) : h_(h) {}
-  ~Handle() {
-    if (valid()) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return h_; }
 
- private:
-  HANDLE h_;
-};
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE h) : h_(h) {}
-  ~FindHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
-
-class ClipboardLock {
- public:
-  ClipboardLock() : open_(OpenClipboard(nullptr) != FALSE) {}
-  ~ClipboardLock() {
-    if (open_) CloseClipboard();
-  }
-  ClipboardLock(const ClipboardLock&) = delete;
-  ClipboardLock& operator=(const ClipboardLock&) = delete;
-  bool open() const { return open_; }
-
- private:
-  bool open_;
-};
 
 double DateTimeOf(const SYSTEMTIME& t) {
   return EncodeDate(t.wYear, t.wMonth, t.wDay).value_or(0.0) +
@@ -137,11 +97,11 @@ unsigned Win32CorePlatform::StartTimer(int milliseconds) {
 void Win32CorePlatform::StopTimer(unsigned id) { KillTimer(nullptr, id); }
 
 bool Win32CorePlatform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
-  Handle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  win::UniqueFile f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!f.valid()) return false;
+  if (!f) return false;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(f.get(), &size)) return false;
+  if (!GetFileSizeEx(f.Get(), &size)) return false;
   const auto total = static_cast<std::uint64_t>(size.QuadPart);
   if (offset >= total) {
     out.clear();
@@ -149,13 +109,13 @@ bool Win32CorePlatform::ReadWholeFile(const std::string& path, std::uint64_t off
   }
   LARGE_INTEGER at{};
   at.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(f.get(), at, nullptr, FILE_BEGIN)) return false;
+  if (!SetFilePointerEx(f.Get(), at, nullptr, FILE_BEGIN)) return false;
   out.assign(static_cast<std::size_t>(total - offset), '\0');
   std::size_t got = 0;
   while (got < out.size()) {
     DWORD n = 0;
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 20));
-    if (!ReadFile(f.get(), out.data() + got, want, &n, nullptr)) return false;
+    if (!ReadFile(f.Get(), out.data() + got, want, &n, nullptr)) return false;
     if (n == 0) break;
     got += n;
   }
@@ -167,19 +127,19 @@ bool Win32CorePlatform::WriteFileReplacing(const std::string& path, const std::s
   // Beside the target, so the rename stays on one volume and replaces the old file in one step.
   const std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
   {
-    Handle f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valid()) return false;
+    win::UniqueFile f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return false;
     std::size_t done = 0;
     bool ok = true;
     while (ok && done < data.size()) {
       DWORD n = 0;
       const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
-      ok = WriteFile(f.get(), data.data() + done, want, &n, nullptr) && n == want;
+      ok = WriteFile(f.Get(), data.data() + done, want, &n, nullptr) && n == want;
       done += n;
     }
-    ok = ok && FlushFileBuffers(f.get());
+    ok = ok && FlushFileBuffers(f.Get());
     if (!ok) {
-      CloseHandle(f.get());
+      f.Reset();  // closed before the half-written file can be deleted
       DeleteFileA(temp.c_str());
       return false;
     }
@@ -209,8 +169,8 @@ bool Win32CorePlatform::IsDirectory(const std::string& path) {
 std::vector<DirEntry> Win32CorePlatform::FindFiles(const std::string& pattern) {
   std::vector<DirEntry> out;
   WIN32_FIND_DATAA fd;
-  FindHandle h(FindFirstFileA(pattern.c_str(), &fd));
-  if (!h.valid()) return out;
+  win::UniqueFind h(FindFirstFileA(pattern.c_str(), &fd));
+  if (!h) return out;
   do {
     DirEntry e;
     e.name = fd.cFileName;
@@ -221,7 +181,7 @@ std::vector<DirEntry> Win32CorePlatform::FindFiles(const std::string& pattern) {
     if (FileTimeToLocalFileTime(&fd.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &st))
       e.modified = DateTimeOf(st);
     out.push_back(std::move(e));
-  } while (FindNextFileA(h.get(), &fd));
+  } while (FindNextFileA(h.Get(), &fd));
   return out;
 }
 
@@ -264,10 +224,10 @@ bool Win32CorePlatform::Processes(std::vector<ProcessInfo>& out) {
   DWORD bytes = 0;
   if (!ps.enumProcesses(ids, sizeof ids, &bytes)) return false;
   for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
-    Handle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
-    if (!p.valid()) continue;
+    win::UniqueKernelHandle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
+    if (!p) continue;
     char name[MAX_PATH + 1];
-    const DWORD n = ps.baseName(p.get(), nullptr, name, MAX_PATH);
+    const DWORD n = ps.baseName(p.Get(), nullptr, name, MAX_PATH);
     if (n == 0) continue;
     out.push_back({ids[i], std::string(name, n)});
   }
@@ -277,15 +237,15 @@ bool Win32CorePlatform::Processes(std::vector<ProcessInfo>& out) {
 bool Win32CorePlatform::Modules(std::int64_t processId, std::vector<std::string>& out) {
   Psapi& ps = ProcessStatus();
   if (!ps.Ready() || processId < 0) return false;
-  Handle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(processId)));
-  if (!p.valid()) return false;
+  win::UniqueKernelHandle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(processId)));
+  if (!p) return false;
   HMODULE modules[1024];
   DWORD bytes = 0;
-  if (ps.enumModules(p.get(), modules, sizeof modules, &bytes)) {
+  if (ps.enumModules(p.Get(), modules, sizeof modules, &bytes)) {
     const DWORD count = std::min<DWORD>(bytes / sizeof(HMODULE), 1024);
     for (DWORD i = 0; i < count; ++i) {
       char name[MAX_PATH + 1];
-      const DWORD n = ps.fileName(p.get(), modules[i], name, MAX_PATH);
+      const DWORD n = ps.fileName(p.Get(), modules[i], name, MAX_PATH);
       if (n > 0) out.emplace_back(name, n);
     }
   }
@@ -308,8 +268,8 @@ std::vector<std::string> Win32CorePlatform::ScreenFonts() {
 
 bool Win32CorePlatform::ClipboardText(std::string& out) {
   if (!IsClipboardFormatAvailable(CF_TEXT)) return false;
-  ClipboardLock lock;
-  if (!lock.open()) return false;
+  win::ClipboardOpen lock(nullptr);
+  if (!lock.Opened()) return false;
   HANDLE data = GetClipboardData(CF_TEXT);
   const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
   if (!text) return false;
@@ -319,8 +279,8 @@ bool Win32CorePlatform::ClipboardText(std::string& out) {
 }
 
 bool Win32CorePlatform::SetClipboardText(const std::string& text) {
-  ClipboardLock lock;
-  if (!lock.open() || !EmptyClipboard()) return false;
+  win::ClipboardOpen lock(nullptr);
+  if (!lock.Opened() || !EmptyClipboard()) return false;
   HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
   if (!mem) return false;
   char* p = static_cast<char*>(GlobalLock(mem));

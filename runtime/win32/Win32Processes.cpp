@@ -6,40 +6,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "winbase/Handle.h"
+
 namespace taluma {
 namespace {
 
-// Closes a kernel handle when it goes out of scope.
-class Handle {
- public:
-  Handle() = default;
-  explicit Handle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-  ~Handle() { Reset(); }
-  Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
-  Handle& operator=(Handle&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      h_ = std::exchange(other.h_, nullptr);
-    }
-    return *this;
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
+using Handle = win::UniqueKernelHandle;
 
-  HANDLE get() const { return h_; }
-  HANDLE* out() {
-    Reset();
-    return &h_;
-  }
-  void Reset() {
-    if (h_) CloseHandle(h_);
-    h_ = nullptr;
-  }
-  explicit operator bool() const { return h_ != nullptr; }
-
- private:
-  HANDLE h_ = nullptr;
-};
+// CreateFile says "none" with INVALID_HANDLE_VALUE; the kernel-handle owner expects null.
+Handle NullIfInvalid(HANDLE h) { return Handle(h == INVALID_HANDLE_VALUE ? nullptr : h); }
 
 HWND Hwnd(WindowId w) { return reinterpret_cast<HWND>(w); }
 
@@ -92,17 +67,17 @@ RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
   DWORD flags = 0;
   if (request.capture) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    if (!CreatePipe(readEnd.out(), writeEnd.out(), &sa, 0)) {
+    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &sa, 0)) {
       outcome.exitCode = GetLastError();
       return outcome;
     }
-    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     // A program that reads its input sees an empty one rather than an invalid handle.
-    input = Handle(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
+    input = NullIfInvalid(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
     si.dwFlags |= STARTF_USESTDHANDLES;
-    si.hStdInput = input.get();
-    si.hStdOutput = writeEnd.get();
-    si.hStdError = writeEnd.get();
+    si.hStdInput = input.Get();
+    si.hStdOutput = writeEnd.Get();
+    si.hStdError = writeEnd.Get();
     flags |= CREATE_NEW_PROCESS_GROUP;
   }
   // With a time-out the program goes into a job, so what it started itself ends with it.
@@ -124,7 +99,7 @@ RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
   writeEnd.Reset();  // the pipe breaks once the program and its children have gone
   input.Reset();
   if (flags & CREATE_SUSPENDED) {
-    if (job && !AssignProcessToJobObject(job.get(), pi.hProcess)) job.Reset();
+    if (job && !AssignProcessToJobObject(job.Get(), pi.hProcess)) job.Reset();
     ResumeThread(pi.hThread);
   }
   if (!request.wait) return outcome;
@@ -140,7 +115,7 @@ RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
   if (request.capture) {
     bool pipeOpen = true;
     for (;;) {
-      if (pipeOpen) pipeOpen = DrainPipe(readEnd.get(), outcome.output);
+      if (pipeOpen) pipeOpen = DrainPipe(readEnd.Get(), outcome.output);
       const DWORD left = remaining();
       // Polls the pipe every few milliseconds while the program runs.
       if (WaitForSingleObject(pi.hProcess, std::min<DWORD>(left, pipeOpen ? 5 : left)) == WAIT_OBJECT_0) {
@@ -154,10 +129,10 @@ RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
   }
   DWORD code = kStillActive;
   if (ended) GetExitCodeProcess(pi.hProcess, &code);
-  else EndOverdue(pi, job.get(), (flags & CREATE_NEW_PROCESS_GROUP) != 0);
+  else EndOverdue(pi, job.Get(), (flags & CREATE_NEW_PROCESS_GROUP) != 0);
   // What it wrote before it ended is in the pipe already; children that keep the pipe open are not
   // waited for.
-  if (request.capture) DrainPipe(readEnd.get(), outcome.output);
+  if (request.capture) DrainPipe(readEnd.Get(), outcome.output);
   outcome.exitCode = ended ? code : kStillActive;
   return outcome;
 }
@@ -199,17 +174,17 @@ void Win32Processes::CloseProcess(ProcessToken process) { CloseHandle(reinterpre
 bool Win32Processes::TerminateProcessId(std::int64_t id) {
   if (id <= 0 || id > 0xFFFFFFFFLL) return false;
   Handle process(OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
-  return process && TerminateProcess(process.get(), 0);
+  return process && TerminateProcess(process.Get(), 0);
 }
 
 bool Win32Processes::EndSession(SessionEnd how) {
   Handle token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.out())) return false;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) return false;
   TOKEN_PRIVILEGES privileges{};
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
   if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid) ||
-      !AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr) ||
+      !AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr) ||
       GetLastError() != ERROR_SUCCESS)
     return false;
   UINT flags = EWX_SHUTDOWN;

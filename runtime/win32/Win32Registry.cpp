@@ -4,37 +4,25 @@
 
 #include <algorithm>
 
+#include "winbase/Handle.h"
+
 namespace taluma {
 namespace {
 
-// Until the shared handle wrappers land: one open key, closed on every path out.
-class RegKey {
- public:
-  RegKey() = default;
-  ~RegKey() {
-    if (k_) RegCloseKey(k_);
-  }
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
-  HKEY* out() { return &k_; }
-  HKEY get() const { return k_; }
-
- private:
-  HKEY k_ = nullptr;
-};
+using RegKey = win::UniqueRegKey;
 
 HKEY RootKey(std::int64_t root) { return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)); }
 
 // Full read rights first, then without notification, then query only: the first the key grants.
 bool OpenForReading(std::int64_t root, const std::string& path, RegKey& key) {
   for (REGSAM access : {REGSAM{KEY_READ}, REGSAM{KEY_READ & ~KEY_NOTIFY}, REGSAM{KEY_QUERY_VALUE}})
-    if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, access, key.out()) == ERROR_SUCCESS) return true;
+    if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, access, key.Receive()) == ERROR_SUCCESS) return true;
   return false;
 }
 
 bool OpenForWriting(std::int64_t root, const std::string& path, RegKey& key) {
   return RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                         nullptr, key.out(), nullptr) == ERROR_SUCCESS;
+                         nullptr, key.Receive(), nullptr) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -46,8 +34,8 @@ bool Win32Registry::RegistryNames(std::int64_t root, const std::string& path, bo
   std::vector<char> name(16384);
   for (DWORD i = 0;; ++i) {
     DWORD len = static_cast<DWORD>(name.size());
-    const LONG r = values ? RegEnumValueA(key.get(), i, name.data(), &len, nullptr, nullptr, nullptr, nullptr)
-                          : RegEnumKeyExA(key.get(), i, name.data(), &len, nullptr, nullptr, nullptr, nullptr);
+    const LONG r = values ? RegEnumValueA(key.Get(), i, name.data(), &len, nullptr, nullptr, nullptr, nullptr)
+                          : RegEnumKeyExA(key.Get(), i, name.data(), &len, nullptr, nullptr, nullptr, nullptr);
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r != ERROR_SUCCESS) return false;  // a list with a hole in it would copy a tree short
     out.emplace_back(name.data(), len);
@@ -79,10 +67,10 @@ RegOutcome Win32Registry::WriteRegistryValue(std::int64_t root, const std::strin
                                              std::uint32_t type, const std::string& data) {
   RegKey key;
   // Opening an existing key is cheaper than creating it: most writes go to a key that exists.
-  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_SET_VALUE, key.out()) != ERROR_SUCCESS &&
+  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS &&
       !OpenForWriting(root, path, key))
     return RegOutcome::NoKey;
-  return RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+  return RegSetValueExA(key.Get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                         static_cast<DWORD>(data.size())) == ERROR_SUCCESS
              ? RegOutcome::Done
              : RegOutcome::Failed;
@@ -95,10 +83,10 @@ RegOutcome Win32Registry::ReadRegistryValue(std::int64_t root, const std::string
   // The value may grow between asking its size and reading it: ask again until it fits.
   for (int attempt = 0; attempt < 8; ++attempt) {
     DWORD t = 0, size = 0;
-    if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &t, nullptr, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, &t, nullptr, &size) != ERROR_SUCCESS)
       return RegOutcome::Failed;
     std::string buf(size, '\0');
-    const LONG r = RegQueryValueExA(key.get(), name.c_str(), nullptr, &t, reinterpret_cast<BYTE*>(buf.data()), &size);
+    const LONG r = RegQueryValueExA(key.Get(), name.c_str(), nullptr, &t, reinterpret_cast<BYTE*>(buf.data()), &size);
     if (r == ERROR_MORE_DATA) continue;
     if (r != ERROR_SUCCESS) return RegOutcome::Failed;
     buf.resize(std::min<std::size_t>(size, buf.size()));
@@ -111,9 +99,9 @@ RegOutcome Win32Registry::ReadRegistryValue(std::int64_t root, const std::string
 
 RegOutcome Win32Registry::DeleteRegistryValue(std::int64_t root, const std::string& path, const std::string& name) {
   RegKey key;
-  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_SET_VALUE, key.out()) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS)
     return RegOutcome::NoKey;
-  return RegDeleteValueA(key.get(), name.c_str()) == ERROR_SUCCESS ? RegOutcome::Done : RegOutcome::Failed;
+  return RegDeleteValueA(key.Get(), name.c_str()) == ERROR_SUCCESS ? RegOutcome::Done : RegOutcome::Failed;
 }
 
 bool Win32Registry::DeleteRegistryTree(std::int64_t root, const std::string& path) {

@@ -26,6 +26,11 @@ class UniqueHandle {
   ~UniqueHandle() { Reset(); }
 
   Type Get() const { return h_; }
+  // For calls that hand a new handle back through a pointer: whatever was held is released first.
+  Type* Receive() {
+    Reset();
+    return &h_;
+  }
   explicit operator bool() const { return h_ != Traits::Invalid(); }
   [[nodiscard]] Type Release() { return std::exchange(h_, Traits::Invalid()); }
   void Reset(Type h = Traits::Invalid()) {
