@@ -68,12 +68,16 @@ bool SourceText(ListOp& op, std::string& text) {
 
 void Assign(ListOp& op) {
   std::string text;
-  if (SourceText(op, text)) op.list.SetText(text);
+  if (!SourceText(op, text)) return;
+  if (op.list.FitsText(text, true)) op.list.SetText(text);
+  else Rt().okFlag = false;
 }
 
 void Append(ListOp& op) {
   std::string text;
-  if (SourceText(op, text)) op.list.AppendText(text);
+  if (!SourceText(op, text)) return;
+  if (op.list.FitsText(text, false)) op.list.AppendText(text);
+  else Rt().okFlag = false;
 }
 
 void LoadFile(ListOp& op) {
@@ -103,7 +107,12 @@ void LoadFile(ListOp& op) {
     return;
   }
   const ListKind kind = op.list.Kind();
-  if (kind == ListKind::BitList || kind == ListKind::BitCombo || kind == ListKind::Table) {
+  const bool adding = kind == ListKind::BitList || kind == ListKind::BitCombo || kind == ListKind::Table;
+  if (!op.list.FitsText(data, !adding)) {
+    Rt().okFlag = false;  // past what a list may hold: the list stays as it was
+    return;
+  }
+  if (adding) {
     op.list.AppendText(data);  // these keep their items and image references
   } else {
     op.list.Clear();
@@ -239,6 +248,7 @@ void Copy(ListOp& op) { Rt().okFlag = Ui().SetClipboardText(op.list.Text()); }
 void Paste(ListOp& op) {
   std::string text;
   Rt().okFlag = Ui().ClipboardText(text);
+  if (Rt().okFlag && !op.list.FitsText(text, true)) Rt().okFlag = false;
   if (Rt().okFlag) op.list.SetText(text);
 }
 

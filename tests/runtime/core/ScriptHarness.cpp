@@ -149,7 +149,7 @@ std::vector<ScriptCase> LoadCases(const std::string& dir) {
     if (entry.path().extension() == ".tal") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
-    bool inExpect = false;
+    bool inExpect = false, inCase = false;
     for (const std::string& line : ReadLines(file.string())) {
       if (line.compare(0, 4, "=== ") == 0) {
         std::string name = file.stem().string() + "_" + line.substr(4);
@@ -157,8 +157,9 @@ std::vector<ScriptCase> LoadCases(const std::string& dir) {
           if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         cases.push_back({name, {}, {}});
         inExpect = false;
-      } else if (cases.empty()) {
-        continue;  // text before the first case describes the file
+        inCase = true;
+      } else if (!inCase) {
+        continue;  // text before a file's first case describes the file (not the last file's last case)
       } else if (line == "---") {
         inExpect = true;
       } else if (inExpect) {
