@@ -11,6 +11,7 @@
 //   file out.txt "text"          a file the run must leave, with its whole content
 //   filehas out.txt "line"       a file the run must leave, with this line in it
 //   nofile out.txt              a file the run must not leave
+//   status 1                    the program's exit status (default 0)
 #include <windows.h>
 
 #include <filesystem>
@@ -135,6 +136,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
 
   std::string args;
   std::vector<std::string> wantBoxes, wantTrace;
+  long wantStatus = 0;
   std::vector<std::unique_ptr<TestWindow>> windows;
   std::vector<std::string> fileChecks;
   bool checkTrace = false;
@@ -155,6 +157,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
       fileChecks.push_back(e);
     } else if (kind == "args") args = rest;
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
+    else if (kind == "status") wantStatus = std::stol(rest);
     else if (kind == "trace") {
       checkTrace = true;
       if (!rest.empty()) wantTrace.push_back(Unescape(rest));
@@ -162,7 +165,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
   }
 
   std::vector<boxreader::Box> boxes;
-  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes), 0);
+  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes), wantStatus);
   std::vector<std::string> got;
   for (const boxreader::Box& b : boxes) {
     got.push_back(b.title + "|" + b.icon + "|" + b.text);
