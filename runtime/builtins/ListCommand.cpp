@@ -115,8 +115,7 @@ void LoadFile(ListOp& op) {
   if (adding) {
     op.list.AppendText(data);  // these keep their items and image references
   } else {
-    op.list.Clear();
-    op.list.AppendText(data);
+    op.list.SetText(data);
   }
   op.list.SetIndex(0);
 }

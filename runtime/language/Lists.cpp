@@ -155,7 +155,18 @@ std::size_t StringList::SortedPlace(std::string_view text, bool& present) const 
 void StringList::SetText(std::string_view text) {
   const int keep = index_;
   Clear();
-  AppendText(text);
+  // Sized once: growing by doubling would hold up to twice the text while a big file loads.
+  std::size_t lines = 0, bytes = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    ++lines;
+    bytes += line.size();
+  });
+  bytes_.reserve(bytes);
+  spans_.reserve(lines);
+  ForEachLine(text, [this](std::string_view line) {
+    if (sorted_) Add(std::string(line));
+    else spans_.push_back(Store(line));
+  });
   index_ = keep;  // ASSIGN and PASTE leave the current index alone
 }
 
