@@ -80,6 +80,13 @@ void Append(ListOp& op) {
   else Rt().okFlag = false;
 }
 
+// A file whose size alone shows that no list can hold it is refused before a byte is read.
+bool TooBigForAList(FilePlatform& files, const std::string& path, std::uint64_t from) {
+  if (path.find_first_of("*?") != std::string::npos) return false;  // a pattern, not one file
+  const std::vector<DirEntry> found = files.FindFiles(path);
+  return found.size() == 1 && found[0].size > from && found[0].size - from > kMaxListTextBytes;
+}
+
 void LoadFile(ListOp& op) {
   const std::string arg = RequiredArg(op.s.args);
   if (HasError()) return;
@@ -95,12 +102,16 @@ void LoadFile(ListOp& op) {
       return;
     }
     ok = true;
-  } else if (const std::size_t bar = arg.find('|'); bar != std::string::npos) {
-    const int offset = ReadInt(arg.substr(bar + 1));
-    const std::uint64_t from = offset == kNotANumber || offset <= 0 ? 0 : static_cast<std::uint64_t>(offset);
-    ok = files.ReadWholeFile(files.ResolveDataFile(arg.substr(0, bar)), from, data);
   } else {
-    ok = files.ReadWholeFile(files.ResolveDataFile(arg), 0, data);
+    const std::size_t bar = arg.find('|');
+    const int offset = bar == std::string::npos ? 0 : ReadInt(arg.substr(bar + 1));
+    const std::uint64_t from = offset == kNotANumber || offset <= 0 ? 0 : static_cast<std::uint64_t>(offset);
+    const std::string path = files.ResolveDataFile(arg.substr(0, bar));
+    if (TooBigForAList(files, path, from)) {
+      Rt().okFlag = false;  // refused unread: no list could hold it
+      return;
+    }
+    ok = files.ReadWholeFile(path, from, data);
   }
   if (!ok) {
     Rt().okFlag = false;

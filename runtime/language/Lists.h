@@ -18,6 +18,8 @@ inline constexpr int kListCount = 32;
 // cleared, the list as it was), so a script cannot take all memory with one LIST LOADFILE.
 inline constexpr std::size_t kMaxListItems = std::size_t{4} << 20;  // 4,194,304 items
 inline constexpr std::size_t kMaxListBytes = std::size_t{64} << 20;  // 64 MiB of item text
+// No text longer than this can fit: every item brings at most a CR LF pair with it.
+inline constexpr std::uint64_t kMaxListTextBytes = kMaxListBytes + 2 * kMaxListItems;
 
 // What is behind a list argument; LIST and the list functions treat some kinds differently
 // (SORT with a column, LOADFILE adding instead of replacing, @ITEMS).
