@@ -66,12 +66,23 @@ bool SourceText(ListOp& op, std::string& text) {
 
 void Assign(ListOp& op) {
   std::string text;
-  if (SourceText(op, text)) op.list.SetText(text);
+  if (!SourceText(op, text)) return;
+  if (op.list.FitsText(text, true)) op.list.SetText(text);
+  else Rt().okFlag = false;
 }
 
 void Append(ListOp& op) {
   std::string text;
-  if (SourceText(op, text)) op.list.AppendText(text);
+  if (!SourceText(op, text)) return;
+  if (op.list.FitsText(text, false)) op.list.AppendText(text);
+  else Rt().okFlag = false;
+}
+
+// A file whose size alone shows that no list can hold it is refused before a byte is read.
+bool TooBigForAList(FilePlatform& files, const std::string& path, std::uint64_t from) {
+  if (path.find_first_of("*?") != std::string::npos) return false;  // a pattern, not one file
+  const std::vector<DirEntry> found = files.FindFiles(path);
+  return found.size() == 1 && found[0].size > from && found[0].size - from > kMaxListTextBytes;
 }
 
 void LoadFile(ListOp& op) {
@@ -89,23 +100,31 @@ void LoadFile(ListOp& op) {
       return;
     }
     ok = true;
-  } else if (const std::size_t bar = arg.find('|'); bar != std::string::npos) {
-    const int offset = ReadInt(arg.substr(bar + 1));
-    const std::uint64_t from = offset == kNotANumber || offset <= 0 ? 0 : static_cast<std::uint64_t>(offset);
-    ok = files.ReadWholeFile(files.ResolveDataFile(arg.substr(0, bar)), from, data);
   } else {
-    ok = files.ReadWholeFile(files.ResolveDataFile(arg), 0, data);
+    const std::size_t bar = arg.find('|');
+    const int offset = bar == std::string::npos ? 0 : ReadInt(arg.substr(bar + 1));
+    const std::uint64_t from = offset == kNotANumber || offset <= 0 ? 0 : static_cast<std::uint64_t>(offset);
+    const std::string path = files.ResolveDataFile(arg.substr(0, bar));
+    if (TooBigForAList(files, path, from)) {
+      Rt().okFlag = false;  // refused unread: no list could hold it
+      return;
+    }
+    ok = files.ReadWholeFile(path, from, data);
   }
   if (!ok) {
     Rt().okFlag = false;
     return;
   }
   const ListKind kind = op.list.Kind();
-  if (kind == ListKind::BitList || kind == ListKind::BitCombo || kind == ListKind::Table) {
+  const bool adding = kind == ListKind::BitList || kind == ListKind::BitCombo || kind == ListKind::Table;
+  if (!op.list.FitsText(data, !adding)) {
+    Rt().okFlag = false;  // past what a list may hold: the list stays as it was
+    return;
+  }
+  if (adding) {
     op.list.AppendText(data);  // these keep their items and image references
   } else {
-    op.list.Clear();
-    op.list.AppendText(data);
+    op.list.SetText(data);
   }
   op.list.SetIndex(0);
 }
@@ -200,6 +219,7 @@ void Copy(ListOp& op) { Rt().okFlag = Ui().SetClipboardText(op.list.Text()); }
 void Paste(ListOp& op) {
   std::string text;
   Rt().okFlag = Ui().ClipboardText(text);
+  if (Rt().okFlag && !op.list.FitsText(text, true)) Rt().okFlag = false;
   if (Rt().okFlag) op.list.SetText(text);
 }
 

@@ -57,7 +57,9 @@ std::string MatchFunction(ArgCursor& c) {
 
 std::string TextFunction(ArgCursor& c) {
   ListAccess* list = ListOrError(NextFuncArg(c));
-  return list ? list->Text() : std::string();
+  if (!list) return {};
+  RequireLineRoom(list->TextLength());
+  return list->Text();
 }
 
 std::string SelectedFunction(ArgCursor& c) {

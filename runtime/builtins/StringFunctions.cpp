@@ -139,6 +139,7 @@ std::string FillFunction(ArgCursor& c) {
   }
   const auto want = static_cast<std::size_t>(length);
   if (text.size() >= want) return text.substr(0, want);
+  RequireLineRoom(want);
   const std::size_t pad = want - text.size();
   switch (modeText.empty() ? 'L' : UpperAscii(modeText[0])) {
     case 'L': return text + std::string(pad, ' ');

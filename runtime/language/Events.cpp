@@ -186,7 +186,10 @@ void WaitCommand(Statement& s) {
   Runtime& rt = Rt();
   bool limitPassed = false;
   for (;;) {
-    clock.Sleep(CurrentSettings().sleepTime);
+    // The last round is cut at the deadline: no WAIT sleeps longer than it was asked to.
+    long long round = CurrentSettings().sleepTime;
+    if (timeoutMode) round = std::clamp(limitMs - (clock.TickMs() - started), 0LL, round);
+    clock.Sleep(static_cast<int>(round));
     if (waitRoundHook) waitRoundHook();
     Ui().PumpMessages();
     if (timeoutMode) {

@@ -128,32 +128,50 @@ void InstallBuiltinHooks(const BuiltinHooks& hooks) {
 }
 const BuiltinHooks& InstalledBuiltins() { return gBuiltins; }
 
+// Only these count as a statement of an error handler: the label line a trap lands on does not.
+bool IsStatementLine(const std::string& line) { return !line.empty() && line[0] != ':' && line[0] != '\r'; }
+
 void RunStatements(const LineStore& lines, std::size_t& counter, std::string& result) {
   Runtime& rt = Rt();
   rt.okFlag = true;
   RunLevel level;
   level.cursor.lines = &lines;
+  // Set when the trap has fired and no statement after its label has completed yet. An error in that
+  // state is not trapped again: a handler that fails at once would otherwise run forever.
+  bool handlerFresh = false;
+  auto trapFault = [&] {
+    rt.errorCode = kErrInternalFault;
+    // A trap taking the fault resumes on the label line itself, which runs as a no-op.
+    if (!level.trapLabel.empty() && !handlerFresh && ApplyErrorTrap(level, counter)) {
+      handlerFresh = true;
+      return true;
+    }
+    ++counter;  // past the failing statement, as after any error, so the final message names it
+    return false;
+  };
   bool running = counter < lines.size();
   while (running) {
     try {
       Ui().PumpMessages();
+      const bool statement = IsStatementLine(lines[counter]);
       ExecuteLine(lines, counter, level);
       if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {
         WriteTraceRecord(level);
         rt.trace.lastTraced = rt.trace.lineNumber;
       }
-      if (rt.errorCode > 0 && !level.trapLabel.empty()) ApplyErrorTrap(level, counter);
+      if (rt.errorCode > 0) {
+        if (!level.trapLabel.empty() && !handlerFresh) handlerFresh = ApplyErrorTrap(level, counter);
+      } else if (statement) {
+        handlerFresh = false;
+      }
       ++counter;
       running = !(rt.finished || counter >= lines.size() || rt.errorCode > 0 || rt.stop);
     } catch (const std::exception& e) {
-      rt.errorCode = kErrInternalFault;
       if (rt.trace.on) WriteExceptionRecord(level, e.what());
-      // A trap taking the fault resumes on the label line itself, which runs as a no-op.
-      running = !level.trapLabel.empty() && ApplyErrorTrap(level, counter);
+      running = trapFault();
     } catch (...) {
-      rt.errorCode = kErrInternalFault;
       if (rt.trace.on) WriteExceptionRecord(level, "Unknown exception");
-      running = !level.trapLabel.empty() && ApplyErrorTrap(level, counter);
+      running = trapFault();
     }
   }
   result = std::move(level.result);

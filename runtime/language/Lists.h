@@ -4,6 +4,7 @@
 // Windows-free.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,13 @@
 namespace taluma {
 
 inline constexpr int kListCount = 32;
+
+// What one list may hold: loads and copies that would pass either are refused whole (the OK flag
+// cleared, the list as it was), so a script cannot take all memory with one LIST LOADFILE.
+inline constexpr std::size_t kMaxListItems = std::size_t{4} << 20;  // 4,194,304 items
+inline constexpr std::size_t kMaxListBytes = std::size_t{64} << 20;  // 64 MiB of item text
+// No text longer than this can fit: every item brings at most a CR LF pair with it.
+inline constexpr std::uint64_t kMaxListTextBytes = kMaxListBytes + 2 * kMaxListItems;
 
 // What is behind a list argument; LIST and the list functions treat some kinds differently
 // (SORT with a column, LOADFILE adding instead of replacing, @ITEMS).
@@ -38,6 +46,10 @@ class ListAccess {
 
   // Items joined by CR LF (a table: each row followed by a lone CR).
   virtual std::string Text() const;
+  // Length of Text(), found without building it.
+  virtual std::size_t TextLength() const;
+  // Whether the lines of `text` fit within the limits above, replacing the items or added to them.
+  bool FitsText(std::string_view text, bool replacing) const;
   // Replaces the items by the lines of `text`, split at CR, LF or CR LF.
   virtual void SetText(std::string_view text);
   // Adds each line of `text` at the end.
@@ -60,16 +72,22 @@ class ListAccess {
   virtual bool IsSelected(std::size_t /*i*/) const { return false; }
 };
 
-// A numbered list: plain strings with an optional sorted mode.
+// A numbered list with an optional sorted mode. The items' bytes live in one buffer and each item is
+// an offset and a length into it (8 bytes an item), so a list of a million short lines costs little
+// more than its text; replaced and deleted items leave dead bytes that are squeezed out once they
+// outweigh the live ones.
 class StringList final : public ListAccess {
  public:
   explicit StringList(bool sorted = false) : sorted_(sorted) {}
 
   ListKind Kind() const override { return ListKind::Numbered; }
-  std::size_t Count() const override { return items_.size(); }
+  std::size_t Count() const override { return spans_.size(); }
   int Index() const override { return index_; }
   void SetIndex(int index) override { index_ = index; }
   std::string Item(std::size_t i, int column = -1) const override;
+  std::string_view View(std::size_t i) const;
+  std::size_t TextLength() const override;
+  std::size_t Bytes() const { return bytes_.size() - dead_; }  // the live items' text
   void SetText(std::string_view text) override;
   void Add(const std::string& text) override;
   void InsertAtCurrent(const std::string& text) override;
@@ -80,12 +98,22 @@ class StringList final : public ListAccess {
   bool Reverse(int column) override;
 
   bool Sorted() const { return sorted_; }
-  const std::vector<std::string>& Items() const { return items_; }
   // Replaces all items at once (the fillers: registry, windows, processes, fonts).
-  void Assign(std::vector<std::string> items);
+  void Assign(const std::vector<std::string>& items);
 
  private:
-  std::vector<std::string> items_;
+  struct Span {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+  Span Store(std::string_view text);
+  std::size_t SortedPlace(std::string_view text, bool& present) const;
+  void Forget(const Span& span);
+  void Squeeze();
+
+  std::string bytes_;
+  std::vector<Span> spans_;
+  std::size_t dead_ = 0;  // bytes of bytes_ no span covers
   bool sorted_ = false;
   int index_ = 0;
 };

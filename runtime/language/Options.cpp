@@ -30,7 +30,9 @@ char FirstCharOr(Statement& s, char current) {
 void FileNameOption(Statement& s) { S().shortFileNames = Upper(NextArg(s.args)) == "SHORT"; }
 
 // Waits are computed from these: a negative or non-numeric value must never become an endless sleep.
-void SleepTimeOption(Statement& s) { ReadIntOption(s, "50", 0, 2147483647, S().sleepTime); }
+// A round of a waiting loop sleeps at most kMaxSleepTimeMs, so the runtime answers its windows and
+// events at least once a second whatever the script asked for.
+void SleepTimeOption(Statement& s) { ReadIntOption(s, "50", 0, kMaxSleepTimeMs, S().sleepTime); }
 void KeyDelayOption(Statement& s) { ReadIntOption(s, "10", 0, 2147483647, S().keyDelay); }
 
 void FieldSepOption(Statement& s) { S().fieldSep = NextArgOr("|", s.args)[0]; }

@@ -87,6 +87,12 @@ class ScriptFault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Text built from a count (padding, repetition) is checked before it is allocated: a result that
+// cannot fit in a line fails at once, as the substitution would, instead of after building gigabytes.
+inline void RequireLineRoom(std::size_t length) {
+  if (length > Rt().maxLineLength) throw ScriptFault("Line too long");
+}
+
 // Resets every variable, flag and setting to its start value for `lines`, with one top-level frame
 // holding `params`. Does not run anything.
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,

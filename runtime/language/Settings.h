@@ -15,6 +15,9 @@ struct MessageHook {
 
 enum class PriorityClass { Normal, High, Realtime, Idle };
 
+// The longest round of a waiting loop OPTION SLEEPTIME may set (larger values are error 14).
+inline constexpr int kMaxSleepTimeMs = 1000;
+
 inline constexpr const char* kRegKeyBase = "Software\\Norvane\\TLM\\5.0\\UserScripts\\";
 
 // The rest of what date and time texts need from the locale; English until start-up reads them.
@@ -44,7 +47,7 @@ struct Settings {
 
   bool shortFileNames = false;  // OPTION FILENAME
   int regBufSize = 256;         // OPTION REGBUF
-  int sleepTime = 50;           // ms per round of every waiting loop
+  int sleepTime = 50;           // ms per round of every waiting loop, 0..kMaxSleepTimeMs
   int keyDelay = 10;            // ms between keys sent to windows (OPTION SKDELAY)
   char fieldSep = '|';
   std::string shutdownLabel = "CLOSE";

@@ -48,13 +48,15 @@ void ShutDown() {
   }
 }
 
-void LoadScript(std::string_view commandLine, std::span<const std::uint8_t> container, StartupPlatform& platform) {
+int LoadScript(std::string_view commandLine, std::span<const std::uint8_t> container, StartupPlatform& platform) {
   // The corrupt-container message comes before the interpreter's settings exist, yet must already
   // speak the user's language.
   const int userLanguage = platform.UserLanguage();
   bool started = false;
   bool finished = false;
+  int status = kExitNormal;
   auto failed = [&](const char* what) {
+    status = kExitFault;
     if (finished) return;
     // A script that started may have changed the title and language the message uses.
     ShowError(platform, ExceptionText(what, started ? platform.FinalLanguage() : userLanguage),
@@ -65,6 +67,7 @@ void LoadScript(std::string_view commandLine, std::span<const std::uint8_t> cont
     ProgramIdentity program;
     program.path = platform.ModulePath();
     if (!script) {
+      status = kExitCorrupt;
       ShowError(platform, RuntimeMessage(MessageId::kCorrupt, userLanguage), kDefaultTitle);
     } else {
       program.dir = ProgramDir(program.path);
@@ -74,10 +77,12 @@ void LoadScript(std::string_view commandLine, std::span<const std::uint8_t> cont
       started = true;
       platform.RunInterpreter(Lines(), program, SplitParams(commandLine));
       finished = true;
-      if (platform.FinalErrorCode() > 0)
+      if (platform.FinalErrorCode() > 0) {
+        status = kExitRunTimeError;
         ShowError(platform,
                   RunTimeErrorText(platform.FinalErrorCode(), platform.FinalLine(), platform.FinalLanguage()),
                   platform.FinalTitle());
+      }
     }
   } catch (const std::exception& e) {
     failed(e.what());
@@ -85,6 +90,7 @@ void LoadScript(std::string_view commandLine, std::span<const std::uint8_t> cont
     failed("unknown error");
   }
   ShutDown();
+  return status;
 }
 
 }  // namespace taluma

@@ -32,8 +32,17 @@ class StartupPlatform {
   virtual int FinalLanguage() = 0;
 };
 
+// The program's exit status: programs that start an installer and wait for it read how it ended.
+enum ExitStatus : int {
+  kExitNormal = 0,        // the script ended: at its end, EXIT, STOP, or an error its trap took
+  kExitRunTimeError = 1,  // an untrapped run-time error ended it (the final message was shown)
+  kExitCorrupt = 2,       // the script container is missing or corrupt: nothing ran
+  kExitFault = 3,         // an internal fault outside any statement ended the program
+};
+
 // Unpacks, checks and descrambles the container, runs the script, reports how it ended, shuts down.
-void LoadScript(std::string_view commandLine, std::span<const std::uint8_t> container, StartupPlatform& platform);
+// Returns the exit status.
+int LoadScript(std::string_view commandLine, std::span<const std::uint8_t> container, StartupPlatform& platform);
 
 // The statement lines of the running script (empty before loading and after shut-down).
 const LineStore& ScriptLines();

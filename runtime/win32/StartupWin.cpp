@@ -58,12 +58,11 @@ int RunProgram() {
   if (!bytes) {
     // Always English: no script, so no language setting either.
     MessageBoxA(nullptr, "EXE is corrupt", "Taluma", MB_OK | MB_ICONWARNING);
-    return 0;
+    return kExitCorrupt;
   }
   Win32Platform platform;
-  LoadScript(GetCommandLineA(), std::span(static_cast<const std::uint8_t*>(bytes), SizeofResource(nullptr, res)),
+  return LoadScript(GetCommandLineA(), std::span(static_cast<const std::uint8_t*>(bytes), SizeofResource(nullptr, res)),
              platform);
-  return 0;
 }
 
 std::string ResolveDataFile(const std::string& name) {

@@ -1,6 +1,7 @@
 // Feeds random statement lines to the executor: the input's lines become the line store and run from
 // line 0 with no system behind them. Every run is bounded by a statement budget, so endless loops in
-// the input simply stop.
+// the input simply stop. Time is a fake clock that only sleeping moves (a WAIT costs nothing), and no
+// file is read or written: the fuzzer must not touch the machine it runs on.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,11 +18,20 @@ class BudgetPlatform final : public taluma::Platform {
   void PumpMessages() override {
     if (++statements_ > kBudget) taluma::Rt().stop = true;
   }
-  void Reset() { statements_ = 0; }
+  void Sleep(int milliseconds) override { clockMs_ += milliseconds; }
+  std::int64_t TickMs() override { return clockMs_; }
+  double Now() override { return 45000.5 + static_cast<double>(clockMs_) / 86400000.0; }
+  bool ReadWholeFile(const std::string&, std::uint64_t, std::string&) override { return false; }
+  bool WriteFileReplacing(const std::string&, const std::string&) override { return false; }
+  void Reset() {
+    statements_ = 0;
+    clockMs_ = 0;
+  }
 
  private:
   static constexpr int kBudget = 500;
   int statements_ = 0;
+  std::int64_t clockMs_ = 0;
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ class RecordingPlatform : public Platform {
   void Sleep(int milliseconds) override { clockMs_ += milliseconds; }
   std::int64_t TickMs() override { return clockMs_; }
   double Now() override { return kStartDate + static_cast<double>(clockMs_) / 86400000.0; }
+  std::int64_t ClockMs() const { return clockMs_; }
   unsigned StartTimer(int milliseconds) override;
   void StopTimer(unsigned id) override;
   bool RegistryNames(std::int64_t root, const std::string& path, bool values, std::vector<std::string>& out) override;

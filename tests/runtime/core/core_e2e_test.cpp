@@ -26,6 +26,7 @@
 //   dir a\b                     a folder the run must leave; nodir: one it must not
 //   attr f.txt "RH"             the file's R, H, S and A attribute letters, read by this process
 //   stamp f.txt "03:04:04"      the file's last-write time of day (local), read by this process
+//   status 1                    the program's exit status (default 0)
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -326,6 +327,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
 
   std::string args;
   std::vector<std::string> wantBoxes, wantTrace;
+  long wantStatus = 0;
   std::vector<std::unique_ptr<TestWindow>> windows;
   std::vector<std::string> fileChecks;
   Answers answers;
@@ -353,6 +355,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
     else if (kind == "press") answers.presses.push_back(Unescape(rest));
     else if (kind == "input") answers.inputs.push_back(Unescape(rest));
+    else if (kind == "status") wantStatus = std::stol(rest);
     else if (kind == "trace") {
       checkTrace = true;
       if (!rest.empty()) wantTrace.push_back(Unescape(rest));
@@ -360,7 +363,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
   }
 
   std::vector<boxreader::Box> boxes;
-  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes, &answers), 0);
+  EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes, &answers), wantStatus);
   std::vector<std::string> got;
   for (const boxreader::Box& b : boxes) {
     got.push_back(b.title + "|" + b.icon + "|" + b.text);

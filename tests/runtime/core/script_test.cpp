@@ -8,6 +8,7 @@
 //   trace "3\tOK = true..." the records of the trace file %1trace.txt, in order
 //   setting fieldSep "|"    an interpreter setting
 //   rng 5                   the state of the script's random generator
+//   clock 1300              milliseconds the fake clock moved (only sleeping moves it)
 //   list 1 0 "a|b"          numbered list 1: its current index and its items joined by "|"
 //   list 2 none             numbered list 2 does not exist
 //   file out.txt "a\r\n"    a file in the case's folder (%1) and its whole content
@@ -163,6 +164,8 @@ TEST_P(ScriptTest, LeavesWhatIsExpected) {
       } else {
         EXPECT_EQ(ReadFile(path.string()), Unescape(rest.substr(space + 1))) << e;
       }
+    } else if (kind == "clock") {
+      EXPECT_EQ(platform_.ClockMs(), std::stoll(rest)) << e;
     } else if (kind == "rng") {
       EXPECT_EQ(ScriptRng().State(), static_cast<std::uint32_t>(std::stoll(rest)));
     } else {

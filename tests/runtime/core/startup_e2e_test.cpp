@@ -122,7 +122,7 @@ TEST_F(StartupE2E, RuntimeWithoutScriptSaysSo) {
   Process p("\"" + kOstrel + "\"");
   ASSERT_TRUE(p.Started());
   ExpectBox(p, {"EXE is corrupt", "warning"});
-  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_EQ(p.Wait(), 2);
 }
 
 TEST_F(StartupE2E, TalpackBindsAScriptThatRunsWithItsParameters) {
@@ -169,7 +169,7 @@ TEST_F(StartupE2E, CorruptContainersInTheUsersLanguage) {
     Process p("\"" + exe + "\"");
     ASSERT_TRUE(p.Started());
     ExpectBox(p, {text, "error"});
-    EXPECT_EQ(p.Wait(), 0);
+    EXPECT_EQ(p.Wait(), 2);
   }
 }
 

@@ -132,7 +132,7 @@ class LoadScriptTest : public ::testing::Test {
 };
 
 TEST_F(LoadScriptTest, RunsTheScriptWithItsParameters) {
-  LoadScript(R"(setup.exe a "b c" d)", Container("INFO one\n  :start\n"), platform);
+  EXPECT_EQ(LoadScript(R"(setup.exe a "b c" d)", Container("INFO one\n  :start\n"), platform), kExitNormal);
   ASSERT_TRUE(platform.ran);
   EXPECT_EQ(platform.lines, (LineStore{"INFO one", ":start"}));
   EXPECT_EQ(platform.gotParams, (Params{"a", "b c", "d"}));
@@ -149,9 +149,9 @@ TEST_F(LoadScriptTest, CorruptContainerInBothLanguages) {
   bad[8] = 59;  // packed length 59
   bad[9] = bad[10] = bad[11] = 0;
   platform.title = "left over";  // no script ran: its title must not be used
-  LoadScript("setup.exe", bad, platform);
+  EXPECT_EQ(LoadScript("setup.exe", bad, platform), kExitCorrupt);
   platform.language = kLanguageFrench;
-  LoadScript("setup.exe", bad, platform);
+  EXPECT_EQ(LoadScript("setup.exe", bad, platform), kExitCorrupt);
   EXPECT_FALSE(platform.ran);
   ASSERT_EQ(platform.shown.size(), 2u);
   EXPECT_EQ(platform.shown[0].text, "EXE is corrupt");
@@ -164,7 +164,7 @@ TEST_F(LoadScriptTest, ScriptEndedWithAnError) {
   platform.errorCode = 9;
   platform.errorLine = 7;
   platform.body = [this] { platform.title = "Dahdit Setup"; };  // as TITLE would
-  LoadScript("setup.exe", Container("x\n"), platform);
+  EXPECT_EQ(LoadScript("setup.exe", Container("x\n"), platform), kExitRunTimeError);
   ASSERT_EQ(platform.shown.size(), 1u);
   EXPECT_EQ(platform.shown[0].text, "Run time error   9\rat line   7");
   EXPECT_EQ(platform.shown[0].title, "Dahdit Setup");
@@ -179,7 +179,7 @@ TEST_F(LoadScriptTest, EscapedExceptionIsReportedAndShutDownStillRuns) {
       if (s == 3) throw std::runtime_error("release failed");  // the others still run
     });
   platform.body = [] { throw std::runtime_error("boom"); };
-  LoadScript("setup.exe", Container("x\n"), platform);
+  EXPECT_EQ(LoadScript("setup.exe", Container("x\n"), platform), kExitFault);
   ASSERT_EQ(platform.shown.size(), 1u);
   EXPECT_EQ(platform.shown[0].text, "Exception \"boom\"");
   EXPECT_EQ(platform.shown[0].icon, MessageIcon::kError);
