@@ -256,6 +256,27 @@ TEST(RoundTrip, RandomScripts) {
   }
 }
 
+// talpack draws a fresh header line, and so a fresh seed and scramble table, for every pack: the
+// same script must come back whatever the header line, the reported two-line script included.
+TEST(RoundTrip, AnyFreshHeaderLine) {
+  std::mt19937_64 entropy(7);
+  const std::vector<std::string> sources = {
+      "%C = @len(" + std::string("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh") + ")\r\nINFO %C\r\n",
+      "%C = @len(" + std::string(60, 'Q') + ")\r\nINFO %C",
+      "INFO x\n",
+  };
+  for (const std::string& source : sources) {
+    const LineStore want = talpack::PrepareLines(source).stored.lines;
+    for (int round = 0; round < 2000; ++round) {
+      const std::string header = talpack::MakeHeaderLine(entropy);
+      const auto s = Load(Pack(source, header));
+      ASSERT_TRUE(s) << header;
+      ASSERT_EQ(s->lines, want) << header;
+      ASSERT_EQ(s->scriptId, header.substr(0, kScriptIdLength));
+    }
+  }
+}
+
 TEST(RoundTrip, LongestLineAndLineNumbersPastTheModulus) {
   std::string source;
   for (int i = 0; i < 3000; ++i) source += "L" + std::to_string(i) + "\n";
