@@ -14,8 +14,13 @@ struct State {
   int current = 0;
 };
 
-State& St() {
+State& Raw() {
   static State state;
+  return state;
+}
+
+State& St() {
+  State& state = Raw();
   // The interpreter was reset (a new run): dialogs of an earlier run are not this script's. Their
   // windows belonged to the platform of that run, so they are only forgotten.
   if (!Rt().dialogOpen && !state.list.empty()) {
@@ -25,7 +30,7 @@ State& St() {
   return state;
 }
 
-void Recompute() { Rt().dialogOpen = !St().list.empty(); }
+void Recompute() { Rt().dialogOpen = !Raw().list.empty(); }
 
 WindowId ElementWindow(std::string_view name) {
   Dialog* d = CurrentOrError();
