@@ -12,6 +12,7 @@
 #include "win32/Win32Processes.h"
 #include "win32/Win32Shell.h"
 #include "win32/Win32Files.h"
+#include "win32/Win32Dialogs.h"
 #include "builtins/Builtins.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -36,6 +37,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::Install(&files);
   taluma::Win32SystemInfo systemInfo;
   taluma::Install(&systemInfo);
+  taluma::Win32Dialogs dialogs;
+  taluma::Install(&dialogs);
   taluma::InstallBuiltins();
   return taluma::RunProgram();
 }

@@ -1,5 +1,7 @@
 #include "builtins/Builtins.h"
 
+#include "dialogs/DialogList.h"
+
 #include "builtins/Commands.h"
 #include "builtins/ByteSlots.h"
 #include "builtins/Dispatch.h"
@@ -10,6 +12,8 @@ namespace taluma {
 void InstallBuiltins() {
   InstallBuiltinHooks({FindCommand, EvaluateFunctionCall});
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
+  SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
+  dialogs::InstallDialogHooks();
 }
 
 }  // namespace taluma

@@ -3,6 +3,7 @@
 
 #include "language/Events.h"
 #include "builtins/ListCommand.h"
+#include "dialogs/DialogCommand.h"
 #include "language/LookupMemo.h"
 #include "language/Values.h"
 
@@ -13,7 +14,7 @@ constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
     "BEEPDIALOGELSENDEXITDIRECTORYCLIPBOARDDELSIFEXITWINBINFILEXTERNALERROR",
     {
     {"BEEP", 1, BeepCommand},
-    {"DIALOG", 5, NotYetBuilt},      // dialog family
+    {"DIALOG", 5, dialogs::DialogCommand},  // dialog family
     {"ELSE", 11, ElseCommand},
     {"END", 14, EndCommand},
     {"EXIT", 17, ExitCommand},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dialogs/DialogCommand.h"
 #include "language/Errors.h"
 #include "language/Events.h"
 #include "language/Executor.h"
@@ -32,7 +33,7 @@ constexpr FunctionEntry kCore[] = {
     {"OK", 1, OkFunction},               // the OK flag
     {"COLORDLG", 38, NotYetBuiltFunction, kNeedsDialog},
     {"DDEITEM", 9, NotYetBuiltFunction, kNeedsDialog},
-    {"DLGTEXT", 20, NotYetBuiltFunction, kNeedsDialog},
+    {"DLGTEXT", 20, dialogs::DlgTextFunction, kNeedsDialog},
     {"DIRDLG", 35, NotYetBuiltFunction, kNeedsDialog},
     {"DLGPOS", 38, NotYetBuiltFunction, kNeedsDialog},
     {"FILEDLG", 41, NotYetBuiltFunction, kNeedsDialog},

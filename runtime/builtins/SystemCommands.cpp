@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builtins/Commands.h"
+#include "dialogs/DialogList.h"
 #include "language/Keywords.h"
 #include "language/Lookups.h"
 #include "language/Platform.h"
@@ -15,10 +16,9 @@
 namespace taluma {
 namespace {
 
-// The window hot keys and the DDE conversation belong to: the first script dialog's. Dialogs do not
-// exist yet, so HOTKEY and DDE stop at the "needs a dialog" error before they get here; when they
-// land, this is the one place that names the window.
-WindowId FirstDialogWindow() { return 0; }
+// The window hot keys and the DDE conversation belong to: the first script dialog's. This is the one
+// place that names it.
+WindowId FirstDialogWindow() { return dialogs::FirstDialogWindow(); }
 
 struct HotKeyEntry {
   int id;

@@ -40,14 +40,14 @@ void ForEachLine(std::string_view text, F&& f) {
   if (start < text.size()) f(text.substr(start));
 }
 
+}  // namespace
+
 bool IsIdentifier(std::string_view text) {
   if (text.empty()) return false;
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
   if (!letter(text[0])) return false;
   return std::all_of(text.begin(), text.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
-
-}  // namespace
 
 bool ListAccess::HasCurrent() const {
   const int i = Index();

@@ -136,6 +136,9 @@ ListRef ResolveList(std::string_view text);
 // For readers of an existing list: the list, or nullptr with error 4 set.
 ListAccess* ListOrError(std::string_view text);
 
+// Letters, digits and '_', not starting with a digit: what element names must be.
+bool IsIdentifier(std::string_view text);
+
 // The dialog side: finds a list, combo or table element of the current dialog by name. Installed by
 // the dialogs; until then no name is a list.
 using ElementListFinder = ListAccess* (*)(std::string_view name);

@@ -6,6 +6,7 @@
 #include "language/LibraryPlatform.h"
 #include "language/ProcessPlatform.h"
 #include "language/ShellPlatform.h"
+#include "language/DialogPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +34,8 @@ LibraryPlatform noLibraries;
 LibraryPlatform* libraries = &noLibraries;
 ShellPlatform noShell;
 ShellPlatform* shell = &noShell;
+DialogPlatform noDialogs;
+DialogPlatform* dialogs = &noDialogs;
 
 }  // namespace
 
@@ -109,6 +112,8 @@ void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInte
 void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
 void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
 void Install(ShellPlatform* slice) { shell = slice ? slice : &noShell; }
+DialogPlatform& Dialogs() { return *dialogs; }
+void Install(DialogPlatform* slice) { dialogs = slice ? slice : &noDialogs; }
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/Commands.h"
+#include "dialogs/DialogCommand.h"
 #include "language/Events.h"
 #include "language/Options.h"
 #include "language/Values.h"
@@ -38,7 +39,7 @@ TEST(CommandTables, LeadingPartsActByFirstOccurrence) {
     CommandHandler handler;
   };
   const Case cases[] = {
-      {"DIAL", NotYetBuilt}, {"EX", ExitCommand},  {"ELSI", ElsifCommand}, {"I", IfCommand},
+      {"DIAL", dialogs::DialogCommand}, {"EX", ExitCommand},  {"ELSI", ElsifCommand}, {"I", IfCommand},
       {"E", nullptr},        {"ELS", ElseCommand}, {"EN", EndCommand},     {"SHIFTITLE", ShiftCommand},
       {"TITLE", TitleCommand}, {"RUNH", RunHiddenCommand}, {"W", WaitCommand},      {"WH", WhileCommand},
       {"WE", WendCommand},   {"HOTKEY", HotKeyCommand}, {"XYZ", nullptr},    {"", nullptr},

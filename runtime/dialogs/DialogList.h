@@ -1,0 +1,63 @@
+#pragma once
+// The open dialogs and their elements as the script sees them: DialogList in creation order (index 0
+// is the main dialog), the current dialog, element names and kinds, and the close rules. Windows
+// come from the dialog platform slice; the window side reports clicks and close requests back here.
+// Windows-free.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/DialogPlatform.h"
+
+namespace taluma::dialogs {
+
+struct Element {
+  std::string name;  // as the script wrote it; found without regard to case
+  ElementKind kind = ElementKind::Button;
+  ElementHandle handle = 0;
+  ElementHandle parent = 0;  // 0: the dialog itself
+  bool container = false;    // a group or line: later elements may land inside it
+  std::vector<std::string> items;  // RADIO: its items, as the script gave them
+};
+
+struct Dialog {
+  DialogWindow window = 0;
+  bool mayClose = false;
+  bool modal = false;
+  std::string savePosName;  // "DialogPos ..." or empty
+  std::vector<Element> elements;
+};
+
+// The list itself; index = dialog number.
+std::vector<std::unique_ptr<Dialog>>& DialogList();
+int CurrentDialogIndex();
+void SetCurrentDialog(int index);
+// The current dialog, or nullptr with error 22 set when there is none.
+Dialog* CurrentOrError();
+Element* FindElement(Dialog& d, std::string_view name);
+int IndexOf(DialogWindow w);  // -1 when no open dialog has that window
+
+// Appends a dialog made by the platform and makes it current.
+Dialog& AppendDialog(DialogWindow w);
+// Frees dialog `index`: its window goes, the list shifts, the current dialog becomes 0.
+void FreeDialog(int index);
+// Shut-down and interpreter reset: every dialog freed.
+void FreeAllDialogs();
+
+// What the window side does with a close request after the "CLOSE" event is posted.
+enum class CloseAction { Keep, Hide, Free };
+CloseAction CloseQuery(DialogWindow w);
+
+// Posts `name` (upper-cased) with the index of the dialog owning `w`, looked up now. With `collapse`
+// a repeat of the last queued event is dropped.
+void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse = true);
+
+// The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
+WindowId FirstDialogWindow();
+
+// Hooks the dialogs into the language: the element window finder and the reset at shut-down.
+void InstallDialogHooks();
+
+}  // namespace taluma::dialogs

@@ -1,0 +1,283 @@
+#include "dialogs/Elements.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "language/ErrorCodes.h"
+#include "language/Keywords.h"
+#include "language/Lists.h"
+#include "language/Runtime.h"
+#include "language/Values.h"
+
+namespace taluma::dialogs {
+namespace {
+
+constexpr PackedWords kTypes{
+    "STYLEBUTTONEDITEXTASKICONCHECKGROUPROGRESSTATUSBITLISTABITMAPMENURADIOBITCOMBOBITBTNTRACKBARSPIN"
+    "CALENDARTIMESCOPEPIECHARTLEVELANIICONCOLORGRIDGRADIENTSHAPEDDEITEMLINETABLE"};
+static_assert(kTypes["BUTTON"] == 6 && kTypes["TEXT"] == 15 && kTypes["BITMAP"] == 56 && kTypes["TABLE"] == 167);
+
+// Cursor words: slots of six letters. The cursors themselves come with the cursor work; for now a
+// cursor word is accepted where the element takes one, so scripts that name one are not refused.
+constexpr PackedWords kCursors{
+    "_____NONE__ARROW_CROSS_IBEAM_SIZE__NESW__NS____NWSE__WE____UP____WAIT__DRAG__NODROPHSPLITVSPLITMULTID"
+    "SQLW__NO____APPST_HELP__HAND__CUSTOM"};
+bool IsCursorWord(std::string_view upper) { return kCursors.Find(upper.substr(0, 6)) > 0; }
+
+constexpr PackedWords kProgressWords{"CLICKSMOOTHVERHOR"};
+
+int RowHeight(int ppi) { return ppi / 6 + 2; }
+
+// A whole-number field: the number, or the default when empty or not a number.
+int NumberOr(const std::string& field, int fallback) {
+  if (field.empty()) return fallback;
+  const std::int32_t n = ReadInt(field);
+  return n == kNotANumber ? fallback : n;
+}
+
+std::vector<std::string> SplitBar(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t bar = text.find('|', from);
+    parts.push_back(text.substr(from, std::min<std::size_t>(98, bar == std::string::npos ? text.npos : bar - from)));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  return parts;
+}
+
+// One style word of a type that knows only whole-word keywords: true when it was one of `words`.
+bool Keyword(std::string_view upper, std::initializer_list<std::pair<std::string_view, unsigned>> words,
+             unsigned& flags) {
+  for (const auto& [word, bit] : words)
+    if (upper == word) {
+      flags |= bit;
+      return true;
+    }
+  return false;
+}
+
+void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, bool oneField) {
+  do {
+    const std::string word = Upper(Trimmed(fields.NextField()));
+    if (word.empty()) continue;
+    bool known = false;
+    switch (kind) {
+      case ElementKind::Button:
+        known = IsCursorWord(word) || Keyword(word, {{"DEFAULT", kElemDefault}, {"MOUSEOVER", kElemMouseOver}}, spec.flags);
+        break;
+      case ElementKind::Edit:
+        known = Keyword(word,
+                        {{"PASSWORD", kElemPassword}, {"EXIT", kElemExit}, {"MULTI", kElemMulti}, {"WRAP", kElemWrap},
+                         {"SCROLL", kElemScroll}, {"READONLY", kElemReadOnly}, {"TABS", kElemTabs}},
+                        spec.flags) ||
+                IsCursorWord(word);
+        break;
+      case ElementKind::Text:
+        Keyword(word, {{"TRANSPARENT", kElemTransparent}, {"CLICK", kElemClick}}, spec.flags);
+        known = true;  // a text ignores words it does not know
+        break;
+      case ElementKind::Check:
+      case ElementKind::Radio:
+        known = IsCursorWord(word) || Keyword(word, {{"CLICK", kElemClick}}, spec.flags);
+        break;
+      case ElementKind::Group:
+      case ElementKind::Line:
+        known = IsCursorWord(word);
+        break;
+      case ElementKind::Progress: {
+        if (IsCursorWord(word)) {
+          known = true;
+          break;
+        }
+        switch (kProgressWords.Find(std::string_view(word).substr(0, 3))) {
+          case kProgressWords["CLICK"]: spec.flags |= kElemClick; known = true; break;
+          case kProgressWords["SMOOTH"]: spec.flags |= kElemSmooth; known = true; break;
+          case kProgressWords["VER"]: spec.flags |= kElemVertical; known = true; break;
+          case kProgressWords["HOR"]: spec.flags &= ~kElemVertical; known = true; break;
+          default: break;
+        }
+        break;
+      }
+      case ElementKind::Bitmap:
+        known = IsCursorWord(word) ||
+                Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
+                        spec.flags) ||
+                word.rfind("INV", 0) == 0;  // the window region comes with shaped dialogs
+        break;
+    }
+    if (!known) SetError(kErrBadColourOrStyle);
+  } while (!oneField && !fields.Empty());
+}
+
+struct TypeDefaults {
+  ElementKind kind;
+  int width, height;  // -1: the row height; -2: 8 rows
+  bool container;
+};
+
+}  // namespace
+
+std::string FieldList::NextField() {
+  const std::size_t nul = rest_.find('\0');
+  if (nul == std::string::npos) return std::exchange(rest_, {});
+  std::string field = rest_.substr(0, nul);
+  rest_.erase(0, nul + 1);
+  if (rest_.size() > 1024) rest_.resize(1024);
+  return field;
+}
+
+ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& top, int& left) {
+  ElementHandle parent = 0;
+  for (const ContainerBox& c : containers) {
+    if (c.parent != parent) continue;
+    if (c.top <= top && top < c.top + c.height && c.left <= left && left < c.left + c.width) {
+      parent = c.handle;
+      top -= c.top;
+      left -= c.left;
+    }
+  }
+  return parent;
+}
+
+int ScaleToScreen(int v, int ppi) {
+  const int s = CurrentSettings().dialogScale;
+  return s > 0 ? static_cast<int>(static_cast<long long>(v) * ppi / s) : v;
+}
+
+int ScaleToDesign(int v, int ppi) {
+  const int s = CurrentSettings().dialogScale;
+  return s > 0 && ppi > 0 ? static_cast<int>(static_cast<long long>(v) * s / ppi) : v;
+}
+
+void AddElement(Dialog& d, FieldList fields) {
+  if (fields.Empty()) return;
+  const std::string type = Upper(fields.NextField());
+  TypeDefaults t{};
+  switch (kTypes.Find(type)) {
+    case kTypes["BUTTON"]: t = {ElementKind::Button, 64, 24, false}; break;
+    case kTypes["EDIT"]: t = {ElementKind::Edit, 180, 0, false}; break;
+    case kTypes["TEXT"]: t = {ElementKind::Text, 0, -1, false}; break;
+    case kTypes["CHECK"]: t = {ElementKind::Check, 180, -1, false}; break;
+    case kTypes["RADIO"]: t = {ElementKind::Radio, 80, 0, true}; break;
+    case kTypes["GROUP"]: t = {ElementKind::Group, 180, 40, true}; break;
+    case kTypes["LINE"]: t = {ElementKind::Line, 180, 40, true}; break;
+    case kTypes["PROGRESS"]: t = {ElementKind::Progress, 150, 24, false}; break;
+    case kTypes["BITMAP"]: t = {ElementKind::Bitmap, 32, 32, false}; break;
+    case 0:
+      // External element types come with extension libraries; until then every other word is unknown.
+      SetError(kErrBadCommandArg);
+      return;
+    default:
+      // A type of the language this runtime does not make yet: refused plainly, nothing half made.
+      SetError(kErrElementNotCreated);
+      return;
+  }
+
+  DialogPlatform& platform = Dialogs();
+  const int ppi = platform.PixelsPerInch();
+  const int row = RowHeight(ppi);
+  ElementSpec spec;
+  spec.kind = t.kind;
+  spec.name = fields.NextField();
+  if (!IsIdentifier(spec.name)) {
+    SetError(kErrNoSuchElement);
+    return;
+  }
+  if (FindElement(d, spec.name)) {
+    SetError(kErrElementNotCreated);
+    return;
+  }
+  const int defaultHeight = t.height == -1 ? row : t.height == -2 ? 8 * row : t.height;
+  int top = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);
+  int left = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);
+  spec.width = ScaleToScreen(NumberOr(fields.NextField(), t.width), ppi);
+  spec.height = ScaleToScreen(NumberOr(fields.NextField(), defaultHeight), ppi);
+
+  std::vector<ContainerBox> boxes;
+  for (const Element& e : d.elements) {
+    if (!e.container) continue;
+    const ElementPlace p = platform.PlaceOf(e.handle);
+    boxes.push_back({e.handle, e.parent, p.top, p.left, p.width, p.height});
+  }
+  spec.parent = FindContainer(boxes, top, left);
+  spec.top = top;
+  spec.left = left;
+  if (spec.height < 0) spec.height = 0;
+
+  switch (t.kind) {
+    case ElementKind::Button: {
+      spec.caption = fields.NextField();
+      if (spec.caption.empty()) spec.caption = spec.name;
+      spec.hint = fields.NextField();
+      if (Upper(spec.name) == "CANCEL") spec.flags |= kElemCancel;
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    }
+    case ElementKind::Edit:
+    case ElementKind::Text:
+      spec.caption = fields.NextField();
+      spec.hint = fields.NextField();
+      if (t.kind == ElementKind::Text) {
+        spec.flags |= kElemTransparent;
+        if (spec.height > 29) spec.flags |= kElemWrap;
+        if (spec.width == 0) spec.flags |= kElemAutoSize;
+      }
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::Check:
+      spec.caption = fields.NextField();
+      spec.checked = !fields.NextField().empty();
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::Radio: {
+      spec.caption = fields.NextField();
+      spec.items = SplitBar(fields.NextField());
+      const std::string chosen = Upper(fields.NextField());
+      for (std::size_t i = 0; i < spec.items.size(); ++i)
+        if (Upper(spec.items[i]) == chosen) {
+          spec.selected = static_cast<int>(i);
+          break;
+        }
+      spec.hint = fields.NextField();
+      // Not scaled: one row per item under the caption.
+      if (spec.height == 0) spec.height = 18 + 18 * static_cast<int>(spec.items.size());
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    }
+    case ElementKind::Group:
+      spec.caption = fields.NextField();
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, true);
+      break;
+    case ElementKind::Line:
+      ApplyStyleWords(t.kind, fields, spec, true);
+      break;
+    case ElementKind::Progress:
+      spec.position = NumberOr(fields.NextField(), 0);
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::Bitmap: {
+      const std::string image = fields.NextField();
+      spec.hint = fields.NextField();
+      if (spec.width == 0) spec.flags |= kElemAutoSize;
+      ApplyStyleWords(t.kind, fields, spec, false);
+      if (!image.empty()) spec.image = Files().ResolveDataFile(image);
+      break;
+    }
+  }
+
+  const ElementHandle h = platform.CreateElement(d.window, spec);
+  if (h == 0) {
+    SetError(kErrElementNotCreated);
+    return;
+  }
+  d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items});
+  if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
+    SetError(kErrContentNotLoaded);
+}
+
+}  // namespace taluma::dialogs

@@ -1,0 +1,44 @@
+#pragma once
+// DIALOG ADD: the field list, the element type words, placement with its defaults, scaling and the
+// container search, and the style words of each type. Windows-free: the control is made by the
+// dialog platform slice from the ElementSpec worked out here.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogs/DialogList.h"
+
+namespace taluma::dialogs {
+
+// The arguments of DIALOG ADD, each followed by a NUL. NextField takes the text before the next NUL
+// and keeps at most 1,024 characters of what follows it.
+class FieldList {
+ public:
+  explicit FieldList(std::string text) : rest_(std::move(text)) {}
+  std::string NextField();
+  bool Empty() const { return rest_.empty(); }
+
+ private:
+  std::string rest_;
+};
+
+// A rectangle of an existing container, in its parent's coordinates.
+struct ContainerBox {
+  ElementHandle handle = 0;
+  ElementHandle parent = 0;
+  int top = 0, left = 0, width = 0, height = 0;
+};
+
+// Walks the containers in creation order: each whose parent is the current parent and which holds
+// (top, left) becomes the parent, and top and left become relative to it.
+ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& top, int& left);
+
+// A script value in design units to pixels under OPTION SCALE (0: off), and back.
+int ScaleToScreen(int v, int pixelsPerInch);
+int ScaleToDesign(int v, int pixelsPerInch);
+
+// The entry of DIALOG ADD on the current dialog; errors go to the runtime's error code.
+void AddElement(Dialog& d, FieldList fields);
+
+}  // namespace taluma::dialogs

@@ -1,0 +1,106 @@
+#pragma once
+// Script dialogs as the dialog family asks the system for them: top-level dialog windows and the
+// element controls in them. The dialog model (runtime/dialogs) decides everything a script can see
+// without a window: which dialog is current, names, placement, defaults, the close rules; this slice
+// only makes and drives windows. The base does nothing and reports failure. Windows-free.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "language/Platform.h"
+
+namespace taluma {
+
+using DialogWindow = std::uintptr_t;  // 0 = none
+using ElementHandle = std::uintptr_t;  // 0 = none (as a parent: the dialog itself)
+
+// What DIALOG CREATE asks of the window. Sizes are the client area's, already scaled.
+struct DialogFrame {
+  std::string title;
+  std::string className;  // empty: the runtime's own dialog class
+  int top = -1, left = -1, width = -1, height = -1;
+  bool centred = false;
+  bool click = false, dragDrop = false, noMin = false, noSys = false, smallCap = false, onTop = false,
+       paint = false, resizable = false, noTitle = false;
+  std::int64_t colour = -1;  // -1: the system's
+  DialogWindow owner = 0;    // the first dialog, for every later one
+};
+
+enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap };
+
+// Style bits of an element, from its style words.
+enum ElementFlag : unsigned {
+  kElemDefault = 1u << 0,
+  kElemMouseOver = 1u << 1,
+  kElemClick = 1u << 2,
+  kElemPassword = 1u << 3,
+  kElemExit = 1u << 4,
+  kElemMulti = 1u << 5,
+  kElemWrap = 1u << 6,
+  kElemScroll = 1u << 7,
+  kElemReadOnly = 1u << 8,
+  kElemTabs = 1u << 9,
+  kElemTransparent = 1u << 10,
+  kElemSmooth = 1u << 11,
+  kElemVertical = 1u << 12,
+  kElemStretch = 1u << 13,
+  kElemAutoSize = 1u << 14,  // TEXT and BITMAP placed without a width
+  kElemCancel = 1u << 15,    // a button named CANCEL: Esc presses it
+};
+
+// One element to create: placed relative to `parent` (0: the dialog's client area), in pixels.
+struct ElementSpec {
+  ElementKind kind = ElementKind::Button;
+  std::string name;  // the script's name; event names are built from it
+  ElementHandle parent = 0;
+  int top = 10, left = 10, width = 0, height = 0;  // height 0: the control's natural height
+  std::string caption;
+  std::string hint;
+  std::vector<std::string> items;  // RADIO
+  int selected = -1;               // RADIO
+  int position = 0;                // PROGRESS
+  bool checked = false;            // CHECK
+  std::string image;               // BITMAP: a file, already located
+  unsigned flags = 0;
+};
+
+struct ElementPlace {
+  int top = 0, left = 0, width = 0, height = 0;  // relative to the element's parent
+};
+
+class DialogPlatform {
+ public:
+  virtual ~DialogPlatform() = default;
+
+  // The screen's pixels per inch: the row height and OPTION SCALE depend on it.
+  virtual int PixelsPerInch() { return 96; }
+  virtual DialogWindow CreateDialogWindow(const DialogFrame& /*frame*/) { return 0; }
+  // Frees the window and its elements; safe from inside the window's own close handling.
+  virtual void DestroyDialogWindow(DialogWindow /*w*/) {}
+  virtual void ShowDialog(DialogWindow /*w*/) {}
+  virtual void HideDialog(DialogWindow /*w*/) {}
+  // Asks the window to close as its close box would: the close rules run inside.
+  virtual void RequestClose(DialogWindow /*w*/) {}
+  virtual void SetCaption(DialogWindow /*w*/, const std::string& /*text*/) {}
+  virtual std::string Caption(DialogWindow /*w*/) { return {}; }
+  // The input focus to the first enabled, visible tab stop in creation order.
+  virtual void FocusFirst(DialogWindow /*w*/) {}
+
+  virtual ElementHandle CreateElement(DialogWindow /*w*/, const ElementSpec& /*spec*/) { return 0; }
+  virtual ElementPlace PlaceOf(ElementHandle /*e*/) { return {}; }
+  virtual void SetElementText(ElementHandle /*e*/, const std::string& /*text*/) {}
+  virtual std::string ElementText(ElementHandle /*e*/) { return {}; }
+  virtual void SetChecked(ElementHandle /*e*/, bool /*on*/) {}
+  virtual bool Checked(ElementHandle /*e*/) { return false; }
+  virtual void SetRadioIndex(ElementHandle /*e*/, int /*index*/) {}
+  virtual int RadioIndex(ElementHandle /*e*/) { return -1; }
+  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}
+  // A picture file into a BITMAP element (empty: none); false when it could not be read.
+  virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
+};
+
+DialogPlatform& Dialogs();
+void Install(DialogPlatform* slice);
+
+}  // namespace taluma

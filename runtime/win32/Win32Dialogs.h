@@ -1,0 +1,55 @@
+#pragma once
+// The dialog slice on Windows: TTLMDialog, the script's dialog form, and its elements made from the
+// control classes. Clicks and close requests go back to the dialog model, which names the events.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "controls/Common.h"
+#include "language/DialogPlatform.h"
+#include "winbase/Window.h"
+
+namespace taluma {
+
+class TTLMDialog : public win::Window {
+ public:
+  bool Create(const DialogFrame& f);
+  std::vector<std::unique_ptr<controls::TTLMControl>> elements;
+  bool click = false;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+};
+
+class Win32Dialogs : public DialogPlatform {
+ public:
+  int PixelsPerInch() override;
+  DialogWindow CreateDialogWindow(const DialogFrame& frame) override;
+  void DestroyDialogWindow(DialogWindow w) override;
+  void ShowDialog(DialogWindow w) override;
+  void HideDialog(DialogWindow w) override;
+  void RequestClose(DialogWindow w) override;
+  void SetCaption(DialogWindow w, const std::string& text) override;
+  std::string Caption(DialogWindow w) override;
+  void FocusFirst(DialogWindow w) override;
+
+  ElementHandle CreateElement(DialogWindow w, const ElementSpec& spec) override;
+  ElementPlace PlaceOf(ElementHandle e) override;
+  void SetElementText(ElementHandle e, const std::string& text) override;
+  std::string ElementText(ElementHandle e) override;
+  void SetChecked(ElementHandle e, bool on) override;
+  bool Checked(ElementHandle e) override;
+  void SetRadioIndex(ElementHandle e, int index) override;
+  int RadioIndex(ElementHandle e) override;
+  void SetGaugePosition(ElementHandle e, int position) override;
+  bool LoadPicture(ElementHandle e, const std::string& file) override;
+
+ private:
+  TTLMDialog* Find(DialogWindow w);
+  std::vector<std::unique_ptr<TTLMDialog>> live_;
+  // Dialogs freed from inside their own messages: kept until no message of theirs is running.
+  std::vector<std::unique_ptr<TTLMDialog>> dead_;
+};
+
+}  // namespace taluma

@@ -1,0 +1,157 @@
+// The dialog model through the DIALOG command, with a stand-in for the windows that records what was
+// asked of them: placement defaults, the container search, the close rules and error codes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ScriptHarness.h"
+#include "builtins/Builtins.h"
+#include "dialogs/DialogList.h"
+#include "dialogs/Elements.h"
+#include "language/DialogPlatform.h"
+#include "language/Events.h"
+#include "language/Interpreter.h"
+#include "language/Runtime.h"
+
+namespace taluma::test {
+namespace {
+
+class FakeDialogs : public DialogPlatform {
+ public:
+  std::vector<ElementSpec> made;
+  std::map<ElementHandle, std::string> texts;
+  std::vector<DialogFrame> frames;
+  DialogWindow CreateDialogWindow(const DialogFrame& f) override {
+    frames.push_back(f);
+    return static_cast<DialogWindow>(frames.size());
+  }
+  ElementHandle CreateElement(DialogWindow, const ElementSpec& s) override {
+    made.push_back(s);
+    const auto h = static_cast<ElementHandle>(100 + made.size());
+    texts[h] = s.caption;
+    return h;
+  }
+  ElementPlace PlaceOf(ElementHandle e) override {
+    const ElementSpec& s = made[e - 101];
+    return {s.top, s.left, s.width, s.height};
+  }
+  void SetElementText(ElementHandle e, const std::string& t) override { texts[e] = t; }
+  std::string ElementText(ElementHandle e) override { return texts[e]; }
+  void RequestClose(DialogWindow w) override {
+    if (dialogs::CloseQuery(w) == dialogs::CloseAction::Free) dialogs::FreeDialog(dialogs::IndexOf(w));
+  }
+};
+
+class DialogModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPlatform(&platform_);
+    Install(&fake_);
+  }
+  void TearDown() override {
+    Install(static_cast<DialogPlatform*>(nullptr));
+    SetPlatform(nullptr);
+  }
+  // Runs the lines; returns the error code left.
+  int Run(const std::vector<std::string>& source) {
+    SourceMapper mapper;
+    for (const std::string& s : source) lines_.push_back(mapper.MapLine(s));
+    InstallBuiltins();
+    InitInterpreter(lines_, {"C:\\setup.exe", "C:\\", "setup.exe", ""}, {});
+    const int code = FinalErrorCode();
+    Rt().finished = false;  // as while the script runs: the close rules depend on it
+    return code;
+  }
+  std::string Events() {
+    std::string out;
+    while (auto e = TakeEvent()) out += e->name + "@" + std::to_string(e->dialog) + " ";
+    return out;
+  }
+  LineStore lines_;
+  RecordingPlatform platform_;
+  FakeDialogs fake_;
+};
+
+TEST_F(DialogModel, BareButtonTakesItsDefaultsAndGroupsAdoptWhatLandsInside) {
+  EXPECT_EQ(Run({"DIALOG CREATE, Setup", "DIALOG ADD, BUTTON, OK", "DIALOG ADD, GROUP, G, 20, 30, 200, 100, Options",
+                 "DIALOG ADD, CHECK, C1, 40, 50", "DIALOG ADD, BUTTON, Later, 300, 50"}),
+            0);
+  ASSERT_EQ(fake_.made.size(), 4u);
+  const ElementSpec& ok = fake_.made[0];
+  EXPECT_EQ(ok.caption, "OK");
+  EXPECT_EQ((std::vector<int>{ok.top, ok.left, ok.width, ok.height}), (std::vector<int>{10, 10, 64, 24}));
+  EXPECT_EQ(ok.parent, 0u);
+  const ElementSpec& check = fake_.made[2];
+  EXPECT_EQ(check.parent, 102u);  // the group box
+  EXPECT_EQ((std::vector<int>{check.top, check.left, check.width}), (std::vector<int>{20, 20, 180}));
+  EXPECT_EQ(fake_.made[3].parent, 0u);
+  EXPECT_TRUE(fake_.frames[0].centred);
+  EXPECT_EQ(fake_.frames[0].width, 224);
+}
+
+TEST_F(DialogModel, ErrorsOfTheFamily) {
+  struct Case {
+    std::vector<std::string> source;
+    int error;
+  };
+  const Case cases[] = {
+      {{"DIALOG SHOW"}, 22},                                   // no dialog yet
+      {{"%A = @dlgtext(x)"}, 22},
+      {{"DIALOG CREATE, T, , , , , NOSUCH"}, 14},              // unknown style word: nothing created
+      {{"DIALOG CREATE, T", "DIALOG ADD, WIDGET, W"}, 14},     // unknown element type
+      {{"DIALOG CREATE, T", "DIALOG ADD, BUTTON, 1x"}, 23},    // not an identifier
+      {{"DIALOG CREATE, T", "DIALOG ADD, BUTTON, B", "DIALOG ADD, EDIT, b"}, 21},  // names are unique
+      {{"DIALOG CREATE, T", "DIALOG ADD, EDIT, E, , , , , , , BOLDLY"}, 16},       // unknown style word
+      {{"DIALOG CREATE, T", "DIALOG SET, nothing, x"}, 23},
+      {{"DIALOG CREATE, T", "DIALOG ADD, BUTTON, B", "%A = @dlgtext(B)"}, 23},      // a button has no value
+      {{"DIALOG CREATE, T", "DIALOG SELECT, 1"}, 18},
+      {{"DIALOG CREATE, T", "DIALOG FROB"}, 14},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    EXPECT_EQ(Run(c.source), c.error) << c.source.back();
+  }
+}
+
+TEST_F(DialogModel, TextsRoundTripAndRadioHeightIsPerItem) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, EDIT, Path, , , , , C:\\App", "DIALOG SET, Path, D:\\Other",
+                 "%A = @dlgtext(Path)", "DIALOG CLEAR, Path", "%B = [@dlgtext(Path)]",
+                 "DIALOG ADD, RADIO, R, 60, 10, , , Kind, one|two|three, TWO"}),
+            0);
+  EXPECT_EQ(Rt().frames.back()[10], "D:\\Other");
+  EXPECT_EQ(Rt().frames.back()[11], "[]");
+  ASSERT_EQ(fake_.made.size(), 2u);
+  EXPECT_EQ(fake_.made[1].height, 72);
+  EXPECT_EQ(fake_.made[1].selected, 1);
+}
+
+TEST_F(DialogModel, CloseRulesKeepTheMainDialogAndFreeASecondOnlyWhenAllowed) {
+  EXPECT_EQ(Run({"DIALOG CREATE, Main", "DIALOG CREATE, Second"}), 0);
+  const DialogWindow second = dialogs::DialogList()[1]->window;
+  // The user's close box on the second dialog: CLOSE is posted, the dialog stays.
+  EXPECT_EQ(dialogs::CloseQuery(second), dialogs::CloseAction::Keep);
+  EXPECT_EQ(dialogs::CloseQuery(second), dialogs::CloseAction::Keep);  // a repeat collapses
+  EXPECT_EQ(Events(), "CLOSE@1 ");
+  EXPECT_EQ(dialogs::CloseQuery(dialogs::DialogList()[0]->window), dialogs::CloseAction::Keep);
+  EXPECT_EQ(Events(), "CLOSE@0 ");
+  dialogs::DialogList()[1]->mayClose = true;
+  EXPECT_EQ(dialogs::CloseQuery(second), dialogs::CloseAction::Free);
+}
+
+TEST(DialogFields, FieldListCutsLongRestsAndContainersNest) {
+  dialogs::FieldList f(std::string("a\0", 2) + std::string(2000, 'x'));
+  EXPECT_EQ(f.NextField(), "a");
+  EXPECT_EQ(f.NextField().size(), 1024u);
+  EXPECT_EQ(f.NextField(), "");
+  int top = 45, left = 45;
+  // An outer box at (10,10) and an inner one at (20,20) inside it.
+  EXPECT_EQ(dialogs::FindContainer({{1, 0, 10, 10, 100, 100}, {2, 1, 20, 20, 50, 50}}, top, left), 2u);
+  EXPECT_EQ(top, 15);
+  EXPECT_EQ(left, 15);
+}
+
+}  // namespace
+}  // namespace taluma::test
