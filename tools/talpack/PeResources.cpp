@@ -361,6 +361,13 @@ BindResult SetResource(std::span<const std::uint8_t> original, const std::string
       rva = AlignUp(last.virtualAddress + std::max(last.virtualSize, last.rawSize), image.sectionAlign_);
     }
 
+    // The system's resource-update calls look for the first section named .rsrc and rewrite that
+    // one: the compiler's own, which no longer holds the tree, would get the update while the loader
+    // kept reading ours. The old section keeps its bytes under another name.
+    if (!reuse)
+      for (const auto& s : sections)
+        if (std::memcmp(&bytes[s.headerOffset], ".rsrc\0", 6) == 0) std::memcpy(&bytes[s.headerOffset], ".oldrsrc", 8);
+
     const std::size_t header = image.sectionTable_ + count * kSectionHeaderSize;
     std::size_t firstRaw = image.sizeOfHeaders_;
     for (const auto& s : sections)
