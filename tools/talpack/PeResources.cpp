@@ -113,11 +113,7 @@ class Image {
 };
 
 // The resource tree: type -> name -> language -> data.
-struct ResId {
-  bool isName = false;
-  std::uint16_t id = 0;
-  std::u16string name;
-};
+using ResId = ResourceKey;
 bool operator==(const ResId& a, const ResId& b) { return a.isName == b.isName && a.id == b.id && a.name == b.name; }
 // The loader searches names (upper-case) before ids, each in ascending order.
 bool operator<(const ResId& a, const ResId& b) {
@@ -326,6 +322,74 @@ std::uint32_t Checksum(const std::vector<std::uint8_t>& b, std::size_t checksumO
 
 BindResult SetResource(std::span<const std::uint8_t> original, const std::string& type, const std::string& name,
                        std::span<const std::uint8_t> data) {
+  return SetResources(original, {ResourceEntry{NameId(type), NameId(name), kLangNeutral, {data.begin(), data.end()}}});
+}
+
+ResourceKey KeyFromText(const std::string& text) {
+  if (text.empty()) return {};
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.size() > 5 || std::stoul(text) > 0xFFFF || std::stoul(text) == 0) return {};
+    return ResourceKey{false, static_cast<std::uint16_t>(std::stoul(text)), {}};
+  }
+  return NameId(text);
+}
+
+bool IsValidKey(const ResourceKey& key) { return key.isName ? !key.name.empty() : key.id != 0; }
+
+ResFileResult ReadResFile(std::span<const std::uint8_t> b) {
+  ResFileResult result;
+  auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); };
+  auto u32 = [&](std::size_t at) { return std::uint32_t{u16(at)} | (std::uint32_t{u16(at + 2)} << 16); };
+  std::size_t at = 0;
+  while (at < b.size()) {
+    if (b.size() - at < 32) {
+      result.error = "not a compiled resource file (truncated entry)";
+      return result;
+    }
+    const std::uint32_t dataSize = u32(at), headerSize = u32(at + 4);
+    if (headerSize < 32 || headerSize > b.size() - at || dataSize > b.size() - at - headerSize) {
+      result.error = "not a compiled resource file (bad sizes)";
+      return result;
+    }
+    const std::size_t end = at + headerSize;
+    std::size_t p = at + 8;
+    // A type or name: 0xFFFF and a number, or a NUL-terminated UTF-16 text.
+    auto readKey = [&](ResourceKey& key) {
+      if (p + 2 > end) return false;
+      if (u16(p) == 0xFFFF) {
+        if (p + 4 > end) return false;
+        key = ResourceKey{false, u16(p + 2), {}};
+        p += 4;
+        return true;
+      }
+      key = ResourceKey{true, 0, {}};
+      for (; p + 2 <= end && u16(p) != 0; p += 2) key.name += static_cast<char16_t>(u16(p));
+      p += 2;
+      return p <= end;
+    };
+    ResourceEntry entry;
+    if (!readKey(entry.type) || !readKey(entry.name)) {
+      result.error = "not a compiled resource file (bad header)";
+      return result;
+    }
+    p = (p + 3) & ~std::size_t{3};
+    if (p + 16 > end) {
+      result.error = "not a compiled resource file (short header)";
+      return result;
+    }
+    entry.language = u16(p + 6);
+    // The file starts with an empty entry (type 0) that marks the format.
+    if (!(entry.type.isName == false && entry.type.id == 0)) {
+      entry.data.assign(b.begin() + static_cast<std::ptrdiff_t>(end),
+                        b.begin() + static_cast<std::ptrdiff_t>(end + dataSize));
+      result.entries.push_back(std::move(entry));
+    }
+    at = (end + dataSize + 3) & ~std::size_t{3};
+  }
+  return result;
+}
+
+BindResult SetResources(std::span<const std::uint8_t> original, const std::vector<ResourceEntry>& entries) {
   BindResult result;
   try {
     Image image(std::vector<std::uint8_t>(original.begin(), original.end()));
@@ -334,9 +398,12 @@ BindResult SetResource(std::span<const std::uint8_t> original, const std::string
       throw BadImage("the program is signed; bind into an unsigned copy");
 
     TypeLevel tree = ReadTree(image);
-    Leaf& leaf = tree.At(NameId(type)).At(NameId(name)).At(ResId{false, kLangNeutral, {}});
-    leaf.data.assign(data.begin(), data.end());
-    leaf.codePage = 0;
+    for (const ResourceEntry& e : entries) {
+      if (!IsValidKey(e.type) || !IsValidKey(e.name)) throw BadImage("a resource needs a type and a name");
+      Leaf& leaf = tree.At(e.type).At(e.name).At(ResId{false, e.language, {}});
+      leaf.data = e.data;
+      leaf.codePage = 0;
+    }
 
     auto sections = image.Sections();
     if (sections.empty()) throw BadImage("the program has no sections");
@@ -360,6 +427,13 @@ BindResult SetResource(std::span<const std::uint8_t> original, const std::string
     } else {
       rva = AlignUp(last.virtualAddress + std::max(last.virtualSize, last.rawSize), image.sectionAlign_);
     }
+
+    // The system's resource-update calls look for the first section named .rsrc and rewrite that
+    // one: the compiler's own, which no longer holds the tree, would get the update while the loader
+    // kept reading ours. The old section keeps its bytes under another name.
+    if (!reuse)
+      for (const auto& s : sections)
+        if (std::memcmp(&bytes[s.headerOffset], ".rsrc\0", 6) == 0) std::memcpy(&bytes[s.headerOffset], ".oldrsrc", 8);
 
     const std::size_t header = image.sectionTable_ + count * kSectionHeaderSize;
     std::size_t firstRaw = image.sizeOfHeaders_;

@@ -15,6 +15,33 @@ struct BindResult {
   std::string error;  // empty on success
 };
 
+// A resource's type or name: a number when the text is all digits (as the runtime reads them), else
+// a name, upper-cased as resource compilers store names.
+struct ResourceKey {
+  bool isName = false;
+  std::uint16_t id = 0;
+  std::u16string name;
+};
+ResourceKey KeyFromText(const std::string& text);  // empty on a number above 65535 or no text at all
+bool IsValidKey(const ResourceKey& key);
+
+struct ResourceEntry {
+  ResourceKey type, name;
+  std::uint16_t language = 0;  // neutral
+  std::vector<std::uint8_t> data;
+};
+
+// Adds or replaces every entry in one pass (the last of two equal keys wins).
+BindResult SetResources(std::span<const std::uint8_t> image, const std::vector<ResourceEntry>& entries);
+
+// The entries of a compiled resource file (.res, as resource compilers write it); error set when the
+// file is not one.
+struct ResFileResult {
+  std::vector<ResourceEntry> entries;
+  std::string error;
+};
+ResFileResult ReadResFile(std::span<const std::uint8_t> bytes);
+
 // Adds or replaces the resource type/name (upper-cased, as resource compilers store names) in the
 // language-neutral language.
 BindResult SetResource(std::span<const std::uint8_t> image, const std::string& type, const std::string& name,

@@ -1,6 +1,10 @@
 // talpack: packs a Taluma script into a container, bare or bound into a copy of the runtime.
-//   talpack SCRIPT -o OUT.exe [--runtime PATH]     (runtime default: ostrel.exe beside talpack)
+//   talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]...
+//                                                  (runtime default: ostrel.exe beside talpack)
 //   talpack SCRIPT --container OUT.bin
+// --resource adds a file as a resource (a TYPE or NAME of digits is a number) and records its MD5 in the
+// TEXT resource MD5SUMS, one line "TYPE|NAME|md5" per file, which the script can check before it trusts
+// the file; --res adds every resource of a compiled resource file (icons, version information).
 // Exit status: 0 done, 1 bad usage or a file problem, 2 an error in the script. On any error no
 // output file is left behind.
 
@@ -25,6 +29,7 @@
 #endif
 
 #include "Packer.h"
+#include "builtins/Md5.h"
 #include "PeResources.h"
 
 namespace fs = std::filesystem;
@@ -156,13 +161,18 @@ fs::path SelfDir() {
 }
 
 int Usage() {
-  std::cerr << "usage: talpack SCRIPT -o OUT.exe [--runtime PATH]\n"
+  std::cerr << "usage: talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]...\n"
                "       talpack SCRIPT --container OUT.bin\n";
   return kUsage;
 }
 
 int Run(const std::vector<std::string>& args) {
   std::string script, exeOut, containerOut, runtime;
+  struct ResourceArg {
+    std::string type, name, file;
+  };
+  std::vector<ResourceArg> resources;
+  std::vector<std::string> resFiles;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -176,6 +186,12 @@ int Run(const std::vector<std::string>& args) {
       if (!value(containerOut)) return Usage();
     } else if (a == "--runtime") {
       if (!value(runtime)) return Usage();
+    } else if (a == "--resource") {
+      ResourceArg r;
+      if (!value(r.type) || !value(r.name) || !value(r.file)) return Usage();
+      resources.push_back(r);
+    } else if (a == "--res") {
+      if (!value(resFiles.emplace_back())) return Usage();
     } else if (a == "-h" || a == "--help") {
       Usage();
       return 0;
@@ -188,6 +204,10 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   if (script.empty() || exeOut.empty() == containerOut.empty()) return Usage();
+  if (!containerOut.empty() && (!resources.empty() || !resFiles.empty())) {
+    std::cerr << "talpack: resources go into a program (-o), not into a bare container\n";
+    return kUsage;
+  }
   // Said before any work is done: no output can replace a folder.
   const std::string& out = exeOut.empty() ? containerOut : exeOut;
   if (std::error_code ec; fs::is_directory(out, ec)) {
@@ -225,7 +245,43 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << "talpack: the runtime " << runtimePath.string() << " " << image.error << " (use --runtime PATH)\n";
     return kUsage;
   }
-  const talpack::BindResult bound = talpack::SetResource(image.bytes, "TEXT", "Script", packed.container);
+  std::vector<talpack::ResourceEntry> entries;
+  for (const std::string& resFile : resFiles) {
+    const ReadResult res = ReadFile(resFile, kMaxRuntimeBytes);
+    if (!res.error.empty()) {
+      std::cerr << "talpack: " << resFile << " " << res.error << "\n";
+      return kUsage;
+    }
+    talpack::ResFileResult read = talpack::ReadResFile(res.bytes);
+    if (!read.error.empty()) {
+      std::cerr << "talpack: " << resFile << ": " << read.error << "\n";
+      return kUsage;
+    }
+    for (auto& e : read.entries) entries.push_back(std::move(e));
+  }
+  std::string sums;
+  for (const ResourceArg& r : resources) {
+    talpack::ResourceEntry e{talpack::KeyFromText(r.type), talpack::KeyFromText(r.name), 0, {}};
+    if (!talpack::IsValidKey(e.type) || !talpack::IsValidKey(e.name)) {
+      std::cerr << "talpack: --resource " << r.type << " " << r.name
+                << ": a type or name is a word or a number from 1 to 65535\n";
+      return kUsage;
+    }
+    ReadResult file = ReadFile(r.file, kMaxRuntimeBytes);
+    if (!file.error.empty()) {
+      std::cerr << "talpack: " << r.file << " " << file.error << "\n";
+      return kUsage;
+    }
+    sums += r.type + "|" + r.name + "|" +
+            taluma::Md5Hex(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size())) +
+            "\r\n";
+    e.data = std::move(file.bytes);
+    entries.push_back(std::move(e));
+  }
+  if (!resources.empty())
+    entries.push_back({talpack::KeyFromText("TEXT"), talpack::KeyFromText("MD5SUMS"), 0, {sums.begin(), sums.end()}});
+  entries.push_back({talpack::KeyFromText("TEXT"), talpack::KeyFromText("Script"), 0, packed.container});
+  const talpack::BindResult bound = talpack::SetResources(image.bytes, entries);
   if (!bound.error.empty()) {
     std::cerr << "talpack: " << runtimePath.string() << ": " << bound.error << "\n";
     return kUsage;
