@@ -6,6 +6,7 @@
 #include "language/Platform.h"
 #include "language/Runtime.h"
 #include "language/Settings.h"
+#include "language/Values.h"
 #include "loader/Startup.h"
 
 namespace taluma {
@@ -79,6 +80,12 @@ void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
   std::string result;
   RunStatements(lines, rt.topLine, result);
   rt.finished = true;
+  rt.exitValue = ReadInt(result);
+}
+
+int FinalExitValue() {
+  const int value = Rt().exitValue;
+  return value == kNotANumber || value < 0 ? 0 : value;
 }
 
 int FinalErrorCode() { return Rt().errorCode; }

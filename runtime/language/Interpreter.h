@@ -16,6 +16,9 @@ void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
 // What the final "Run time error" message needs once InitInterpreter has returned.
 int FinalErrorCode();
 int FinalLine();
+// What the top level's EXIT gave, when it is a whole number of 0 or more; 0 otherwise. Programs that
+// start an installer and wait for it read it as the exit status.
+int FinalExitValue();
 
 // Shut-down's share of the core: releases the variable frames, the globals and the label table.
 void ReleaseInterpreter();

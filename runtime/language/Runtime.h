@@ -56,6 +56,7 @@ struct Runtime {
   int trappedLine = 0;
 
   bool finished = false;
+  int exitValue = 0;  // the top level's EXIT value read as a number (kNotANumber when it is none)
   bool stop = false;
   bool elsifArmed = false;
   std::size_t topLine = 0;  // the top level's line counter

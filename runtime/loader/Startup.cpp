@@ -77,6 +77,7 @@ int LoadScript(std::string_view commandLine, std::span<const std::uint8_t> conta
       started = true;
       platform.RunInterpreter(Lines(), program, SplitParams(commandLine));
       finished = true;
+      status = platform.FinalExitValue();
       if (platform.FinalErrorCode() > 0) {
         status = kExitRunTimeError;
         ShowError(platform,

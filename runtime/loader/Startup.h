@@ -30,11 +30,14 @@ class StartupPlatform {
   // The title and message language the script left (TITLE and OPTION LANGUAGE change them).
   virtual std::string FinalTitle() = 0;
   virtual int FinalLanguage() = 0;
+  // The status a script asked for with EXIT n at its top level; 0 when it asked for none.
+  virtual int FinalExitValue() { return 0; }
 };
 
 // The program's exit status: programs that start an installer and wait for it read how it ended.
 enum ExitStatus : int {
-  kExitNormal = 0,        // the script ended: at its end, EXIT, STOP, or an error its trap took
+  kExitNormal = 0,        // the script ended: at its end, EXIT, STOP, or an error its trap took;
+                          // a top-level EXIT n (n a whole number of 0 or more) ends with n instead
   kExitRunTimeError = 1,  // an untrapped run-time error ended it (the final message was shown)
   kExitCorrupt = 2,       // the script container is missing or corrupt: nothing ran
   kExitFault = 3,         // an internal fault outside any statement ended the program

@@ -42,6 +42,7 @@ class Win32Platform final : public StartupPlatform {
   }
   int FinalErrorCode() override { return taluma::FinalErrorCode(); }
   int FinalLine() override { return taluma::FinalLine(); }
+  int FinalExitValue() override { return taluma::FinalExitValue(); }
   std::string FinalTitle() override { return CurrentSettings().appTitle; }
   int FinalLanguage() override { return CurrentSettings().language; }
 

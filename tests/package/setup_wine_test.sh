@@ -57,11 +57,10 @@ at = setup.find(trainer[:4096]) + 5000
 assert at > 5000
 open(out, 'wb').write(setup[:at] + bytes([setup[at] ^ 1]) + setup[at + 1:])
 PY
-timeout 60 wine "$work/damaged.exe" /S "/D=C:\\DahditTest$$" </dev/null >/dev/null 2>&1 &
-run=$!
-timeout 30 wine "$boxreader" --title "Dahdit Setup" --timeout 20000 </dev/null >"$work/box.out" 2>&1
-wait $run
-check "the damaged package ends with an error ($(tr -d '\r' <"$work/box.out" | sed -n 2p))" 'grep -q "Run time error" "$work/box.out"'
+# Silent: no message box may wait for a user; the exit status says it failed.
+rc=0
+timeout 60 wine "$work/damaged.exe" /S "/D=C:\\DahditTest$$" </dev/null >/dev/null 2>&1 || rc=$?
+check "the damaged package ends with status 1 (got $rc)" '[ $rc -eq 1 ]'
 check "the damaged package installs nothing" '[ ! -e "$dir" ]'
 check "and says why" 'grep -q "damaged (Dahdit.exe)" "$users/Temp/DahditSetup-error.txt"'
 exit $fail
