@@ -13,7 +13,9 @@ packages=(
   # sound: a null sink to play into and tools to read what arrived
   pulseaudio pulseaudio-utils sox multimon-ng python3
   # peers for benchmarks
-  ebook2cw cw tcl bwbasic yabasic bc
+  ebook2cw cw tcl bwbasic yabasic bc lua5.4 valgrind nsis
+  # signing the installer
+  osslsigncode
 )
 
 sudo_() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
