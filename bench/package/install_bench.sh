@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # dist/setup.exe beside an installer of the same content made in the same run with makensis (the
 # trainer, its read-me and licence, an uninstaller, two shortcuts, an uninstall entry): the size of
-# each and the wall time of a silent install under Wine, best of five, and the ratios.
+# each and the wall time of a silent install under Wine, best of five, and the ratios. Two peers: NSIS
+# as it comes (zlib) and with compression off, which stores the files as setup.exe does.
 # The NSIS installer is a yardstick only; it is written here and never shipped.
 # Run: bench/package/install_bench.sh [build/win]   (after scripts/build.sh)
 set -euo pipefail
+shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/win}" && pwd)
 setup=$root/dist/setup.exe release=$root/build/release
@@ -19,7 +21,7 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-},winemenubuilder.exe="
 cp "$release/trainer/dahdit.exe" "$work/Dahdit.exe"
 cp "$root/package/ReadMe.txt" "$root/package/License.txt" "$work/"
 cat >"$work/peer.nsi" <<'NSI'
-Unicode true
+Target amd64-unicode
 Name "Dahdit"
 OutFile "peer-setup.exe"
 RequestExecutionLevel user
@@ -55,8 +57,10 @@ Section Uninstall
   RMDir "$INSTDIR"
 SectionEnd
 NSI
-(cd "$work" && makensis -V1 peer.nsi)
-peer=$work/peer-setup.exe
+# 64-bit stubs: the test prefix has 64-bit Wine only.
+(cd "$work" && makensis -V1 peer.nsi && sed 's/^OutFile .*/OutFile "stored-setup.exe"\nSetCompress off/' peer.nsi >stored.nsi &&
+  makensis -V1 stored.nsi)
+peer=$work/peer-setup.exe stored=$work/stored-setup.exe
 
 # One silent install into a fresh folder, then the silent removal (not timed) and a clean folder.
 timed_install() {  # installer, folder name → seconds
@@ -80,9 +84,13 @@ best() {  # installer, folder → best of five
 }
 ours_t=$(best "$setup" BenchOurs)
 peer_t=$(best "$peer" BenchPeer)
-ours_s=$(stat -c %s "$setup") peer_s=$(stat -c %s "$peer")
-printf '%-34s %10s %12s\n' installer "size (B)" "install (s)"
-printf '%-34s %10d %12.3f\n' "dist/setup.exe" "$ours_s" "$ours_t"
-printf '%-34s %10d %12.3f\n' "makensis $(makensis -VERSION) (zlib)" "$peer_s" "$peer_t"
-printf 'ratios ours/peer: size %.2f, install time %.2f\n' \
-  "$(echo "$ours_s / $peer_s" | bc -l)" "$(echo "$ours_t / $peer_t" | bc -l)"
+stored_t=$(best "$stored" BenchStored)
+ours_s=$(stat -c %s "$setup") peer_s=$(stat -c %s "$peer") stored_s=$(stat -c %s "$stored")
+v=$(makensis -VERSION)
+printf '%-40s %10s %12s\n' installer "size (B)" "install (s)"
+printf '%-40s %10d %12.3f\n' "dist/setup.exe" "$ours_s" "$ours_t"
+printf '%-40s %10d %12.3f\n' "makensis $v (zlib)" "$peer_s" "$peer_t"
+printf '%-40s %10d %12.3f\n' "makensis $v (compression off)" "$stored_s" "$stored_t"
+ratio() { echo "$1 / $2" | bc -l; }
+printf 'ours/zlib peer: size %.2f, install time %.2f\n' "$(ratio "$ours_s" "$peer_s")" "$(ratio "$ours_t" "$peer_t")"
+printf 'ours/stored peer: size %.2f, install time %.2f\n' "$(ratio "$ours_s" "$stored_s")" "$(ratio "$ours_t" "$stored_t")"
