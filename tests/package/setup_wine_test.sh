@@ -54,7 +54,7 @@ check "estimated size in KB ($size)" '[ $((size)) -ge $(( ($(stat -c %s "$traine
 # The installed trainer starts: its main window is found from another process and closed.
 wine "$dir/Dahdit.exe" </dev/null >/dev/null 2>&1 &
 trainerpid=$!
-out=$(timeout 60 wine "$windowwait" --class TMorseMain --title Dahdit --close --timeout 30000 </dev/null 2>&1 | tr -d '\r')
+out=$(timeout 60 wine "$windowwait" --class TMorseMain --title Dahdit --exe "C:\\DahditTest$$\\Dahdit.exe" --close --timeout 30000 </dev/null 2>&1 | tr -d '\r')
 check "the installed trainer's window appears and closes ($out)" '[[ "$out" == *"title=Dahdit"* ]]'
 for i in $(seq 50); do kill -0 $trainerpid 2>/dev/null || break; sleep 0.2; done
 check "the trainer has ended" '! kill -0 $trainerpid 2>/dev/null'

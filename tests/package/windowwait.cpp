@@ -1,6 +1,7 @@
 // windowwait: waits for a top-level window of a class (and, if given, a title prefix) to be shown,
-// prints its title, and with --close asks it to close and waits until it is gone.
-//   windowwait --class C [--title PREFIX] [--timeout MS] [--close]
+// prints its title, and with --close asks it to close and waits until it is gone. With --exe only a
+// window of a process started from that program file counts (another copy may be running).
+//   windowwait --class C [--title PREFIX] [--exe PATH] [--timeout MS] [--close]
 // Exit status 0 when found (and closed), 1 otherwise.
 #include <windows.h>
 
@@ -11,16 +12,30 @@
 namespace {
 
 struct Search {
-  std::string cls, title;
+  std::string cls, title, exe;
   HWND found = nullptr;
 };
+
+bool FromProgram(HWND hwnd, const std::string& exe) {
+  if (exe.empty()) return true;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return false;
+  char path[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  const bool ok = QueryFullProcessImageNameA(process, 0, path, &size) && lstrcmpiA(path, exe.c_str()) == 0;
+  CloseHandle(process);
+  return ok;
+}
 
 BOOL CALLBACK Visit(HWND hwnd, LPARAM param) {
   auto& s = *reinterpret_cast<Search*>(param);
   char cls[256] = {}, title[512] = {};
   GetClassNameA(hwnd, cls, sizeof cls);
   GetWindowTextA(hwnd, title, sizeof title);
-  if (IsWindowVisible(hwnd) && s.cls == cls && std::string(title).rfind(s.title, 0) == 0) {
+  if (IsWindowVisible(hwnd) && s.cls == cls && std::string(title).rfind(s.title, 0) == 0 &&
+      FromProgram(hwnd, s.exe)) {
     s.found = hwnd;
     return FALSE;
   }
@@ -38,10 +53,11 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (a == "--class" && hasValue) s.cls = argv[++i];
     else if (a == "--title" && hasValue) s.title = argv[++i];
+    else if (a == "--exe" && hasValue) s.exe = argv[++i];
     else if (a == "--timeout" && hasValue) timeoutMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
     else if (a == "--close") close = true;
     else {
-      std::fprintf(stderr, "usage: windowwait --class C [--title PREFIX] [--timeout MS] [--close]\n");
+      std::fprintf(stderr, "usage: windowwait --class C [--title PREFIX] [--exe PATH] [--timeout MS] [--close]\n");
       return 2;
     }
   }
