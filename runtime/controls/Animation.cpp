@@ -1,7 +1,6 @@
 #include "controls/Animation.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "controls/Bars.h"
 #include "winbase/Paint.h"
@@ -96,9 +95,16 @@ bool TAniIcon::LoadFromBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool TAniIcon::LoadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Clear(), false;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A C stream: the C++ stream classes would pull the locale machinery into the runtime.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return Clear(), false;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[8192];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return Clear(), false;
   return LoadFromBytes(bytes);
 }
 

@@ -11,8 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace taluma {
@@ -63,26 +61,34 @@ std::int64_t ClockPlatform::TickMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Plain C streams: the C++ stream classes would bring the whole locale machinery into the runtime.
 bool FilePlatform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  if (offset > 0) in.seekg(static_cast<std::streamoff>(offset));
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = offset == 0 || (offset <= static_cast<std::uint64_t>(INT64_MAX) &&
+                            fseeko64(f, static_cast<std::int64_t>(offset), SEEK_SET) == 0);
+  out.clear();
+  char chunk[16384];
+  while (ok) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    out.append(chunk, got);
+    if (got < sizeof chunk) {
+      ok = !std::ferror(f);
+      break;
+    }
+  }
+  std::fclose(f);
+  return ok;
 }
 
 bool FilePlatform::WriteFileReplacing(const std::string& path, const std::string& data) {
   const std::string temp = path + ".tmp~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  if ((std::fclose(f) != 0) || !written) {
+    std::remove(temp.c_str());
+    return false;
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());

@@ -2,7 +2,13 @@
 // the fuzz target see.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+
+#if defined(_WIN32)
+#include <direct.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "language/Platform.h"
 #include "language/SystemInfoPlatform.h"
@@ -60,20 +66,32 @@ class StdioByteFile final : public ByteFile {
 SystemInfoPlatform& SysInfo() { return *systemInfo; }
 void Install(SystemInfoPlatform* slice) { systemInfo = slice ? slice : &noSystemInfo; }
 
+// The C runtime's folder calls rather than std::filesystem, which would add a good part of the
+// C++ library's locale and conversion code to the runtime.
 bool FilePlatform::CreateFolder(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::create_directory(path, ec);
+#if defined(_WIN32)
+  return _mkdir(path.c_str()) == 0;
+#else
+  return mkdir(path.c_str(), 0777) == 0;
+#endif
 }
 
 bool FilePlatform::ChangeFolder(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::current_path(path, ec);
-  return !ec;
+#if defined(_WIN32)
+  return _chdir(path.c_str()) == 0;
+#else
+  return chdir(path.c_str()) == 0;
+#endif
 }
 
 std::string FilePlatform::CurrentFolder(char /*drive*/) {
-  std::error_code ec;
-  return std::filesystem::current_path(ec).string();
+  char buffer[4096];
+#if defined(_WIN32)
+  const char* got = _getcwd(buffer, sizeof buffer);
+#else
+  const char* got = getcwd(buffer, sizeof buffer);
+#endif
+  return got ? std::string(got) : std::string();
 }
 
 std::unique_ptr<ByteFile> FilePlatform::OpenByteFile(const std::string& path, ByteOpenMode mode) {
@@ -98,8 +116,17 @@ std::unique_ptr<ByteFile> FilePlatform::OpenByteFile(const std::string& path, By
 }
 
 std::string SystemInfoPlatform::TempFolder() {
-  std::error_code ec;
-  std::string dir = std::filesystem::temp_directory_path(ec).string();
+  // The variables the C library and the shells agree on, in their usual order of precedence.
+  std::string dir;
+  for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+    if (const char* value = std::getenv(name); value && *value) {
+      dir = value;
+      break;
+    }
+  }
+#if !defined(_WIN32)
+  if (dir.empty()) dir = "/tmp";
+#endif
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
 }

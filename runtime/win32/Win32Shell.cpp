@@ -6,8 +6,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <fstream>
 #include <vector>
+
+#include "winbase/Handle.h"
 
 namespace taluma {
 namespace {
@@ -50,25 +51,6 @@ bool IsExistingFile(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-class IconHandle {
- public:
-  ~IconHandle() {
-    if (h) DestroyIcon(h);
-  }
-  HICON h = nullptr;
-};
-
-class MemoryDc {
- public:
-  MemoryDc() : dc(CreateCompatibleDC(nullptr)) {}
-  ~MemoryDc() {
-    if (dc) DeleteDC(dc);
-  }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC dc;
-};
-
 constexpr COLORREF kIconKeyColour = RGB(1, 129, 129);
 
 // A top-down 24-bit DIB section of w × h with its pixels.
@@ -109,11 +91,14 @@ bool SaveDib(const Dib& dib, const std::string& file) {
   fh.bfType = 0x4D42;  // "BM"
   fh.bfOffBits = sizeof fh + sizeof ih;
   fh.bfSize = static_cast<DWORD>(fh.bfOffBits + dataSize);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
-  out.write(reinterpret_cast<const char*>(dib.bits), static_cast<std::streamsize>(dataSize));
-  return static_cast<bool>(out);
+  win::UniqueFile out(
+      CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return false;
+  const auto write = [&out](const void* bytes, std::size_t count) {
+    DWORD done = 0;
+    return WriteFile(out.Get(), bytes, static_cast<DWORD>(count), &done, nullptr) && done == count;
+  };
+  return write(&fh, sizeof fh) && write(&ih, sizeof ih) && write(dib.bits, dataSize);
 }
 
 // A help viewer that the system does not have must not be started: its absence is a soft failure.
@@ -205,9 +190,9 @@ ShellPlatform::IconSave Win32Shell::SaveIconAsBitmap(const std::string& bitmapFi
   char found[MAX_PATH] = {};
   if (SearchPathA(nullptr, iconFile.c_str(), nullptr, MAX_PATH, found, nullptr) == 0 || !IsExistingFile(found))
     return IconSave::NoIconFile;
-  IconHandle large, small;
-  if (ExtractIconExA(found, index, &large.h, &small.h, 1) == 0) return IconSave::Failed;
-  const HICON icon = size < 32 && small.h ? small.h : large.h;
+  win::UniqueIcon large, small;
+  if (ExtractIconExA(found, index, large.Receive(), small.Receive(), 1) == 0) return IconSave::Failed;
+  const HICON icon = size < 32 && small ? small.Get() : large.Get();
   if (!icon) return IconSave::Failed;
   ICONINFO info{};
   if (!GetIconInfo(icon, &info)) return IconSave::Failed;
@@ -218,27 +203,31 @@ ShellPlatform::IconSave Win32Shell::SaveIconAsBitmap(const std::string& bitmapFi
   if (info.hbmMask) DeleteObject(info.hbmMask);
   if (w <= 0 || h <= 0) return IconSave::Failed;
 
-  MemoryDc dc;
+  const win::UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
   Dib own(w, h), out(size, size);
-  if (!dc.dc || !own.bitmap || !out.bitmap) return IconSave::Failed;
-  const HGDIOBJ old = SelectObject(dc.dc, own.bitmap);
+  if (!dc || !own.bitmap || !out.bitmap) return IconSave::Failed;
+  const HGDIOBJ old = SelectObject(dc.Get(), own.bitmap);
   const HBRUSH key = CreateSolidBrush(kIconKeyColour);
   const RECT all{0, 0, w, h};
-  FillRect(dc.dc, &all, key);
+  FillRect(dc.Get(), &all, key);
   DeleteObject(key);
-  DrawIconEx(dc.dc, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+  DrawIconEx(dc.Get(), 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
   if (w != size || h != size) {
-    MemoryDc target;
-    const HGDIOBJ oldTarget = SelectObject(target.dc, out.bitmap);
-    SetStretchBltMode(target.dc, COLORONCOLOR);
-    StretchBlt(target.dc, 0, 0, size, size, dc.dc, 0, 0, w, h, SRCCOPY);
-    SetPixel(target.dc, 0, size - 1, kIconKeyColour);
-    SelectObject(target.dc, oldTarget);
-    SelectObject(dc.dc, old);
+    const win::UniqueMemoryDC target(CreateCompatibleDC(nullptr));
+    if (!target) {
+      SelectObject(dc.Get(), old);
+      return IconSave::Failed;
+    }
+    const HGDIOBJ oldTarget = SelectObject(target.Get(), out.bitmap);
+    SetStretchBltMode(target.Get(), COLORONCOLOR);
+    StretchBlt(target.Get(), 0, 0, size, size, dc.Get(), 0, 0, w, h, SRCCOPY);
+    SetPixel(target.Get(), 0, size - 1, kIconKeyColour);
+    SelectObject(target.Get(), oldTarget);
+    SelectObject(dc.Get(), old);
     return SaveDib(out, bitmapFile) ? IconSave::Saved : IconSave::Failed;
   }
-  SetPixel(dc.dc, 0, h - 1, kIconKeyColour);
-  SelectObject(dc.dc, old);
+  SetPixel(dc.Get(), 0, h - 1, kIconKeyColour);
+  SelectObject(dc.Get(), old);
   return SaveDib(own, bitmapFile) ? IconSave::Saved : IconSave::Failed;
 }
 
