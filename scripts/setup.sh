@@ -15,7 +15,7 @@ packages=(
   # peers for benchmarks
   ebook2cw cw tcl bwbasic yabasic bc lua5.4 valgrind nsis
   # signing the installer
-  osslsigncode
+  osslsigncode openssl
 )
 
 sudo_() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
