@@ -82,6 +82,8 @@ void ForgetControlHint(HWND control) {
   if (AppHints()) AppHints()->Remove(control);
 }
 
+HWND ApplicationHintWindow() { return AppHints() ? AppHints()->Handle() : nullptr; }
+
 void CloseApplicationHints() { AppHints().reset(); }
 
 }  // namespace taluma::controls

@@ -35,6 +35,8 @@ void SetControlHint(HWND control, const std::string& hint);
 std::string ControlHint(HWND control);
 // A control being destroyed drops its hint (TTLMControl does this on WM_DESTROY).
 void ForgetControlHint(HWND control);
+// The application's hint window, or null before the first hint.
+HWND ApplicationHintWindow();
 // Destroys the application's hint window; the next hint makes a new one. For shut-down.
 void CloseApplicationHints();
 
