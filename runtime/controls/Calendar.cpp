@@ -16,7 +16,10 @@ TTLMCalendar::~TTLMCalendar() { Destroy(); }
 bool TTLMCalendar::Create(HWND parent, const win::Place& p, int id) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_DATE_CLASSES};
   InitCommonControlsEx(&icc);
-  return CreateSystem(MONTHCAL_CLASSA, parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, p, {}, id);
+  creating_ = true;
+  const bool made = CreateSystem(MONTHCAL_CLASSA, parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, p, {}, id);
+  creating_ = false;
+  return made;
 }
 
 SYSTEMTIME TTLMCalendar::Selected() const {
@@ -61,6 +64,7 @@ void TTLMCalendar::SetColors(COLORREF background, COLORREF text) const {
 }
 
 LRESULT TTLMCalendar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SETFONT && (creating_ || reinterpret_cast<HFONT>(wp) == Font())) return 0;
   if (msg == win::kReflect + WM_NOTIFY) {
     if (reinterpret_cast<const NMHDR*>(lp)->code == static_cast<UINT>(MCN_SELECT)) FireClick();
     return 0;

@@ -3,6 +3,9 @@
 // selected date; it starts on the current date.
 //   OnClick   MCN_SELECT: the user picked a day (keys or mouse)
 // The system's month calendar draws no grid lines, so SetGridLines only records the choice.
+// Each font the month calendar is given costs one GDI object until the program ends (the control
+// makes a bold copy and never frees the one before), so it keeps its own font from creation and
+// only a font that differs from its current one is passed on.
 #include "controls/Common.h"
 
 namespace taluma::controls {
@@ -29,7 +32,7 @@ class TTLMCalendar : public TTLMControl {
 
  private:
   SYSTEMTIME Selected() const;
-  bool gridLines_ = true;
+  bool gridLines_ = true, creating_ = false;
 };
 
 // Days in a month of the Gregorian calendar; 0 for a month outside 1..12.

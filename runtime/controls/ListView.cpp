@@ -142,6 +142,11 @@ void TTLMListView::SetColumnClick(bool on) {
   LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
   style = on ? style & ~static_cast<LONG_PTR>(LVS_NOSORTHEADER) : style | LVS_NOSORTHEADER;
   SetWindowLongPtrA(Handle(), GWL_STYLE, style);
+  // Not every list view passes the change on to its header, so the header is told directly.
+  if (HWND header = reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0))) {
+    LONG_PTR hs = GetWindowLongPtrA(header, GWL_STYLE);
+    SetWindowLongPtrA(header, GWL_STYLE, on ? hs | HDS_BUTTONS : hs & ~static_cast<LONG_PTR>(HDS_BUTTONS));
+  }
 }
 
 void TTLMListView::SortByColumn(int column, bool descending) {

@@ -6,7 +6,8 @@
 //   OnClick                 NM_CLICK: a mouse press on the table
 //   OnChange                LVN_ITEMCHANGED: a row's selection changed
 //   OnDblClick              NM_DBLCLK
-//   OnColumnClick(column)   LVN_COLUMNCLICK (0 = caption), after the table sorted itself
+//   OnColumnClick(column)   LVN_COLUMNCLICK (0 = caption), after the table sorted itself; only with
+//                           ColumnClick on (otherwise the headers are no buttons)
 #include <windows.h>
 
 #include <commctrl.h>
