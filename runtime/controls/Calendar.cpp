@@ -63,6 +63,15 @@ void TTLMCalendar::SetColors(COLORREF background, COLORREF text) const {
   if (text != CLR_INVALID) SendMessageA(Handle(), MCM_SETCOLOR, MCSC_TEXT, text);
 }
 
+SIZE TTLMCalendar::MinimumSize() const {
+  RECT r{};
+  SendMessageA(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r));
+  RECT frame = r;
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 LRESULT TTLMCalendar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_SETFONT && (creating_ || reinterpret_cast<HFONT>(wp) == Font())) return 0;
   if (msg == win::kReflect + WM_NOTIFY) {

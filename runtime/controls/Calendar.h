@@ -26,6 +26,8 @@ class TTLMCalendar : public TTLMControl {
   void SetGridLines(bool on) { gridLines_ = on; }
   bool GridLines() const { return gridLines_; }
   void SetColors(COLORREF background, COLORREF text) const;
+  // The smallest size that shows a whole month (MCM_GETMINREQRECT), border included.
+  SIZE MinimumSize() const;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

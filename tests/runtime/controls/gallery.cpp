@@ -104,7 +104,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetThemesActive(themed && VisualStylesAvailable());
 
   auto g = std::make_unique<Gallery>();
-  if (!g->form.Create("Control gallery", 900, 560, 20, 20)) return 1;
+  if (!g->form.Create("Control gallery", 960, 600, 10, 20)) return 1;
   HWND f = g->form.Handle();
   win::UniqueBitmap glyph = taluma::controls::test::MakeGlyph();
 
@@ -199,17 +199,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Right column: calendar, colour grid, shapes, table.
   g->calendar.Create(f, {650, 10, 240, 180});
   g->calendar.SetDate(2026, 3, 14);
-  g->colorGrid.Create(f, {650, 200, 100, 100});
+  const SIZE month = g->calendar.MinimumSize();
+  g->calendar.SetBounds({650, 10, month.cx, month.cy});
+  const int below = 10 + month.cy + 8;
+  g->colorGrid.Create(f, {650, below, 100, 100});
   g->colorGrid.SetForegroundIndex(9);
   g->colorGrid.SetBackgroundIndex(15);
-  g->circle.Create(f, {760, 200, 60, 50});
+  g->circle.Create(f, {760, below, 60, 50});
   g->circle.SetShape(ShapeKind::Circle);
   g->circle.SetFillColor(RGB(255, 255, 0));
   g->circle.SetOutlineColor(RGB(0, 0, 255));
-  g->roundRect.Create(f, {825, 200, 65, 50});
+  g->roundRect.Create(f, {825, below, 65, 50});
   g->roundRect.SetShape(ShapeKind::RoundRect);
   g->roundRect.SetFillColor(RGB(0, 160, 255));
-  g->table.Create(f, {650, 310, 240, 110});
+  g->table.Create(f, {650, below + 110, 240, 110});
   g->table.AddColumn("Name", 80);
   g->table.AddColumn("Size", 60, ColumnAlign::Right);
   g->table.AddColumn("Kind");
