@@ -4,6 +4,8 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <utility>
+
 namespace taluma::controls {
 
 // ---- Status bar
@@ -90,8 +92,20 @@ LRESULT TTLMTrackbar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         const bool focused = GetFocus() == Handle();
         RECT r = ClientRect();
         if (cd->dwItemSpec == TBCD_TICS) {
+          // The system draws the channel before the ticks: painting the whole client area here
+          // would wipe it out, so the channel's rectangle is kept out of the parent's background.
           if (focused) InflateRect(&r, -1, -1);
+          RECT channel{};
+          SendMessageA(Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+          if (GetWindowLongPtrA(Handle(), GWL_STYLE) & TBS_VERT) {
+            // A vertical bar reports its channel as if it lay horizontally.
+            std::swap(channel.left, channel.top);
+            std::swap(channel.right, channel.bottom);
+          }
+          const int saved = SaveDC(cd->hdc);
+          ExcludeClipRect(cd->hdc, channel.left, channel.top, channel.right, channel.bottom);
           PaintParentBackground(Handle(), cd->hdc, r);
+          RestoreDC(cd->hdc, saved);
         } else if (cd->dwItemSpec == TBCD_CHANNEL) {
           RECT band = r;
           band.top = cd->rc.top;
@@ -102,40 +116,11 @@ LRESULT TTLMTrackbar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return CDRF_DODEFAULT;
     }
-    case WM_KEYDOWN:
-      if (ThemesActive()) ShowKeyboardCues(Handle(), wp);
-      break;
     default:
       break;
   }
+  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
-}
-
-// ---- Hint window
-
-TTLMHintWindow::~TTLMHintWindow() {
-  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
-}
-
-bool TTLMHintWindow::Create(HWND owner) {
-  owner_ = owner;
-  hwnd_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
-                          0, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!hwnd_) return false;
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(win::StatusFont()), FALSE);
-  SendMessageA(hwnd_, TTM_SETMAXTIPWIDTH, 0, 400);
-  return true;
-}
-
-void TTLMHintWindow::Add(HWND control, const std::string& text) {
-  TTTOOLINFOA ti{};
-  ti.cbSize = sizeof ti;
-  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  ti.hwnd = owner_;
-  ti.uId = reinterpret_cast<UINT_PTR>(control);
-  std::string copy = text;
-  ti.lpszText = copy.data();
-  SendMessageA(hwnd_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 }  // namespace taluma::controls

@@ -1,6 +1,6 @@
 #pragma once
-// TTLMStatus (the system status bar), TTLMTrackbar (the system track bar) and TTLMHintWindow (the
-// system tool tip, in the status font): thin wrappers that add what the elements need.
+// TTLMStatus (the system status bar) and TTLMTrackbar (the system track bar): thin wrappers that add
+// what the elements need. The hint window is in Hints.h.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/Common.h"
+#include "controls/Hints.h"
 
 namespace taluma::controls {
 
@@ -43,20 +44,5 @@ class TTLMTrackbar : public TTLMControl {
 // The default height of the track bar and the spin-edit-like elements.
 int ArrowHeight();
 
-class TTLMHintWindow {
- public:
-  TTLMHintWindow() = default;
-  TTLMHintWindow(const TTLMHintWindow&) = delete;
-  TTLMHintWindow& operator=(const TTLMHintWindow&) = delete;
-  ~TTLMHintWindow();
-  bool Create(HWND owner);
-  void Add(HWND control, const std::string& text);
-  HWND Handle() const { return hwnd_; }
-
- private:
-  HWND hwnd_ = nullptr;
-  HWND owner_ = nullptr;
-  std::vector<std::string> texts_;
-};
 
 }  // namespace taluma::controls

@@ -136,6 +136,7 @@ void TTLMBitBtn::MouseLeft() {
 }
 
 LRESULT TTLMBitBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedKeyCues, r)) return r;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
@@ -193,7 +194,6 @@ LRESULT TTLMBitBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       MouseLeft();
       return 0;
     case WM_KEYDOWN:
-      if (ThemesActive()) ShowKeyboardCues(Handle(), wp);
       if (wp == VK_SPACE && Enabled()) FireClick();
       break;
     case WM_SETFOCUS:

@@ -106,19 +106,10 @@ LRESULT TTLMButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (OnMouseLeave) OnMouseLeave();
       }
       break;
-    case WM_KEYDOWN:
-      if (ThemesActive()) ShowKeyboardCues(Handle(), wp);
-      break;
-    case win::kReflect + WM_CTLCOLORBTN:
-      if (ThemesActive()) {
-        RECT r = ClientRect();
-        PaintParentBackground(Handle(), reinterpret_cast<HDC>(wp), r);
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-      }
-      break;
     default:
       break;
   }
+  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedButton | kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 
@@ -133,24 +124,10 @@ LRESULT TTLMCheck::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case win::kReflect + WM_COMMAND:
       if (HIWORD(wp) == BN_CLICKED) FireClick();
       return 0;
-    case WM_ERASEBKGND:
-      if (ThemesActive()) return 1;
-      break;
-    case win::kReflect + WM_CTLCOLORSTATIC:
-      if (ThemesActive()) {
-        HDC dc = reinterpret_cast<HDC>(wp);
-        RECT r = ClientRect();
-        PaintParentBackground(Handle(), dc, r);
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-      }
-      break;
-    case WM_KEYDOWN:
-      if (ThemesActive()) ShowKeyboardCues(Handle(), wp);
-      break;
     default:
       break;
   }
+  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedErase | kThemedStatic | kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 

@@ -3,6 +3,7 @@
 #include <uxtheme.h>
 
 #include "controls/DialogKeys.h"
+#include "controls/Hints.h"
 
 namespace taluma::controls {
 namespace {
@@ -41,6 +42,27 @@ void PaintParentBackground(HWND control, HDC dc, const RECT& r) {
   if (FAILED(DrawThemeParentBackground(control, dc, &area))) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 }
 
+bool ThemedBackground(HWND control, UINT msg, WPARAM wp, unsigned parts, LRESULT& result) {
+  if (!ThemesActive()) return false;
+  const bool colour = (msg == win::kReflect + WM_CTLCOLORSTATIC && (parts & kThemedStatic)) ||
+                      (msg == win::kReflect + WM_CTLCOLORBTN && (parts & kThemedButton));
+  if (colour) {
+    HDC dc = reinterpret_cast<HDC>(wp);
+    RECT r{};
+    GetClientRect(control, &r);
+    PaintParentBackground(control, dc, r);
+    SetBkMode(dc, TRANSPARENT);
+    result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    return true;
+  }
+  if (msg == WM_ERASEBKGND && (parts & kThemedErase)) {
+    result = 1;
+    return true;
+  }
+  if (msg == WM_KEYDOWN && (parts & kThemedKeyCues)) ShowKeyboardCues(control, wp);
+  return false;
+}
+
 LRESULT TTLMControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SETFOCUS: {
@@ -50,6 +72,7 @@ LRESULT TTLMControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_DESTROY:
       ForgetHotControl(this);
+      ForgetControlHint(Handle());
       break;
     default:
       break;

@@ -23,6 +23,14 @@ void ShowKeyboardCues(HWND control, WPARAM key);
 // Draws the parent's background under `control` into `dc` (a DC of the control's client area).
 void PaintParentBackground(HWND control, HDC dc, const RECT& r);
 
+// The themed look every wrapped system control shares. With themes on: kThemedErase answers the
+// background erase as done; kThemedStatic / kThemedButton answer the reflected static / button colour
+// message by painting the parent's background and handing back an empty brush (the control shows
+// the form through); kThemedKeyCues shows the keyboard cues on key-down. True, with `result`, when
+// the message is fully answered; a key-down still goes on to the control.
+enum ThemedParts : unsigned { kThemedErase = 1, kThemedStatic = 2, kThemedButton = 4, kThemedKeyCues = 8 };
+bool ThemedBackground(HWND control, UINT msg, WPARAM wp, unsigned parts, LRESULT& result);
+
 using Notify = std::function<void()>;
 // Button: 0 left, 1 right, 2 middle; point in the control's client coordinates.
 using MouseNotify = std::function<void(int button, int x, int y)>;

@@ -104,4 +104,11 @@ class TExtProgressBar : public TTLMControl {
   void SetColors(COLORREF background, COLORREF bar) const;
 };
 
+// The element classes: the gauges add only OnClick, which every TTLMControl has.
+using TTLMScope = TScope;
+using TTLMPieChart = TSimplePie;
+using TTLMIndicator = TIndicator;
+using TTLMGradient = TGradientPanel;
+using TTLMProgress = TExtProgressBar;
+
 }  // namespace taluma::controls

@@ -31,24 +31,10 @@ LRESULT TTLMGroupBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         inClick_ = false;
       }
       return 0;
-    case WM_ERASEBKGND:
-      if (ThemesActive()) return 1;
-      break;
-    case win::kReflect + WM_CTLCOLORSTATIC:
-      if (ThemesActive()) {
-        HDC dc = reinterpret_cast<HDC>(wp);
-        RECT r = ClientRect();
-        PaintParentBackground(Handle(), dc, r);
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-      }
-      break;
-    case WM_KEYDOWN:
-      if (ThemesActive()) ShowKeyboardCues(Handle(), wp);
-      break;
     default:
       break;
   }
+  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedErase | kThemedStatic | kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 

@@ -1,8 +1,10 @@
 #include "Geometry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 
 namespace taluma::controls {
 namespace {
@@ -216,5 +218,80 @@ Pt ClampHandlePoint(Pt p, Bounds handle, int parentWidth, int parentHeight) {
 Box RubberBand(Bounds h) { return {h.left + 2, h.top + 2, h.left + h.width - 3, h.top + h.height - 3}; }
 
 std::string TrayTip(const std::string& tip) { return tip.substr(0, 63); }
+
+// ---- Colour grid
+
+Colour GridColour(int index) {
+  // The first and last eight entries of the system palette: the dark colours, then the bright ones.
+  static constexpr Colour kColours[kGridColours] = {
+      0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+      0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  return index >= 0 && index < kGridColours ? kColours[index] : 0;
+}
+
+namespace {
+int GridColumns(GridOrdering o) {
+  switch (o) {
+    case GridOrdering::g16x1: return 16;
+    case GridOrdering::g8x2: return 8;
+    case GridOrdering::g4x4: return 4;
+    case GridOrdering::g2x8: return 2;
+    case GridOrdering::g1x16: return 1;
+  }
+  return 4;
+}
+}  // namespace
+
+Box GridCell(int index, int width, int height, GridOrdering ordering) {
+  const int cols = GridColumns(ordering), rows = kGridColours / cols;
+  const int w = width / cols, h = height / rows;
+  const int col = index % cols, row = index / cols;
+  return {col * w, row * h, col * w + w, row * h + h};
+}
+
+int GridHit(Pt p, int width, int height, GridOrdering ordering) {
+  for (int i = 0; i < kGridColours; ++i)
+    if (GridCell(i, width, height, ordering).Contains(p)) return i;
+  return -1;
+}
+
+// ---- Shape
+
+ShapeFigure ShapeLayout(ShapeKind kind, int width, int height) {
+  const int m = std::min(width, height);
+  ShapeFigure f;
+  const bool square = kind == ShapeKind::Square || kind == ShapeKind::RoundSquare || kind == ShapeKind::Circle;
+  if (square) {
+    const int x = (width - m) / 2, y = (height - m) / 2;
+    f.box = {x, y, x + m, y + m};
+  } else {
+    f.box = {0, 0, width, height};
+  }
+  if (kind == ShapeKind::RoundRect || kind == ShapeKind::RoundSquare) f.corner = m / 4;
+  f.ellipse = kind == ShapeKind::Ellipse || kind == ShapeKind::Circle;
+  return f;
+}
+
+// ---- Table
+
+bool TableNumber(const std::string& text, double& value) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  const size_t e = text.find_last_not_of(' ') + 1;
+  const std::string t = text.substr(b, e - b);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(t.c_str(), &end);
+  // Only plain decimal numbers: strtod would also take hexadecimal, "inf" and "nan".
+  if (t.find_first_not_of("+-0123456789.eE") != std::string::npos) return false;
+  return end == t.c_str() + t.size() && errno != ERANGE;
+}
+
+int CompareTableTexts(const std::string& a, const std::string& b) {
+  double x = 0, y = 0;
+  if (TableNumber(a, x) && TableNumber(b, y)) return x < y ? -1 : x > y ? 1 : 0;
+  const int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
 
 }  // namespace taluma::controls

@@ -98,6 +98,28 @@ Pt ClampHandlePoint(Pt p, Bounds handle, int parentWidth, int parentHeight);
 // The rubber band for handle bounds, in the parent's coordinates.
 Box RubberBand(Bounds handle);
 
+// ---- Colour grid: 16 cells in the standard 16 colours, laid out per ordering.
+enum class GridOrdering { g16x1, g8x2, g4x4, g2x8, g1x16 };
+inline constexpr int kGridColours = 16;
+Colour GridColour(int index);  // index 0..15; black for any other
+Box GridCell(int index, int width, int height, GridOrdering ordering);
+// The cell under p, or -1 when p is on no cell.
+int GridHit(Pt p, int width, int height, GridOrdering ordering);
+
+// ---- Shape: the figure drawn inside a control of the given size.
+enum class ShapeKind { Rectangle, Square, RoundRect, RoundSquare, Ellipse, Circle };
+struct ShapeFigure {
+  Box box;         // the figure's bounding box
+  int corner = 0;  // width and height of the corner ellipses of a rounded figure, else 0
+  bool ellipse = false;
+};
+ShapeFigure ShapeLayout(ShapeKind kind, int width, int height);
+
+// ---- Table: how two cells compare when a column is sorted. Numbers (both texts) by value,
+// anything else by character code, case-sensitive. -1, 0 or 1.
+bool TableNumber(const std::string& text, double& value);
+int CompareTableTexts(const std::string& a, const std::string& b);
+
 // ---- Task-tray icon: the shell takes at most 63 characters and a terminator.
 std::string TrayTip(const std::string& tip);
 

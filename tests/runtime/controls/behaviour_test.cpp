@@ -1,19 +1,28 @@
 // The controls' behaviour driven by posted and sent input: default and cancel keys, the design
-// handle's drags and arrow keys, the radio group's columns, the tray icon's tip and clicks.
+// handle's drags and arrow keys, the radio group's columns, the tray icon's tip and clicks, the spin
+// edit's steps and limits, the table's column sorting, the tab strip, the colour grid, hints.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Fixtures.h"
 #include "controls/BitBtn.h"
 #include "controls/Button.h"
+#include "controls/Calendar.h"
+#include "controls/ColorGrid.h"
 #include "controls/DesignHandle.h"
 #include "controls/Edit.h"
+#include "controls/Hints.h"
 #include "controls/ImageLists.h"
+#include "controls/ListView.h"
+#include "controls/Lists.h"
 #include "controls/RadioGroup.h"
+#include "controls/SpinEdit.h"
+#include "controls/Tab.h"
 #include "controls/TaskIcon.h"
 
 namespace taluma::controls {
@@ -286,6 +295,256 @@ TEST(BitList, ChangingOneImageRepaintsOnlyThatItem) {
   list.PutItem(2, "two", 1);
   EXPECT_EQ(list.GetItemImage(2), 1);
   EXPECT_EQ(list.Count(), 31);
+}
+
+// A real click: press and release posted to the window, as the system would deliver them.
+void Click(HWND h, int x, int y, bool right = false) {
+  PostMessageA(h, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(h, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Pump();
+}
+
+class Spin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(form.Create("spin", 200, 100));
+    ShowWindow(form.Handle(), SW_SHOW);
+    ASSERT_TRUE(spin.Create(form.Handle(), {10, 10, 100, 24}));
+    spin.OnClick = [this] { ++changes; };
+    Pump();
+  }
+  void Up() { Click(spin.UpDownHandle(), 3, 3); }
+  void Down() {
+    RECT r{};
+    GetClientRect(spin.UpDownHandle(), &r);
+    Click(spin.UpDownHandle(), 3, r.bottom - 3);
+  }
+  Form form;
+  TTLMSpinEdit spin;
+  int changes = 0;
+};
+
+TEST_F(Spin, ButtonsStepWithinTheLimitsAndReportOnlyChanges) {
+  spin.SetMinValue(1);
+  spin.SetMaxValue(3);
+  spin.SetValue(9);  // clamped, and no report for a value the program sets
+  EXPECT_EQ(spin.Value(), 3);
+  EXPECT_EQ(changes, 0);
+  Down();
+  Down();
+  EXPECT_EQ(spin.Value(), 1);
+  Down();  // at the minimum: nothing changes, nothing reported
+  EXPECT_EQ(spin.Value(), 1);
+  EXPECT_EQ(changes, 2);
+  Up();
+  EXPECT_EQ(spin.Value(), 2);
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(Spin, EqualLimitsMeanNoLimitAndTypingCounts) {
+  spin.SetValue(-7);
+  EXPECT_EQ(spin.Value(), -7);
+  Up();
+  EXPECT_EQ(spin.Value(), -6);
+  // The arrow keys in the field step too.
+  SetFocus(spin.EditHandle());
+  PostMessageA(spin.EditHandle(), WM_KEYDOWN, VK_UP, 1);
+  PostMessageA(spin.EditHandle(), WM_KEYUP, VK_UP, 0xC0000001);
+  Pump();
+  EXPECT_EQ(spin.Value(), -5);
+  SetWindowTextA(spin.EditHandle(), "42");
+  EXPECT_EQ(spin.Value(), 42);
+  EXPECT_EQ(changes, 3);
+  // No number in the field: the minimum.
+  SetWindowTextA(spin.EditHandle(), "abc");
+  EXPECT_EQ(spin.Value(), 0);
+  // NOEDIT: typed characters do not reach the field, the buttons still step.
+  spin.SetValue(5);
+  spin.SetEditable(false);
+  PostMessageA(spin.EditHandle(), WM_CHAR, '7', 1);
+  Up();
+  EXPECT_EQ(spin.Value(), 6);
+}
+
+TEST(Table, HeaderClicksSortAscendingThenDescendingByValueOrText) {
+  Form form;
+  ASSERT_TRUE(form.Create("table", 320, 200));
+  ShowWindow(form.Handle(), SW_SHOW);
+  TTLMListView table;
+  ASSERT_TRUE(table.Create(form.Handle(), {10, 10, 300, 150}));
+  table.AddColumn("Name", 100);
+  table.AddColumn("Size", 80, ColumnAlign::Right);
+  EXPECT_EQ(table.ColumnCount(), 2);
+  table.AddRow({"alpha", "10"});
+  table.AddRow({"beta", "9"});
+  table.AddRow({"gamma", "x"});
+  table.AddRow({"delta"});  // no size: an empty text
+  std::vector<int> clicked;
+  table.OnColumnClick = [&](int c) { clicked.push_back(c); };
+  auto names = [&] {
+    std::string out;
+    for (int i = 0; i < table.Count(); ++i) out += table.Cell(i, 0) + " ";
+    return out;
+  };
+  HWND header = reinterpret_cast<HWND>(SendMessageA(table.Handle(), LVM_GETHEADER, 0, 0));
+  RECT size{};
+  SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&size));
+  const int x = (size.left + size.right) / 2, y = (size.top + size.bottom) / 2;
+  // Without COLUMNSORT a header click sorts nothing.
+  Click(header, x, y);
+  EXPECT_EQ(names(), "alpha beta gamma delta ");
+  EXPECT_EQ(table.SortColumn(), TTLMListView::kNoSortColumn);
+
+  table.SetColumnClick(true);
+  table.SetItemIndex(1);  // beta: the selection travels with its row
+  Click(header, x, y);
+  // "" and "x" are no numbers: they compare as text with everything ("" < "10" < "9" as text,
+  // "9" < "10" by value, digits < "x").
+  EXPECT_EQ(names(), "delta beta alpha gamma ");
+  EXPECT_EQ(table.SortColumn(), 1);
+  EXPECT_FALSE(TableSortDescending());
+  EXPECT_EQ(table.ItemIndex(), 1);
+  EXPECT_EQ(table.Cell(table.ItemIndex(), 0), "beta");
+  Click(header, x, y);
+  EXPECT_EQ(names(), "gamma alpha beta delta ");
+  EXPECT_TRUE(TableSortDescending());
+  // Another column starts ascending again.
+  SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&size));
+  Click(header, (size.left + size.right) / 2, y);
+  EXPECT_EQ(names(), "alpha beta delta gamma ");
+  EXPECT_FALSE(TableSortDescending());
+  EXPECT_EQ(clicked, (std::vector<int>{1, 1, 0}));  // without COLUMNSORT the headers are no buttons
+  EXPECT_EQ(table.Row(2), (std::vector<std::string>{"delta", ""}));
+}
+
+TEST(Tab, ChoosingATabReportsItsCaption) {
+  Form form;
+  ASSERT_TRUE(form.Create("tab", 300, 200));
+  ShowWindow(form.Handle(), SW_SHOW);
+  TTLMTab tab;
+  ASSERT_TRUE(tab.Create(form.Handle(), {"One", "Two", "Three"}, {10, 10, 260, 150}));
+  std::string seen;
+  tab.OnTabSelected = [&](const std::string& caption) { seen += caption + " "; };
+  EXPECT_EQ(tab.TabIndex(), 0);
+  RECT r{};
+  SendMessageA(tab.Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+  Click(tab.Handle(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  EXPECT_EQ(tab.TabIndex(), 2);
+  EXPECT_EQ(seen, "Three ");
+  // Set by the program: no report.
+  tab.SetTabIndex(1);
+  Pump();
+  EXPECT_EQ(seen, "Three ");
+  EXPECT_GT(tab.DisplayRect().top, r.bottom - 1);
+}
+
+TEST(ColorGrid, LeftPicksForegroundRightPicksBackground) {
+  Form form;
+  ASSERT_TRUE(form.Create("grid", 200, 200));
+  ShowWindow(form.Handle(), SW_SHOW);
+  TTLMColorGrd grid;
+  ASSERT_TRUE(grid.Create(form.Handle(), {10, 10, 100, 100}));
+  int changes = 0, clicks = 0;
+  grid.OnChange = [&] { ++changes; };
+  grid.OnClick = [&] { ++clicks; };
+  Click(grid.Handle(), 60, 35);  // row 1, column 2: cell 6
+  EXPECT_EQ(grid.ForegroundIndex(), 6);
+  EXPECT_EQ(grid.ForegroundColor(), RGB(0, 128, 128));
+  Click(grid.Handle(), 90, 90, true);  // cell 15
+  EXPECT_EQ(grid.BackgroundIndex(), 15);
+  Click(grid.Handle(), 60, 35);  // the same cell again: no change
+  EXPECT_EQ(changes, 1);  // background was 15 already
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(grid.SetForegroundIndex(16));
+  EXPECT_EQ(grid.ForegroundIndex(), 6);
+}
+
+TEST(Lists, ListAndComboKeepTheirItemsWhenTheirStyleChanges) {
+  Form form;
+  ASSERT_TRUE(form.Create("lists", 300, 200));
+  ShowWindow(form.Handle(), SW_SHOW);
+  TTLMList list;
+  ASSERT_TRUE(list.Create(form.Handle(), {10, 10, 120, 100}));
+  list.SetItems({"pear", "apple", "fig"});
+  list.SetItemIndex(2);
+  int clicks = 0;
+  list.OnClick = [&] { ++clicks; };
+  list.SetSorted(true);
+  EXPECT_EQ(list.Items(), (std::vector<std::string>{"apple", "fig", "pear"}));
+  list.SetMultiSelect(true);
+  list.SetItemIndex(1);
+  EXPECT_TRUE(list.Selected(1));
+  EXPECT_EQ(list.ItemIndex(), 1);
+  // A user's click selects and reports.
+  const int itemHeight = static_cast<int>(SendMessageA(list.Handle(), LB_GETITEMHEIGHT, 0, 0));
+  Click(list.Handle(), 10, itemHeight * 2 + itemHeight / 2);
+  EXPECT_EQ(list.ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list.Item(7), "");
+
+  TTLMCombo combo;
+  ASSERT_TRUE(combo.Create(form.Handle(), {150, 10, 120, 24}));
+  combo.SetText("typed");
+  combo.SetItems({"b", "a"});
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  combo.SetDropDownList(true);
+  combo.SetItemIndex(0);
+  EXPECT_EQ(combo.Text(), "b");
+  combo.SetSorted(true);
+  EXPECT_EQ(combo.Items(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Calendar, MonthKeepsTheDayWhereItCan) {
+  Form form;
+  ASSERT_TRUE(form.Create("calendar", 300, 220));
+  TTLMCalendar cal;
+  ASSERT_TRUE(cal.Create(form.Handle(), {10, 10, 240, 180}));
+  ASSERT_TRUE(cal.SetDate(2025, 1, 31));
+  EXPECT_TRUE(cal.SetMonth(2));
+  EXPECT_EQ(cal.Month(), 2);
+  EXPECT_EQ(cal.Day(), 28);
+  EXPECT_EQ(cal.Year(), 2025);
+  EXPECT_FALSE(cal.SetMonth(13));
+  EXPECT_FALSE(cal.SetDate(2025, 2, 29));
+  EXPECT_EQ(cal.Day(), 28);
+}
+
+TEST(Hints, AControlsHintGoesWithItOrWithAnEmptyText) {
+  Form form;
+  ASSERT_TRUE(form.Create("hints", 200, 100));
+  auto button = std::make_unique<TTLMButton>();
+  ASSERT_TRUE(button->Create(form.Handle(), "B", {10, 10, 60, 24}));
+  TTLMButton other;
+  ASSERT_TRUE(other.Create(form.Handle(), "O", {80, 10, 60, 24}));
+  SetControlHint(button->Handle(), "first");
+  SetControlHint(other.Handle(), "second");
+  HWND tip = ApplicationHintWindow();
+  ASSERT_NE(tip, nullptr);
+  const auto tools = [&] { return SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0); };
+  const LRESULT before = tools();
+  SetControlHint(button->Handle(), "changed");
+  EXPECT_EQ(ControlHint(button->Handle()), "changed");
+  EXPECT_EQ(tools(), before);
+  // The tip holds the text itself.
+  char text[64] = {};
+  TTTOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = form.Handle();
+  ti.uId = reinterpret_cast<UINT_PTR>(button->Handle());
+  ti.lpszText = text;
+  SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_STREQ(text, "changed");
+  button.reset();
+  EXPECT_EQ(tools(), before - 1);
+  SetControlHint(other.Handle(), "");
+  EXPECT_EQ(tools(), before - 2);
+  EXPECT_EQ(ControlHint(other.Handle()), "");
+  // The same window serves every form.
+  Form second;
+  ASSERT_TRUE(second.Create("hints2", 100, 100));
+  SetControlHint(second.Handle(), "form");
+  EXPECT_EQ(ApplicationHintWindow(), tip);
+  SetControlHint(second.Handle(), "");
 }
 
 }  // namespace

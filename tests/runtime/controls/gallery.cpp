@@ -17,13 +17,21 @@
 #include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
 #include "controls/Button.h"
+#include "controls/Calendar.h"
+#include "controls/ColorGrid.h"
 #include "controls/DesignHandle.h"
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
 #include "controls/Group.h"
 #include "controls/ImageLists.h"
+#include "controls/ListView.h"
+#include "controls/Lists.h"
 #include "controls/RadioGroup.h"
+#include "controls/Shape.h"
+#include "controls/SpinEdit.h"
+#include "controls/Tab.h"
 #include "controls/TaskIcon.h"
+#include "controls/Text.h"
 
 using namespace taluma::controls;
 using taluma::controls::test::Form;
@@ -50,7 +58,16 @@ struct Gallery {
   TTLMHandle handle;
   TTLMEdit handled;
   TTLMTaskIcon tray;
-  TTLMHintWindow hints;
+  TTLMSpinEdit spin;
+  TTLMCalendar calendar;
+  TTLMColorGrd colorGrid;
+  TTLMListView table;
+  TTLMTab tab;
+  TTLMCheck onTab;
+  TTLMShape circle, roundRect;
+  TTLMText text;
+  TTLMList list;
+  TTLMCombo combo;
   win::UniqueImageList images;
   TTLMBitList bitList;
   TTLMBitCombo bitCombo;
@@ -87,7 +104,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetThemesActive(themed && VisualStylesAvailable());
 
   auto g = std::make_unique<Gallery>();
-  if (!g->form.Create("Control gallery", 640, 420, 20, 20)) return 1;
+  if (!g->form.Create("Control gallery", 960, 600, 10, 20)) return 1;
   HWND f = g->form.Handle();
   win::UniqueBitmap glyph = taluma::controls::test::MakeGlyph();
 
@@ -160,8 +177,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   g->tray.SetToolTip("Control gallery");
   g->tray.SetIcon(LoadIconA(nullptr, IDI_APPLICATION));
   g->tray.SetActive(true);
-  g->hints.Create(f);
-  g->hints.Add(g->ok.Handle(), "The default button");
+  SetControlHint(g->ok.Handle(), "The default button");
 
   g->images.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0));
   ImageList_AddMasked(g->images.Get(), glyph.Get(), RGB(0, 128, 128));
@@ -180,6 +196,50 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   g->ani.LoadFromBytes(taluma::controls::test::AniSample(3));
   g->ani.SetAnimated(true);
 
+  // Right column: calendar, colour grid, shapes, table.
+  g->calendar.Create(f, {650, 10, 240, 180});
+  g->calendar.SetDate(2026, 3, 14);
+  const SIZE month = g->calendar.MinimumSize();
+  g->calendar.SetBounds({650, 10, month.cx, month.cy});
+  const int below = 10 + month.cy + 8;
+  g->colorGrid.Create(f, {650, below, 100, 100});
+  g->colorGrid.SetForegroundIndex(9);
+  g->colorGrid.SetBackgroundIndex(15);
+  g->circle.Create(f, {760, below, 60, 50});
+  g->circle.SetShape(ShapeKind::Circle);
+  g->circle.SetFillColor(RGB(255, 255, 0));
+  g->circle.SetOutlineColor(RGB(0, 0, 255));
+  g->roundRect.Create(f, {825, below, 65, 50});
+  g->roundRect.SetShape(ShapeKind::RoundRect);
+  g->roundRect.SetFillColor(RGB(0, 160, 255));
+  g->table.Create(f, {650, below + 110, 240, 110});
+  g->table.AddColumn("Name", 80);
+  g->table.AddColumn("Size", 60, ColumnAlign::Right);
+  g->table.AddColumn("Kind");
+  g->table.AddRow({"alpha", "10", "text"});
+  g->table.AddRow({"beta", "9", "image"});
+  g->table.AddRow({"gamma", "x", "other"});
+  g->table.SetColumnClick(true);
+  g->table.SortByColumn(1, false);
+  g->table.SetItemIndex(0);
+
+  // Bottom row: spin edit, combo, list, transparent text, tab strip holding a check box.
+  g->spin.Create(f, {10, 430, 100, 24});
+  g->spin.SetMinValue(1);
+  g->spin.SetMaxValue(5);
+  g->spin.SetValue(9);
+  g->combo.Create(f, {120, 430, 120, 24}, true);
+  g->combo.SetItems({"First", "Second"});
+  g->combo.SetItemIndex(1);
+  g->list.Create(f, {250, 430, 120, 90});
+  g->list.SetItems({"Line\tone", "Line\ttwo", "Line\tthree"});
+  g->list.SetItemIndex(1);
+  g->text.Create(f, "Transparent text", {10, 470, 0, 0});
+  g->tab.Create(f, {"One", "Two", "Three"}, {380, 430, 260, 100});
+  g->tab.SetTabIndex(1);
+  const RECT page = g->tab.DisplayRect();
+  g->onTab.Create(g->tab.Handle(), "On the tab", {page.left + 10, page.top + 10, 120, 20});
+
   ShowWindow(f, SW_SHOW);
   UpdateWindow(f);
   // The handle took the capture when attached; the gallery is only looked at.
@@ -189,7 +249,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     WriteLayout(layout, {{"glyphonly", g->glyphOnly.Handle()}, {"caption", g->withCaption.Handle()},
                          {"indicator100", g->indicatorFull.Handle()}, {"indicator0", g->indicatorEmpty.Handle()},
                          {"pie25", g->pie25.Handle()}, {"pie75", g->pie75.Handle()},
-                         {"gradient", g->gradient.Handle()}, {"radio", g->radio.Handle()}});
+                         {"gradient", g->gradient.Handle()}, {"radio", g->radio.Handle()},
+                         {"colorgrid", g->colorGrid.Handle()}, {"circle", g->circle.Handle()},
+                         {"trackbar", g->trackbar.Handle()}, {"spinedit", g->spin.EditHandle()},
+                         {"text", g->text.Handle()}});
   const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
   while (IsWindow(f) && GetTickCount() < end) taluma::controls::test::Pump(50);
   g->tray.SetActive(false);

@@ -16,40 +16,50 @@ env.setdefault("WINEPREFIX", os.path.join(build, "wineprefix"))
 env.setdefault("WINEDEBUG", "-all")
 
 work = tempfile.mkdtemp(prefix="gallery")
-layout = os.path.join(work, "layout.txt")
+
+
+def run(themed, shot):
+    """Runs the gallery, takes the screenshot; answers the control places and the raw RGB pixels."""
+    layout = os.path.join(work, "layout-themed.txt" if themed else "layout.txt")
+    args = ["wine", exe, "--layout", layout, "--seconds", "8"] + (["--themed"] if themed else [])
+    proc = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(200):
+            if os.path.exists(layout) and os.path.getsize(layout) > 0:
+                break
+            time.sleep(0.1)
+        else:
+            sys.exit("the gallery did not write its layout")
+        time.sleep(0.8)
+        subprocess.run(["import", "-window", "root", shot], check=True, env=env)
+    finally:
+        proc.wait(timeout=30)
+    # The screenshot as raw RGB, without any imaging library.
+    ppm = subprocess.run(["/usr/bin/convert", shot, "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    parts = ppm.split(maxsplit=4)
+    found = {}
+    with open(layout) as f:
+        for line in f:
+            name, x, y, w, h = line.split()
+            found[name] = tuple(map(int, (x, y, w, h)))
+    return found, (int(parts[1]), int(parts[2]), parts[4])
+
+
 shot = os.path.join(build, "controls_gallery.png")
-proc = subprocess.Popen(["wine", exe, "--layout", layout, "--seconds", "8"], env=env,
-                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-try:
-    for _ in range(200):
-        if os.path.exists(layout) and os.path.getsize(layout) > 0:
-            break
-        time.sleep(0.1)
-    else:
-        sys.exit("the gallery did not write its layout")
-    time.sleep(0.8)
-    subprocess.run(["import", "-window", "root", shot], check=True, env=env)
-finally:
-    proc.wait(timeout=30)
-
-# The screenshot as raw RGB, without any imaging library.
-ppm = subprocess.run(["/usr/bin/convert", shot, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-parts = ppm.split(maxsplit=4)
-width, height, pixels = int(parts[1]), int(parts[2]), parts[4]
-
-places = {}
-with open(layout) as f:
-    for line in f:
-        name, x, y, w, h = line.split()
-        places[name] = tuple(map(int, (x, y, w, h)))
+themed_shot = os.path.join(build, "controls_gallery_themed.png")
+places, (width, height, pixels) = run(False, shot)
+themed_places, themed_image = run(True, themed_shot)
 
 failures = []
 
 
-def pixel(name, x, y):
-    ox, oy, _, _ = places[name]
-    i = ((oy + y) * width + ox + x) * 3
-    return tuple(pixels[i:i + 3])
+def pixel(name, x, y, image=None, where=None):
+    w, _, data = image or (width, height, pixels)
+    ox, oy, _, _ = (where or places)[name]
+    i = ((oy + y) * w + ox + x) * 3
+    return tuple(data[i:i + 3])
 
 
 def expect(name, x, y, colour, why):
@@ -104,7 +114,43 @@ for name, gx, gy in [("glyphonly", 12, 12), ("caption", 22, 2)]:
     if pixel(name, gx + 3, gy + 3) == RED or pixel(name, gx + 12, gy + 12) == RED:
         failures.append(f"{name}: the glyph is not where it belongs")
 
+# The colour grid, 4 x 4 in 100 x 100: cells of 25 in the 16 standard colours; the foreground (9)
+# and background (15) cells carry their marks.
+GRID = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+        (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+        (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+for i, colour in enumerate(GRID):
+    expect("colorgrid", (i % 4) * 25 + 3, (i // 4) * 25 + 3, colour, f"cell {i}")
+
+
+def cell_colours(i):
+    return {pixel("colorgrid", (i % 4) * 25 + x, (i // 4) * 25 + y) for x in range(2, 23) for y in range(2, 23)}
+
+
+if (255, 255, 255) not in cell_colours(9) or len(cell_colours(10)) != 1:
+    failures.append("colorgrid: the foreground mark is not (only) on cell 9")
+
+# A circle in a 60 x 50 shape: 50 across, centred; yellow inside, blue outline, nothing beside it.
+YELLOW = (255, 255, 0)
+expect("circle", 30, 25, YELLOW, "the circle's fill")
+expect("circle", 5, 25, BLUE, "the circle's outline at its left edge")
+if pixel("circle", 2, 25) in (YELLOW, BLUE) or pixel("circle", 1, 1) in (YELLOW, BLUE):
+    failures.append("circle: drawn outside its centred square")
+
+# Transparent text shows the form's colour around its letters.
+form_colour = pixel("text", -3, 0)
+_, _, tw, th = places["text"]
+if pixel("text", tw - 1, 0) != form_colour:
+    failures.append(f"text: background {pixel('text', tw - 1, 0)} is not the form's {form_colour}")
+
+# Themed, the track bar paints the form behind its ticks but keeps its channel: a column away from
+# the thumb crosses the channel's edges.
+_, _, tw, th = themed_places["trackbar"]
+column = [pixel("trackbar", tw * 3 // 4, y, themed_image, themed_places) for y in range(th)]
+if sum(1 for p in column if p != column[0]) < 2:
+    failures.append(f"trackbar (themed): no channel drawn, column {column}")
+
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print(f"gallery screenshot checks passed ({shot})")
+print(f"gallery screenshot checks passed ({shot}, {themed_shot})")

@@ -148,5 +148,54 @@ TEST(Colours, DarkShadeHalvesEveryByte) {
   EXPECT_EQ(DarkShade(0x01FF0000), 0x007F0000u);
 }
 
+TEST(ColorGrid, CellsFollowTheOrderingAndHitsFindThem) {
+  // 4 x 4 in 100 x 100: cells of 25; index 5 is the second row's second cell.
+  EXPECT_EQ(GridCell(5, 100, 100, GridOrdering::g4x4), (Box{25, 25, 50, 50}));
+  EXPECT_EQ(GridCell(15, 160, 10, GridOrdering::g16x1), (Box{150, 0, 160, 10}));
+  EXPECT_EQ(GridCell(9, 20, 80, GridOrdering::g2x8), (Box{10, 40, 20, 50}));
+  EXPECT_EQ(GridHit({30, 30}, 100, 100, GridOrdering::g4x4), 5);
+  EXPECT_EQ(GridHit({99, 0}, 100, 100, GridOrdering::g4x4), 3);
+  // 102 wide: the cells take 100, the last two columns are on no cell.
+  EXPECT_EQ(GridHit({101, 0}, 102, 100, GridOrdering::g4x4), -1);
+  EXPECT_EQ(GridColour(0), 0x000000u);
+  EXPECT_EQ(GridColour(9), 0x0000FFu);  // bright red, in the system's byte order
+  EXPECT_EQ(GridColour(15), 0xFFFFFFu);
+  EXPECT_EQ(GridColour(16), 0u);
+}
+
+TEST(Shape, SquareFiguresAreCentredOnTheShorterSide) {
+  struct Case {
+    ShapeKind kind;
+    int w, h;
+    Box box;
+    int corner;
+    bool ellipse;
+  };
+  for (const Case& c : {Case{ShapeKind::Rectangle, 50, 30, {0, 0, 50, 30}, 0, false},
+                        Case{ShapeKind::Square, 50, 30, {10, 0, 40, 30}, 0, false},
+                        Case{ShapeKind::RoundRect, 50, 30, {0, 0, 50, 30}, 7, false},
+                        Case{ShapeKind::RoundSquare, 30, 51, {0, 10, 30, 40}, 7, false},
+                        Case{ShapeKind::Ellipse, 50, 30, {0, 0, 50, 30}, 0, true},
+                        Case{ShapeKind::Circle, 50, 30, {10, 0, 40, 30}, 0, true}}) {
+    const ShapeFigure f = ShapeLayout(c.kind, c.w, c.h);
+    EXPECT_EQ(f.box, c.box) << static_cast<int>(c.kind);
+    EXPECT_EQ(f.corner, c.corner) << static_cast<int>(c.kind);
+    EXPECT_EQ(f.ellipse, c.ellipse) << static_cast<int>(c.kind);
+  }
+}
+
+TEST(Table, NumbersCompareByValueAnythingElseByCharacterCode) {
+  struct Case {
+    const char *a, *b;
+    int result;
+  };
+  for (const Case& c : {Case{"9", "10", -1}, Case{"10", "9", 1}, Case{"2.5", "2.50", 0}, Case{"-3", "1e1", -1},
+                        Case{" 7 ", "7", 0}, Case{"x", "10", 1}, Case{"10", "x", -1}, Case{"9", "x", -1},
+                        Case{"B", "a", -1}, Case{"", "0", -1}, Case{"0x10", "9", -1}, Case{"inf", "9", 1},
+                        Case{"abc", "abc", 0}}) {
+    EXPECT_EQ(CompareTableTexts(c.a, c.b), c.result) << '"' << c.a << "\" vs \"" << c.b << '"';
+  }
+}
+
 }  // namespace
 }  // namespace taluma::controls

@@ -18,14 +18,22 @@
 #include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
 #include "controls/Button.h"
+#include "controls/Calendar.h"
+#include "controls/ColorGrid.h"
 #include "controls/Clipboard.h"
 #include "controls/DesignHandle.h"
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
 #include "controls/ImageLists.h"
+#include "controls/ListView.h"
+#include "controls/Lists.h"
 #include "controls/Group.h"
 #include "controls/RadioGroup.h"
+#include "controls/Shape.h"
+#include "controls/SpinEdit.h"
+#include "controls/Tab.h"
 #include "controls/TaskIcon.h"
+#include "controls/Text.h"
 
 namespace taluma::controls {
 namespace {
@@ -217,6 +225,70 @@ const Case kCases[] = {
        h.Create(f);
        h.Add(f, "hint");
      }},
+    {"AppHint", Make<TTLMButton>([](TTLMButton& c, HWND f) {
+       // The application's hint window stays; the control's tool goes with the control.
+       c.Create(f, "hinted", {10, 10, 75, 25});
+       SetControlHint(c.Handle(), "a hint");
+     })},
+    {"TTLMSpinEdit", Make<TTLMSpinEdit>([](TTLMSpinEdit& c, HWND f) {
+       c.Create(f, {10, 10, 100, 24});
+       c.SetColors(RGB(255, 255, 0), RGB(0, 0, 255));
+       c.SetMaxValue(10);
+       c.SetValue(4);
+       SendMessageA(c.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+     })},
+    {"TTLMCalendar", Make<TTLMCalendar>([](TTLMCalendar& c, HWND f) {
+       c.Create(f, {10, 10, 240, 180});
+       c.SetDate(2026, 2, 3);
+       c.SetColors(RGB(255, 255, 200), RGB(0, 0, 128));
+       c.SetBorder(false);
+     })},
+    {"TTLMColorGrd", Make<TTLMColorGrd>([](TTLMColorGrd& c, HWND f) {
+       c.Create(f);
+       c.SetForegroundIndex(3);
+       c.SetBackgroundIndex(3);
+     })},
+    {"TTLMListView", Make<TTLMListView>([](TTLMListView& c, HWND f) {
+       c.Create(f, {10, 10, 200, 100}, true);
+       c.AddColumn("a", 50);
+       c.AddColumn("b");
+       for (int i = 0; i < 5; ++i) c.AddRow({"row", std::to_string(9 - i)});
+       c.SetColors(RGB(0, 0, 0), RGB(255, 255, 255));
+       c.SetColumnClick(true);
+       c.SortByColumn(1, false);
+       c.SetItemIndex(2);
+     })},
+    {"TTLMTab", Make<TTLMTab>([](TTLMTab& c, HWND f) {
+       c.Create(f, {"One", "Two"}, {10, 10, 200, 100});
+       TTLMCheck inside;
+       inside.Create(c.Handle(), "inside", {10, 30, 80, 20});
+       UpdateWindow(c.Handle());
+     })},
+    {"TTLMShape", Make<TTLMShape>([](TTLMShape& c, HWND f) {
+       c.Create(f);
+       c.SetShape(ShapeKind::RoundSquare);
+       c.SetFillColor(RGB(1, 2, 3));
+     })},
+    {"TTLMText", Make<TTLMText>([](TTLMText& c, HWND f) {
+       c.Create(f, "caption", {10, 10, 0, 0});
+       c.SetBackground(RGB(255, 0, 0));
+       c.SetAlignment(TextAlign::Centre);
+       UpdateWindow(c.Handle());
+       c.SetTransparent(true);
+     })},
+    {"TTLMList", Make<TTLMList>([](TTLMList& c, HWND f) {
+       c.Create(f, {10, 10, 100, 100});
+       c.SetItems({"b", "a"});
+       c.SetColors(RGB(0, 0, 64), RGB(255, 255, 255));
+       c.SetSorted(true);
+     })},
+    {"TTLMCombo", Make<TTLMCombo>([](TTLMCombo& c, HWND f) {
+       c.Create(f, {10, 10, 100, 24});
+       c.SetItems({"b", "a"});
+       c.SetColors(RGB(0, 0, 64), RGB(255, 255, 255));
+       c.SetDropDownList(true);
+       c.SetItemIndex(0);
+     })},
     {"TTLMBitList", [](HWND f) {
        win::UniqueImageList images(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0));
        ImageList_AddMasked(images.Get(), test::MakeGlyph().Get(), RGB(0, 128, 128));
