@@ -28,7 +28,7 @@ struct HotKeyEntry {
 struct SystemState {
   bool hotKeysCreated = false;
   std::vector<HotKeyEntry> hotKeys;
-  bool ddeLinked = false;  // read by @DDEITEM once dialogs exist
+  bool ddeLinked = false;
 };
 
 SystemState& State() {
@@ -171,6 +171,8 @@ void HotKeyCommand(Statement& s) {
     SetError(kErrBadCommandArg);
   }
 }
+
+bool DdeLinkOpen() { return State().ddeLinked; }
 
 void DdeCommand(Statement& s) {
   if (!Rt().dialogOpen) {
