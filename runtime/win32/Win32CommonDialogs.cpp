@@ -375,7 +375,16 @@ int CALLBACK TTLMFolderDialog::Callback(HWND browser, UINT msg, LPARAM lp, LPARA
       CentreOnScreen(browser, true);
       self->CreateNewFolderButton();
       const std::string& start = self->selectNext_.empty() ? self->Folder : self->selectNext_;
-      if (!start.empty()) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start.c_str()));
+      if (!start.empty()) {
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start.c_str()));
+        // Not every shell reports a selection it was told to make.
+        const DWORD attributes = GetFileAttributesA(start.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+          self->selectedPath_ = start;
+          self->fileSystemSelected_ = true;
+          self->UpdateNewFolderButton();
+        }
+      }
       self->selectNext_.clear();
       if (self->OnInitialized) self->OnInitialized(*self, browser);
     } else if (msg == BFFM_SELCHANGED) {

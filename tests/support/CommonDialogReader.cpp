@@ -80,7 +80,8 @@ std::optional<Dialog> FindDialog(DWORD pid) {
         auto* s = reinterpret_cast<Search*>(lp);
         DWORD owner = 0;
         GetWindowThreadProcessId(h, &owner);
-        if (owner != s->pid || !IsWindowVisible(h) || KindOf(h).empty()) return TRUE;
+        // A disabled dialog is waiting for a box of its own: the box comes first.
+        if (owner != s->pid || !IsWindowVisible(h) || !IsWindowEnabled(h) || KindOf(h).empty()) return TRUE;
         s->found = h;
         return FALSE;
       },
@@ -90,6 +91,8 @@ std::optional<Dialog> FindDialog(DWORD pid) {
   Dialog d;
   d.hwnd = search.found;
   d.kind = KindOf(d.hwnd);
+  // One that was closing when it was found (the folder browser reopening) is not there any more.
+  if (d.kind.empty() || !IsWindowVisible(d.hwnd) || !IsWindowEnabled(d.hwnd)) return std::nullopt;
   d.title = TextOf(d.hwnd);
   if (d.kind == "file") {
     d.text = TextOf(GetDlgItem(d.hwnd, kFilterCombo));

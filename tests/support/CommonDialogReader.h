@@ -20,7 +20,7 @@ struct Dialog {
 // "file", "colour", "font" or "folder" for a window that is one of them, else empty.
 std::string KindOf(HWND hwnd);
 
-// A visible common dialog of process `pid`, painted, or nothing when none is up.
+// A visible, enabled common dialog of process `pid`, painted, or nothing when none is up.
 std::optional<Dialog> FindDialog(DWORD pid);
 
 // Works the dialog through steps separated by ';':

@@ -111,7 +111,9 @@ long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std
         ADD_FAILURE() << "could not work the " << dialog->kind << " dialog: " << steps;
         commondlg::Act(*dialog, "cancel");
       }
-      for (int i = 0; i < 100 && IsWindow(dialog->hwnd) && IsWindowVisible(dialog->hwnd); ++i) Sleep(20);
+      for (int i = 0; i < 100 && IsWindow(dialog->hwnd) && IsWindowVisible(dialog->hwnd) && IsWindowEnabled(dialog->hwnd);
+           ++i)
+        Sleep(20);
       continue;
     }
     if (HWND input = answers ? FindInputBox(pi.dwProcessId) : nullptr) {
