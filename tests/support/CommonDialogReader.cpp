@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace commondlg {
@@ -136,6 +137,10 @@ bool Act(const Dialog& dialog, const std::string& steps) {
       HWND button = GetDlgItem(dialog.hwnd, kNewFolderButton);
       if (!button || !IsWindowEnabled(button)) return false;
       PostMessageA(dialog.hwnd, WM_COMMAND, MAKEWPARAM(kNewFolderButton, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    } else if (verb == "owner") {
+      if (TextOf(GetWindow(dialog.hwnd, GW_OWNER)) != arg) return false;
+    } else if (verb == "wait") {
+      Sleep(static_cast<DWORD>(std::stoul(arg)));
     } else if (verb == "shot") {
       if (!SaveScreen(arg)) return false;
     } else if (!verb.empty()) {

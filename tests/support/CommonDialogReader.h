@@ -27,6 +27,8 @@ std::optional<Dialog> FindDialog(DWORD pid);
 //   type TEXT     the file-name field of a file dialog gets TEXT
 //   rgb R G B     the colour dialog's red, green and blue fields
 //   newfolder     the folder browser's New Folder button (the runtime then asks for a name)
+//   owner TITLE   fails unless the dialog's owner window has this title
+//   wait MS       a pause, for what a step opens to be drawn
 //   shot FILE     the whole screen saved as a 24-bit bitmap FILE
 //   ok, cancel    the dialog's OK or Cancel button
 // False when a step could not be done.

@@ -18,7 +18,8 @@
 //   dialog "type a.txt;ok"      the next common dialog: shown as a box "title|kind|what it shows" (kind
 //                               file, colour, font or folder) and worked with these steps (see
 //                               tests/support/CommonDialogReader.h; "shot x.bmp" lands in the program's
-//                               folder); a common dialog with no steps left is cancelled
+//                               folder and is kept in "screenshots" beside this program); a common
+//                               dialog with no steps left is cancelled
 //                               (an input box whose cancel button is not "Cancel" shows "[OK/...]")
 //   {dir} in a box's text        the program's folder, with its backslash
 //   reg HKCU\Software\X "N REG_DWORD 0xc"   a line of Wine's own `reg query KEY /s` after the run
@@ -488,6 +489,18 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     else if (kind == "filestarts") EXPECT_EQ(content.substr(0, want.size()), want) << e;
     else EXPECT_NE(("\r\n" + content).find("\r\n" + want + "\r\n"), std::string::npos) << e << "\n" << content;
   }
+  // Screenshots outlive the run's folder: they go to "screenshots" beside this program, to be looked at.
+  for (const std::string& steps : answers.dialogs)
+    for (std::size_t at = steps.find("shot "); at != std::string::npos; at = steps.find("shot ", at + 5)) {
+      const std::string shot = steps.substr(at + 5, steps.find(';', at) - at - 5);
+      char self[MAX_PATH] = {};
+      GetModuleFileNameA(nullptr, self, MAX_PATH);
+      const std::filesystem::path keep = std::filesystem::path(self).parent_path() / "screenshots";
+      std::error_code failed;
+      std::filesystem::create_directories(keep, failed);
+      std::filesystem::copy_file(dir + shot, keep / (c.name + "_" + shot),
+                                 std::filesystem::copy_options::overwrite_existing, failed);
+    }
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }
