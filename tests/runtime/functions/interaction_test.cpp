@@ -88,6 +88,7 @@ class Interaction : public ::testing::Test {
     Install(&user_);
   }
   void TearDown() override {
+    CurrentSettings().language = 0;  // the message language outlives a run, as start-up set it
     Install(static_cast<InteractionPlatform*>(nullptr));
     Install(static_cast<DialogPlatform*>(nullptr));
   }
@@ -125,6 +126,7 @@ TEST_F(Interaction, FileDialogFiltersModesAndOwner) {
 
   EXPECT_EQ(Run("OPTION LANGUAGE,12", "@filedlg()").result, "C:\\Data\\a.txt");
   EXPECT_EQ(user_.fileRq.filter, "Tous fichiers (*.*)|*.*");
+  CurrentSettings().language = 0;
 
   user_.confirm = false;
   const Outcome cancelled = Run("", "@filedlg(*.txt)");
