@@ -172,6 +172,12 @@ void HotKeyCommand(Statement& s) {
   }
 }
 
+std::string HotKeyName(int id) {
+  for (const HotKeyEntry& h : State().hotKeys)
+    if (h.id == id) return h.name;
+  return {};
+}
+
 bool DdeLinkOpen() { return State().ddeLinked; }
 
 void DdeCommand(Statement& s) {

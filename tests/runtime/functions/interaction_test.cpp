@@ -11,6 +11,7 @@
 #include "language/DialogPlatform.h"
 #include "language/Events.h"
 #include "language/InteractionPlatform.h"
+#include "language/ShellPlatform.h"
 
 namespace taluma::test {
 namespace {
@@ -20,6 +21,15 @@ constexpr DialogWindow kDialog = 7;
 class OneDialogWindow : public DialogPlatform {
  public:
   DialogWindow CreateDialogWindow(const DialogFrame&) override { return kDialog; }
+};
+
+constexpr int kHotKeyId = 42;
+class HotKeyShell : public ShellPlatform {
+ public:
+  bool RegisterHotKey(WindowId, const std::string&, unsigned, int, int& id) override {
+    id = kHotKeyId;
+    return true;
+  }
 };
 
 // Confirms or cancels every dialog; a confirmed dialog hands back `colour` and `font` when they are
@@ -43,9 +53,10 @@ class StandInUser : public InteractionPlatform {
     DialogInput& in = Rt().dialogInput;
     in.lastClick = {"RIGHT", 15, 40};
     in.leftDown = in.rightDown = true;
-    in.lastHotKey = "SAVEKEY";
     in.lastDdeMacro = "[Open(a)]";
     PostEvent("HOOKED", 0, 12, -5);
+    HotKeyPressed(kHotKeyId + 1);  // no such hot key: nothing happens
+    HotKeyPressed(kHotKeyId);
     return 1;
   }
   bool InputBox(WindowId, const std::string&, const std::string&, std::string&, bool,
@@ -86,9 +97,11 @@ class Interaction : public ::testing::Test {
   void SetUp() override {
     Install(&windows_);
     Install(&user_);
+    Install(&shell_);
   }
   void TearDown() override {
     CurrentSettings().language = 0;  // the message language outlives a run, as start-up set it
+    Install(static_cast<ShellPlatform*>(nullptr));
     Install(static_cast<InteractionPlatform*>(nullptr));
     Install(static_cast<DialogPlatform*>(nullptr));
   }
@@ -98,6 +111,7 @@ class Interaction : public ::testing::Test {
   }
   OneDialogWindow windows_;
   StandInUser user_;
+  HotKeyShell shell_;
 };
 
 TEST_F(Interaction, FileDialogFiltersModesAndOwner) {
@@ -246,7 +260,7 @@ TEST_F(Interaction, MciRepliesAndErrors) {
 }
 
 TEST_F(Interaction, WhatTheDialogsRecordedIsReadBack) {
-  const std::string act = "%X = @msgbox(act)\n";
+  const std::string act = "HOTKEY ADD,SaveKey,CTRL+S\n%X = @msgbox(act)\n";
   struct Case {
     std::string script, expression, result;
   };
@@ -260,6 +274,7 @@ TEST_F(Interaction, WhatTheDialogsRecordedIsReadBack) {
       {"%E = @event()\n", "@msgparams()", "12|-5"},
       {"%E = @event()\n", "@msgparams(L)", "-5"},
       {"", "@hotkey()@hotkey()", "SAVEKEY"},    // read once, then empty
+      {"%E = @event()\n", "@event()", "HOTKEY"},
       {"", "@ddemac()@ddemac()", "[Open(a)]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(act + c.script, c.expression).result, c.result) << c.expression;
