@@ -141,9 +141,13 @@ std::string WebDigits(std::int64_t c) { return Hex(Red(c) << 16 | Green(c) << 8 
 
 std::string ColourResult(std::int64_t colour) {
   const std::string& form = CurrentSettings().colorDisplayMode;
-  if (form == "HEXONLY") return "$" + Hex(static_cast<unsigned>(colour), 8);
-  if (form == "RGBONLY") return IntText(Red(colour)) + "|" + IntText(Green(colour)) + "|" + IntText(Blue(colour));
-  if (form == "WEBONLY") return "#" + WebDigits(colour);
+  // Built by appending: a literal plus a temporary string trips a false overlap warning of GCC 12.
+  std::string out;
+  if (form == "HEXONLY") return out.append("$").append(Hex(static_cast<unsigned>(colour), 8));
+  if (form == "RGBONLY")
+    return out.append(IntText(Red(colour))).append("|").append(IntText(Green(colour))).append("|").append(
+        IntText(Blue(colour)));
+  if (form == "WEBONLY") return out.append("#").append(WebDigits(colour));
   const char* name = StandardName(colour);
   return name ? Upper(name) : WebDigits(colour);
 }
