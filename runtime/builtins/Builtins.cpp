@@ -5,6 +5,7 @@
 #include "builtins/Commands.h"
 #include "builtins/ByteSlots.h"
 #include "builtins/Dispatch.h"
+#include "language/DialogInput.h"
 #include "loader/Startup.h"
 
 namespace taluma {
@@ -14,6 +15,7 @@ void InstallBuiltins() {
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();
+  SetHotKeyNamer(HotKeyName);
 }
 
 }  // namespace taluma

@@ -65,6 +65,10 @@ void HtmlHelpCommand(Statement&);
 void WinHelpCommand(Statement&);
 void HotKeyCommand(Statement&);  // error 22 while no dialog is open
 void DdeCommand(Statement&);     // likewise
+// The name HOTKEY ADD gave the hot key with this system identifier; empty for none.
+std::string HotKeyName(int id);
+// True while DDE LINK holds a conversation open (read by @DDEITEM).
+bool DdeLinkOpen();
 // Files, folders and binary files.
 void FileCommand(Statement&);
 void DirectoryCommand(Statement&);

@@ -31,13 +31,8 @@ constexpr FunctionEntry kCore[] = {
     {"EVENT", 47, EventFunction},        // the next queued event
     {"ERROR", 55, ErrorFunction},        // trapped error code and line
     {"OK", 1, OkFunction},               // the OK flag
-    {"COLORDLG", 38, NotYetBuiltFunction, kNeedsDialog},
-    {"DDEITEM", 9, NotYetBuiltFunction, kNeedsDialog},
     {"DLGTEXT", 20, dialogs::DlgTextFunction, kNeedsDialog},
-    {"DIRDLG", 35, NotYetBuiltFunction, kNeedsDialog},
     {"DLGPOS", 38, NotYetBuiltFunction, kNeedsDialog},
-    {"FILEDLG", 41, NotYetBuiltFunction, kNeedsDialog},
-    {"FONTDLG", 64, NotYetBuiltFunction, kNeedsDialog},
     {"FOCUS", 71, NotYetBuiltFunction, kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kCore));

@@ -28,7 +28,7 @@ struct HotKeyEntry {
 struct SystemState {
   bool hotKeysCreated = false;
   std::vector<HotKeyEntry> hotKeys;
-  bool ddeLinked = false;  // read by @DDEITEM once dialogs exist
+  bool ddeLinked = false;
 };
 
 SystemState& State() {
@@ -171,6 +171,14 @@ void HotKeyCommand(Statement& s) {
     SetError(kErrBadCommandArg);
   }
 }
+
+std::string HotKeyName(int id) {
+  for (const HotKeyEntry& h : State().hotKeys)
+    if (h.id == id) return h.name;
+  return {};
+}
+
+bool DdeLinkOpen() { return State().ddeLinked; }
 
 void DdeCommand(Statement& s) {
   if (!Rt().dialogOpen) {

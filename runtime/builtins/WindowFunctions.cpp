@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "builtins/Dispatch.h"
+#include "language/DialogInput.h"
 #include "language/Keywords.h"
 #include "language/Lookups.h"
 #include "language/Runtime.h"
@@ -154,12 +155,58 @@ std::string MousePosFunction(ArgCursor& c) {
   return out;
 }
 
+// The buttons held down over a script dialog, as the dialogs recorded them.
+std::string MouseDownFunction(ArgCursor& c) {
+  const std::string letters = NextFuncArgOr("L", c);
+  const DialogInput& in = Rt().dialogInput;
+  std::string out;
+  for (char letter : letters) {
+    const char u = UpperAscii(letter);
+    if ((u == 'L' && in.leftDown) || (u == 'M' && in.middleDown) || (u == 'R' && in.rightDown)) out += u;
+  }
+  return out;
+}
+
+// The last element click: B its button, X and Y its point, R (with four more arguments top, left,
+// bottom, right) "1" when the point lies in that rectangle, edges included.
+std::string ClickFunction(ArgCursor& c) {
+  const std::string letters = NextFuncArgOr("XY", c);
+  const ClickInfo& click = Rt().dialogInput.lastClick;
+  std::string out;
+  bool first = true;
+  auto add = [&](const std::string& field) {
+    if (!first) out += CurrentSettings().fieldSep;
+    out += field;
+    first = false;
+  };
+  for (char letter : letters) {
+    switch (UpperAscii(letter)) {
+      case 'B': add(click.button); break;
+      case 'X': add(IntText(click.x)); break;
+      case 'Y': add(IntText(click.y)); break;
+      case 'R': {
+        std::int32_t edge[4];  // top, left, bottom, right
+        bool numbers = true;
+        for (std::int32_t& e : edge) {
+          e = ReadInt(Trimmed(NextFuncArg(c)));
+          numbers = numbers && e != kNotANumber;
+        }
+        if (numbers && click.y >= edge[0] && click.x >= edge[1] && click.y <= edge[2] && click.x <= edge[3]) add("1");
+        break;
+      }
+      default: break;
+    }
+  }
+  return out;
+}
+
 constexpr FunctionEntry kWindowFunctions[] = {
     {"WINEXISTS", 10, WinExistsFunction},   {"WINPOS", 25, WinPosFunction},
     {"WINACTIVE", 38, WinActiveFunction},   {"WINTEXT", 52, WinTextFunction},
     {"WINCLASS", 59, WinClassFunction},     {"WINDOW", 67, WindowFunction},
     {"WINATPOINT", 72, WinAtPointFunction}, {"SENDMSG", 43, SendMsgFunction},
-    {"MOUSEPOS", 40, MousePosFunction},
+    {"MOUSEPOS", 40, MousePosFunction},     {"MOUSEDOWN", 62, MouseDownFunction},
+    {"CLICK", 9, ClickFunction},
 };
 static_assert(FunctionRowsMatch(kWindowFunctions));
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "language/DialogInput.h"
 #include "language/ErrorCodes.h"
 #include "language/Events.h"
 #include "language/Interpreter.h"
@@ -72,6 +73,7 @@ struct Runtime {
   bool defaultRegPrefix = false;  // the last registry root named DEFAULT
   std::uint32_t lastExitCode = 0;  // of the last program RUN waited for or SHELL started
   std::string pipeBuffer;          // what the last RUN ... PIPE captured, until @PIPE() takes it
+  DialogInput dialogInput;         // clicks, buttons, hot key and DDE macro the dialogs recorded
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain

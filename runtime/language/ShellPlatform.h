@@ -54,6 +54,8 @@ class ShellPlatform {
   virtual bool DdeConnect(const std::string& /*service*/, const std::string& /*topic*/) { return false; }
   virtual bool DdePoke(const std::string& /*item*/, const std::string& /*data*/) { return false; }
   virtual bool DdeExecute(const std::string& /*macro*/) { return false; }
+  // The text data the linked server returns for `item`.
+  virtual bool DdeRequest(const std::string& /*item*/, std::string& /*out*/) { return false; }
   virtual void DdeDisconnect() {}
 };
 

@@ -13,24 +13,7 @@
 namespace taluma {
 namespace {
 
-// Releases a COM interface when it goes out of scope.
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() {
-    if (p_) p_->Release();
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  T* operator->() const { return p_; }
-  T** out() { return &p_; }
-  void** outVoid() { return reinterpret_cast<void**>(&p_); }
-  explicit operator bool() const { return p_ != nullptr; }
-
- private:
-  T* p_ = nullptr;
-};
+using win::ComPtr;
 
 // The component system, started once for the whole run (links need it; dialogs may too).
 bool ComReady() {
@@ -292,6 +275,20 @@ bool Win32Shell::DdeExecute(const std::string& macro) {
   bytes.push_back(0);
   return DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_),
                               nullptr, 0, XTYP_EXECUTE, kDdeTimeoutMs, nullptr) != nullptr;
+}
+
+bool Win32Shell::DdeRequest(const std::string& item, std::string& out) {
+  if (!conversation_) return false;
+  const DdeString i(ddeInstance_, item);
+  const HDDEDATA data = DdeClientTransaction(nullptr, 0, static_cast<HCONV>(conversation_), i.get(), CF_TEXT,
+                                             XTYP_REQUEST, kDdeTimeoutMs, nullptr);
+  if (!data) return false;
+  const DWORD size = DdeGetData(data, nullptr, 0, 0);
+  std::string bytes(size, '\0');
+  if (size) DdeGetData(data, reinterpret_cast<LPBYTE>(bytes.data()), size, 0);
+  DdeFreeDataHandle(data);
+  out = bytes.substr(0, bytes.find('\0'));
+  return true;
 }
 
 void Win32Shell::DdeDisconnect() {

@@ -22,6 +22,7 @@ class Win32Shell final : public ShellPlatform {
   bool DdeConnect(const std::string& service, const std::string& topic) override;
   bool DdePoke(const std::string& item, const std::string& data) override;
   bool DdeExecute(const std::string& macro) override;
+  bool DdeRequest(const std::string& item, std::string& out) override;
   void DdeDisconnect() override;
 
  private:

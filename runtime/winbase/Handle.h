@@ -2,6 +2,7 @@
 // Move-only owners for every kind of Win32 object the runtime holds, so that no other code has to
 // remember which of the dozen release functions belongs to which handle.
 #include <windows.h>
+#include <objbase.h>
 
 #include <commctrl.h>
 
@@ -96,6 +97,34 @@ struct ModuleTraits {
   using Type = HMODULE;
   static Type Invalid() { return nullptr; }
   static void Close(Type h) { FreeLibrary(h); }
+};
+
+// Releases a COM interface when it goes out of scope.
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  T* operator->() const { return p_; }
+  T* Get() const { return p_; }
+  T** out() { return &p_; }
+  void** outVoid() { return reinterpret_cast<void**>(&p_); }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// Memory the shell hands out with the task allocator: item identifier lists, mostly.
+template <class P>
+struct TaskMemoryTraits {
+  using Type = P;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type p) { CoTaskMemFree(const_cast<void*>(static_cast<const void*>(p))); }
 };
 
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "CommonDialogReader.h"
+
 namespace boxreader {
 namespace {
 
@@ -30,6 +32,7 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
   GetWindowThreadProcessId(hwnd, &pid);
   if (s->query->processId && pid != s->query->processId) return TRUE;
   if (!IsWindowVisible(hwnd) || ClassOf(hwnd) != "#32770") return TRUE;
+  if (!commondlg::KindOf(hwnd).empty()) return TRUE;  // a common dialog is no message box
   if (!s->query->title.empty() && TextOf(hwnd) != s->query->title) return TRUE;
   s->found = hwnd;
   return FALSE;

@@ -15,6 +15,13 @@
 //                               (in order; a box's buttons are then shown as "[Yes/No]" after its text)
 //   input "typed"               the next input box: its title and prompt shown as a box "title|input|
 //                               prompt"; the text typed before OK is pressed, or "\x1b" to cancel it
+//   dialog "type a.txt;ok"      the next common dialog: shown as a box "title|kind|what it shows" (kind
+//                               file, colour, font or folder) and worked with these steps (see
+//                               tests/support/CommonDialogReader.h; "shot x.bmp" lands in the program's
+//                               folder and is kept in "screenshots" beside this program); a common
+//                               dialog with no steps left is cancelled
+//                               (an input box whose cancel button is not "Cancel" shows "[OK/...]")
+//   {dir} in a box's text        the program's folder, with its backslash
 //   reg HKCU\Software\X "N REG_DWORD 0xc"   a line of Wine's own `reg query KEY /s` after the run
 //                               (blanks collapsed); "-" alone: the key must not exist
 //   regexport HKCU\Software\X "\"B\"=hex:01"  a line of the file `reg export KEY` writes
@@ -35,6 +42,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include "BoxReader.h"
+#include "CommonDialogReader.h"
 #include "ScriptHarness.h"
 
 namespace taluma::test {
@@ -58,8 +67,9 @@ std::string WinPath(std::string unix) {
 
 // What to answer, in order: buttons for boxes ("" = OK) and texts for input boxes (ESC = cancel).
 struct Answers {
-  std::vector<std::string> presses, inputs;
-  std::size_t nextPress = 0, nextInput = 0;
+  std::vector<std::string> presses, inputs, dialogs;
+  std::size_t nextPress = 0, nextInput = 0, nextDialog = 0;
+  std::string dir;  // where screenshots go
 };
 
 // The runtime's input box of process `pid`, if one is up.
@@ -92,9 +102,27 @@ long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std
   long exitCode = -1;
   for (int round = 0; round < 40; ++round) {
     if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
+    if (auto dialog = answers ? commondlg::FindDialog(pi.dwProcessId) : std::nullopt) {
+      boxes.push_back({dialog->hwnd, dialog->title, dialog->text, dialog->kind, {"OK"}});
+      std::string steps =
+          answers->nextDialog < answers->dialogs.size() ? answers->dialogs[answers->nextDialog++] : "cancel";
+      for (std::size_t at = steps.find("shot "); at != std::string::npos; at = steps.find("shot ", at + 5))
+        steps.insert(at + 5, answers->dir);
+      if (!commondlg::Act(*dialog, steps)) {
+        ADD_FAILURE() << "could not work the " << dialog->kind << " dialog: " << steps;
+        commondlg::Act(*dialog, "cancel");
+      }
+      for (int i = 0; i < 100 && IsWindow(dialog->hwnd) && IsWindowVisible(dialog->hwnd) && IsWindowEnabled(dialog->hwnd);
+           ++i)
+        Sleep(20);
+      continue;
+    }
     if (HWND input = answers ? FindInputBox(pi.dwProcessId) : nullptr) {
       Sleep(200);  // painted, as a user would see it
       boxreader::Box seen{input, TextOf(input), TextOf(GetDlgItem(input, 101)), "input", {}};
+      // A cancel button in another language is part of what the user sees.
+      if (const std::string cancel = TextOf(GetDlgItem(input, IDCANCEL)); cancel != "Cancel")
+        seen.text += " [OK/" + cancel + "]";
       boxes.push_back(seen);
       const std::string typed =
           answers->nextInput < answers->inputs.size() ? answers->inputs[answers->nextInput++] : "";
@@ -355,6 +383,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     else if (kind == "box") wantBoxes.push_back(Unescape(rest));
     else if (kind == "press") answers.presses.push_back(Unescape(rest));
     else if (kind == "input") answers.inputs.push_back(Unescape(rest));
+    else if (kind == "dialog") answers.dialogs.push_back(Unescape(rest));
     else if (kind == "status") wantStatus = std::stol(rest);
     else if (kind == "trace") {
       checkTrace = true;
@@ -362,6 +391,10 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     } else ADD_FAILURE() << "unknown expectation: " << e;
   }
 
+  for (std::string& want : wantBoxes)
+    for (std::size_t at = want.find("{dir}"); at != std::string::npos; at = want.find("{dir}", at))
+      want.replace(at, 5, dir);
+  answers.dir = dir;
   std::vector<boxreader::Box> boxes;
   EXPECT_EQ(RunReadingBoxes("\"" + exe + "\" " + args, dir, boxes, &answers), wantStatus);
   std::vector<std::string> got;
@@ -456,6 +489,18 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
     else if (kind == "filestarts") EXPECT_EQ(content.substr(0, want.size()), want) << e;
     else EXPECT_NE(("\r\n" + content).find("\r\n" + want + "\r\n"), std::string::npos) << e << "\n" << content;
   }
+  // Screenshots outlive the run's folder: they go to "screenshots" beside this program, to be looked at.
+  for (const std::string& steps : answers.dialogs)
+    for (std::size_t at = steps.find("shot "); at != std::string::npos; at = steps.find("shot ", at + 5)) {
+      const std::string shot = steps.substr(at + 5, steps.find(';', at) - at - 5);
+      char self[MAX_PATH] = {};
+      GetModuleFileNameA(nullptr, self, MAX_PATH);
+      const std::filesystem::path keep = std::filesystem::path(self).parent_path() / "screenshots";
+      std::error_code failed;
+      std::filesystem::create_directories(keep, failed);
+      std::filesystem::copy_file(dir + shot, keep / (c.name + "_" + shot),
+                                 std::filesystem::copy_options::overwrite_existing, failed);
+    }
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }
