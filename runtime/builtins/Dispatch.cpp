@@ -35,10 +35,10 @@ constexpr FunctionEntry kCore[] = {
     {"DDEITEM", 9, NotYetBuiltFunction, kNeedsDialog},
     {"DLGTEXT", 20, dialogs::DlgTextFunction, kNeedsDialog},
     {"DIRDLG", 35, NotYetBuiltFunction, kNeedsDialog},
-    {"DLGPOS", 38, NotYetBuiltFunction, kNeedsDialog},
+    {"DLGPOS", 38, dialogs::DlgPosFunction, kNeedsDialog},
     {"FILEDLG", 41, NotYetBuiltFunction, kNeedsDialog},
     {"FONTDLG", 64, NotYetBuiltFunction, kNeedsDialog},
-    {"FOCUS", 71, NotYetBuiltFunction, kNeedsDialog},
+    {"FOCUS", 71, dialogs::FocusFunction, kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kCore));
 

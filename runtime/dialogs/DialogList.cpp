@@ -126,6 +126,17 @@ void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse) {
   else PostEvent(upper, dialog);
 }
 
+void ButtonClicked(DialogWindow w, const std::string& name) {
+  PostDialogEvent(w, name + "BUTTON");
+  const int i = IndexOf(w);
+  if (i < 0) return;
+  Dialog& d = *St().list[static_cast<std::size_t>(i)];
+  if (!d.modal) return;
+  // Any button ends the modal session; its event stays queued for the script.
+  d.modal = false;
+  Dialogs().HideDialog(w);
+}
+
 WindowId FirstDialogWindow() {
   const auto& list = St().list;
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);

@@ -19,13 +19,15 @@ struct Element {
   ElementHandle handle = 0;
   ElementHandle parent = 0;  // 0: the dialog itself
   bool container = false;    // a group or line: later elements may land inside it
-  std::vector<std::string> items;  // RADIO: its items, as the script gave them
+  std::vector<std::string> items;  // RADIO: its items, as the script gave them; STATUS: its panels
+  bool vertical = false;           // TRACKBAR: reads and writes 100 - position
 };
 
 struct Dialog {
   DialogWindow window = 0;
   bool mayClose = false;
   bool modal = false;
+  bool resizable = false;  // a status bar shows a size grip
   std::string savePosName;  // "DialogPos ..." or empty
   std::vector<Element> elements;
 };
@@ -53,6 +55,9 @@ CloseAction CloseQuery(DialogWindow w);
 // Posts `name` (upper-cased) with the index of the dialog owning `w`, looked up now. With `collapse`
 // a repeat of the last queued event is dropped.
 void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse = true);
+
+// A button or bit button was clicked: its event, and the end of a modal session.
+void ButtonClicked(DialogWindow w, const std::string& name);
 
 // The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
 WindowId FirstDialogWindow();

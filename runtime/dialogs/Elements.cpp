@@ -25,6 +25,7 @@ constexpr PackedWords kCursors{
 bool IsCursorWord(std::string_view upper) { return kCursors.Find(upper.substr(0, 6)) > 0; }
 
 constexpr PackedWords kProgressWords{"CLICKSMOOTHVERHOR"};
+constexpr PackedWords kTrackbarWords{"CLICKVERHORIGHTLEFTBOTH"};
 
 int RowHeight(int ppi) { return ppi / 6 + 2; }
 
@@ -100,6 +101,20 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
         }
         break;
       }
+      case ElementKind::Trackbar:
+        switch (kTrackbarWords.Find(std::string_view(word).substr(0, 3))) {
+          case kTrackbarWords["CLICK"]: spec.flags |= kElemClick; known = true; break;
+          case kTrackbarWords["VER"]: spec.flags |= kElemVertical; known = true; break;
+          case kTrackbarWords["HOR"]: spec.flags &= ~kElemVertical; known = true; break;
+          case kTrackbarWords["RIGHT"]:
+          case kTrackbarWords["LEFT"]:
+          case kTrackbarWords["BOTH"]: known = true; break;  // the system track bar draws ticks below
+          default: known = IsCursorWord(word); break;
+        }
+        break;
+      case ElementKind::Status:
+        known = false;  // only style names, which come with STYLE records
+        break;
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
@@ -109,6 +124,43 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
     }
     if (!known) SetError(kErrBadColourOrStyle);
   } while (!oneField && !fields.Empty());
+}
+
+// A status text: one simple panel without "|"; otherwise one panel per part, each optionally
+// followed by [width and alignment], plus one empty panel after the last.
+void ParsePanels(const std::string& text, ElementSpec& spec) {
+  spec.items.clear();
+  spec.panelWidths.clear();
+  spec.panelAligns.clear();
+  if (text.find('|') == std::string::npos) {
+    spec.caption = text;
+    return;
+  }
+  std::size_t from = 0;
+  for (bool more = true; more;) {
+    const std::size_t bar = text.find('|', from);
+    more = bar != std::string::npos;
+    std::string part(Trimmed(std::string_view(text).substr(from, more ? bar - from : std::string::npos)));
+    from = bar + 1;
+    if (!more && part.empty() && !spec.items.empty()) break;  // a trailing "|" adds no panel
+    int width = -1, align = spec.items.empty() ? 0 : 2;
+    const std::size_t open = part.find('[');
+    if (open != std::string::npos) {
+      const std::string format = Upper(std::string_view(part).substr(open + 1));
+      part = std::string(Trimmed(std::string_view(part).substr(0, open)));
+      std::size_t digits = 0;
+      while (digits + 1 < format.size() && format[digits] >= '0' && format[digits] <= '9') ++digits;
+      width = digits ? std::stoi(format.substr(0, digits)) : 80;
+      const char letter = digits < format.size() ? format[digits] : ' ';
+      align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
+    }
+    spec.items.push_back(part);
+    spec.panelWidths.push_back(width);
+    spec.panelAligns.push_back(align);
+  }
+  spec.items.emplace_back();
+  spec.panelWidths.push_back(-1);
+  spec.panelAligns.push_back(0);
 }
 
 struct TypeDefaults {
@@ -165,6 +217,31 @@ void AddElement(Dialog& d, FieldList fields) {
     case kTypes["LINE"]: t = {ElementKind::Line, 180, 40, true}; break;
     case kTypes["PROGRESS"]: t = {ElementKind::Progress, 150, 24, false}; break;
     case kTypes["BITMAP"]: t = {ElementKind::Bitmap, 32, 32, false}; break;
+    case kTypes["TRACKBAR"]: t = {ElementKind::Trackbar, 180, 24, false}; break;
+    case kTypes["STATUS"]: {
+      // No placement: docked at the bottom of the dialog, named in upper case.
+      ElementSpec spec;
+      spec.kind = ElementKind::Status;
+      spec.name = Upper(fields.NextField());
+      if (!IsIdentifier(spec.name)) {
+        SetError(kErrNoSuchElement);
+        return;
+      }
+      if (FindElement(d, spec.name)) {
+        SetError(kErrElementNotCreated);
+        return;
+      }
+      ParsePanels(fields.NextField(), spec);
+      if (d.resizable) spec.flags |= kElemSizeGrip;
+      ApplyStyleWords(ElementKind::Status, fields, spec, true);
+      const ElementHandle h = Dialogs().CreateElement(d.window, spec);
+      if (h == 0) {
+        SetError(kErrElementNotCreated);
+        return;
+      }
+      d.elements.push_back({spec.name, ElementKind::Status, h, 0, false, spec.items});
+      return;
+    }
     case 0:
       // External element types come with extension libraries; until then every other word is unknown.
       SetError(kErrBadCommandArg);
@@ -260,6 +337,19 @@ void AddElement(Dialog& d, FieldList fields) {
       spec.hint = fields.NextField();
       ApplyStyleWords(t.kind, fields, spec, false);
       break;
+    case ElementKind::Trackbar: {
+      spec.position = NumberOr(fields.NextField(), 0);
+      spec.tickFrequency = NumberOr(fields.NextField(), 0);
+      if (spec.tickFrequency <= 0) spec.tickFrequency = 10;
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      if (spec.flags & kElemVertical) {
+        std::swap(spec.width, spec.height);
+        spec.position = 100 - spec.position;  // reads back as the script gave it
+      }
+      break;
+    }
+    case ElementKind::Status: break;  // made above
     case ElementKind::Bitmap: {
       const std::string image = fields.NextField();
       spec.hint = fields.NextField();
@@ -275,7 +365,8 @@ void AddElement(Dialog& d, FieldList fields) {
     SetError(kErrElementNotCreated);
     return;
   }
-  d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items});
+  d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items,
+                        (spec.flags & kElemVertical) != 0});
   if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
     SetError(kErrContentNotLoaded);
 }

@@ -27,7 +27,9 @@ struct DialogFrame {
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
 
-enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap };
+// One row per element type that has a control class; a new type adds a row here, one in the type
+// table of DIALOG ADD and one case where the window side makes the control.
+enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status };
 
 // Style bits of an element, from its style words.
 enum ElementFlag : unsigned {
@@ -47,6 +49,7 @@ enum ElementFlag : unsigned {
   kElemStretch = 1u << 13,
   kElemAutoSize = 1u << 14,  // TEXT and BITMAP placed without a width
   kElemCancel = 1u << 15,    // a button named CANCEL: Esc presses it
+  kElemSizeGrip = 1u << 16,  // a status bar on a sizeable dialog
 };
 
 // One element to create: placed relative to `parent` (0: the dialog's client area), in pixels.
@@ -59,9 +62,12 @@ struct ElementSpec {
   std::string hint;
   std::vector<std::string> items;  // RADIO
   int selected = -1;               // RADIO
-  int position = 0;                // PROGRESS
+  int position = 0;                // PROGRESS, TRACKBAR
+  int tickFrequency = 10;          // TRACKBAR
   bool checked = false;            // CHECK
   std::string image;               // BITMAP: a file, already located
+  std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
+  std::vector<int> panelAligns;    // STATUS: 0 left, 1 right, 2 centre
   unsigned flags = 0;
 };
 
@@ -86,16 +92,40 @@ class DialogPlatform {
   virtual std::string Caption(DialogWindow /*w*/) { return {}; }
   // The input focus to the first enabled, visible tab stop in creation order.
   virtual void FocusFirst(DialogWindow /*w*/) {}
+  // Shows the dialog modally: other dialogs are disabled, messages are pumped, and the call returns
+  // once the dialog is hidden or gone.
+  virtual void ShowModal(DialogWindow /*w*/) {}
+  // The dialog's screen top and left and its client width and height.
+  virtual ElementPlace DialogPlace(DialogWindow /*w*/) { return {}; }
+  // Values below 0 (top, left) or not above 0 (width, height) are kept.
+  virtual void SetDialogPlace(DialogWindow /*w*/, const ElementPlace& /*p*/) {}
+  // The window that has the input focus if it belongs to `w` (an element or inside one), else 0.
+  virtual ElementHandle FocusedWindow(DialogWindow /*w*/) { return 0; }
+  // The parent window of a window (to find the element a focused inner window belongs to).
+  virtual ElementHandle ParentOf(ElementHandle /*e*/) { return 0; }
 
   virtual ElementHandle CreateElement(DialogWindow /*w*/, const ElementSpec& /*spec*/) { return 0; }
   virtual ElementPlace PlaceOf(ElementHandle /*e*/) { return {}; }
+  // Relative to the element's parent; the same keep rules as SetDialogPlace.
+  virtual void SetPlace(ElementHandle /*e*/, const ElementPlace& /*p*/) {}
+  virtual void DestroyElement(DialogWindow /*w*/, ElementHandle /*e*/) {}
+  virtual void SetVisible(ElementHandle /*e*/, bool /*on*/) {}
+  virtual void SetEnabled(ElementHandle /*e*/, bool /*on*/) {}
+  // False when the element cannot take the focus (hidden, disabled, not a window that takes it).
+  virtual bool Focus(ElementHandle /*e*/) { return false; }
+  // Empty: no tooltip.
+  virtual void SetTip(DialogWindow /*w*/, ElementHandle /*e*/, const std::string& /*tip*/) {}
   virtual void SetElementText(ElementHandle /*e*/, const std::string& /*text*/) {}
   virtual std::string ElementText(ElementHandle /*e*/) { return {}; }
   virtual void SetChecked(ElementHandle /*e*/, bool /*on*/) {}
   virtual bool Checked(ElementHandle /*e*/) { return false; }
   virtual void SetRadioIndex(ElementHandle /*e*/, int /*index*/) {}
   virtual int RadioIndex(ElementHandle /*e*/) { return -1; }
-  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}
+  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}  // PROGRESS, TRACKBAR
+  virtual int GaugePosition(ElementHandle /*e*/) { return 0; }
+  // STATUS: the texts of the panels in order (one text: the simple panel).
+  virtual void SetPanelTexts(ElementHandle /*e*/, const std::vector<std::string>& /*texts*/) {}
+  virtual std::string PanelText(ElementHandle /*e*/, int /*panel*/) { return {}; }
   // A picture file into a BITMAP element (empty: none); false when it could not be read.
   virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
 };

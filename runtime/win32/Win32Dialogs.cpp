@@ -8,7 +8,9 @@
 #include "controls/Gauges.h"
 #include "controls/Group.h"
 #include "controls/RadioGroup.h"
+#include "controls/DialogKeys.h"
 #include "dialogs/DialogList.h"
+#include "language/Runtime.h"
 
 namespace taluma {
 namespace {
@@ -24,6 +26,17 @@ class TextLabel : public controls::TTLMControl {
   }
 };
 
+// A one-line edit placed without a height: its font's line plus the sunken border.
+int NaturalEditHeight() {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, win::DefaultGuiFont());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight + 8;
+}
+
 HWND H(ElementHandle e) { return reinterpret_cast<HWND>(e); }
 template <typename T>
 T* As(ElementHandle e) {
@@ -31,6 +44,15 @@ T* As(ElementHandle e) {
 }
 
 }  // namespace
+
+bool TranslateDialogMessage(MSG& msg) {
+  if (controls::TranslateDialogKey(msg)) return true;
+  if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  // Only our dialogs: other windows of the program (message boxes) run their own loops.
+  if (!root || !dynamic_cast<TTLMDialog*>(win::Window::FromHandle(root))) return false;
+  return IsDialogMessageA(root, &msg) != FALSE;
+}
 
 bool TTLMDialog::Create(const DialogFrame& f) {
   const char* cls = f.className.empty() ? kDialogClass : f.className.c_str();
@@ -163,13 +185,15 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       b->SetDefault((s.flags & kElemDefault) != 0);
       b->SetCancel((s.flags & kElemCancel) != 0);
       ok = b->Create(parent, s.caption, p);
-      b->OnClick = [w, name] { dialogs::PostDialogEvent(w, name + "BUTTON"); };
+      b->OnClick = [w, name] { dialogs::ButtonClicked(w, name); };
       made = std::move(b);
       break;
     }
     case ElementKind::Edit: {
       auto e = std::make_unique<controls::TTLMEdit>();
-      ok = e->Create(parent, s.caption, p);
+      win::Place at = p;
+      if (at.height <= 0) at.height = NaturalEditHeight();
+      ok = e->Create(parent, s.caption, at);
       if (ok) {
         if (s.flags & kElemMulti) e->SetWantReturns(true);
         if (s.flags & kElemWrap) e->SetWordWrap(true);
@@ -238,6 +262,42 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       made = std::move(g);
       break;
     }
+    case ElementKind::Trackbar: {
+      auto t = std::make_unique<controls::TTLMTrackbar>();
+      ok = t->Create(parent, p, (s.flags & kElemVertical) != 0);
+      if (ok) {
+        t->SetRange(0, 100);
+        SendMessageA(t->Handle(), TBM_SETPAGESIZE, 0, 10);
+        SendMessageA(t->Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(s.tickFrequency), 0);
+        t->SetPosition(s.position);
+      }
+      made = std::move(t);
+      break;
+    }
+    case ElementKind::Status: {
+      auto b = std::make_unique<controls::TTLMStatus>();
+      ok = b->Create(d->Handle(), (s.flags & kElemSizeGrip) != 0);
+      if (ok) {
+        if (s.items.empty()) {
+          b->SetSimpleText(s.caption);
+        } else {
+          std::vector<int> edges;
+          int right = 0;
+          for (std::size_t i = 0; i < s.items.size(); ++i) {
+            right += s.panelWidths[i] < 0 ? 50 : s.panelWidths[i];
+            edges.push_back(i + 1 == s.items.size() ? -1 : right);
+          }
+          b->SetPanels(edges);
+          for (std::size_t i = 0; i < s.items.size(); ++i) {
+            // The status bar centres or right-aligns a part given with a leading tab or two.
+            const std::string lead = s.panelAligns[i] == 2 ? "\t" : s.panelAligns[i] == 1 ? "\t\t" : "";
+            b->SetPanelText(static_cast<int>(i), lead + s.items[i]);
+          }
+        }
+      }
+      made = std::move(b);
+      break;
+    }
     case ElementKind::Bitmap: {
       auto b = std::make_unique<controls::TTLMBitmap>();
       ok = b->Create(parent, p);
@@ -250,7 +310,7 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
     }
   }
   if (!ok || !made) return 0;
-  made->SetFont(win::DefaultGuiFont());
+  if (s.kind != ElementKind::Status) made->SetFont(win::DefaultGuiFont());
   if (s.kind != ElementKind::Button && (s.flags & kElemClick))
     made->OnClick = [w, name] { dialogs::PostDialogEvent(w, name + "CLICK"); };
   if (s.flags & kElemMouseOver) {
@@ -259,7 +319,125 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   }
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());
   d->elements.push_back(std::move(made));
+  if (!s.hint.empty()) SetTip(w, handle, s.hint);
   return handle;
+}
+
+void Win32Dialogs::ShowModal(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  HWND h = d->Handle();
+  // The other dialogs wait while this one is up, as the system's modal dialogs make their owners wait.
+  std::vector<HWND> disabled;
+  for (const auto& other : live_)
+    if (other.get() != d && IsWindowEnabled(other->Handle())) {
+      EnableWindow(other->Handle(), FALSE);
+      disabled.push_back(other->Handle());
+    }
+  ShowWindow(h, SW_SHOW);
+  SetForegroundWindow(h);
+  FocusFirst(w);
+  while (IsWindow(h) && IsWindowVisible(h) && !Rt().stop) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Ui().PumpMessages();
+  }
+  for (HWND other : disabled)
+    if (IsWindow(other)) EnableWindow(other, TRUE);
+}
+
+ElementPlace Win32Dialogs::DialogPlace(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return {};
+  RECT r, c;
+  GetWindowRect(d->Handle(), &r);
+  GetClientRect(d->Handle(), &c);
+  return {r.top, r.left, c.right, c.bottom};
+}
+
+void Win32Dialogs::SetDialogPlace(DialogWindow w, const ElementPlace& p) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  HWND h = d->Handle();
+  RECT r, c;
+  GetWindowRect(h, &r);
+  GetClientRect(h, &c);
+  const int frameW = (r.right - r.left) - c.right, frameH = (r.bottom - r.top) - c.bottom;
+  const int top = p.top >= 0 ? p.top : r.top, left = p.left >= 0 ? p.left : r.left;
+  const int width = (p.width > 0 ? p.width : c.right) + frameW, height = (p.height > 0 ? p.height : c.bottom) + frameH;
+  SetWindowPos(h, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ElementHandle Win32Dialogs::FocusedWindow(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  HWND f = GetFocus();
+  return d && f && IsChild(d->Handle(), f) ? reinterpret_cast<ElementHandle>(f) : 0;
+}
+
+ElementHandle Win32Dialogs::ParentOf(ElementHandle e) { return reinterpret_cast<ElementHandle>(GetParent(H(e))); }
+
+void Win32Dialogs::SetPlace(ElementHandle e, const ElementPlace& p) {
+  if (!IsWindow(H(e))) return;
+  const ElementPlace now = PlaceOf(e);
+  SetWindowPos(H(e), nullptr, p.left >= 0 ? p.left : now.left, p.top >= 0 ? p.top : now.top,
+               p.width > 0 ? p.width : now.width, p.height > 0 ? p.height : now.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Dialogs::DestroyElement(DialogWindow w, ElementHandle e) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  // Its own object first, then those of the elements inside it, whose windows went with it.
+  HWND gone = H(e);
+  std::erase_if(d->elements, [&](const std::unique_ptr<controls::TTLMControl>& c) {
+    return c->Handle() == gone || (c->Handle() && IsChild(gone, c->Handle()));
+  });
+}
+
+void Win32Dialogs::SetVisible(ElementHandle e, bool on) { ShowWindow(H(e), on ? SW_SHOWNA : SW_HIDE); }
+
+void Win32Dialogs::SetEnabled(ElementHandle e, bool on) {
+  if (auto* c = dynamic_cast<win::Window*>(win::Window::FromHandle(H(e)))) c->SetEnabled(on);
+  else EnableWindow(H(e), on);
+}
+
+bool Win32Dialogs::Focus(ElementHandle e) {
+  HWND h = H(e);
+  if (!IsWindow(h) || !IsWindowVisible(h) || !IsWindowEnabled(h)) return false;
+  SetFocus(h);
+  return true;
+}
+
+void Win32Dialogs::SetTip(DialogWindow w, ElementHandle e, const std::string& tip) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  if (!d->tips) {
+    d->tips = std::make_unique<controls::TTLMHintWindow>();
+    if (!d->tips->Create(d->Handle())) return;
+  }
+  d->tips->Add(H(e), tip);
+}
+
+int Win32Dialogs::GaugePosition(ElementHandle e) {
+  if (auto* t = As<controls::TTLMTrackbar>(e)) return t->Position();
+  if (auto* g = As<controls::TExtProgressBar>(e)) return g->Position();
+  return 0;
+}
+
+void Win32Dialogs::SetPanelTexts(ElementHandle e, const std::vector<std::string>& texts) {
+  auto* b = As<controls::TTLMStatus>(e);
+  if (!b) return;
+  if (texts.size() == 1) {  // a status bar without panels
+    b->SetSimpleText(texts[0]);
+    return;
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) b->SetPanelText(static_cast<int>(i), texts[i]);
+}
+
+std::string Win32Dialogs::PanelText(ElementHandle e, int panel) {
+  char buf[512] = {};
+  if (SendMessageA(H(e), SB_GETTEXTLENGTHA, static_cast<WPARAM>(panel), 0) >= static_cast<LRESULT>(sizeof buf)) return {};
+  SendMessageA(H(e), SB_GETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(buf));
+  return buf;
 }
 
 ElementPlace Win32Dialogs::PlaceOf(ElementHandle e) {
@@ -297,6 +475,7 @@ int Win32Dialogs::RadioIndex(ElementHandle e) {
 }
 
 void Win32Dialogs::SetGaugePosition(ElementHandle e, int position) {
+  if (auto* t = As<controls::TTLMTrackbar>(e)) t->SetPosition(position);
   if (auto* g = As<controls::TExtProgressBar>(e)) g->SetPosition(position);
 }
 

@@ -1,0 +1,292 @@
+// Script dialogs inside the real program: each script is packed by talpack.exe into a copy of
+// ostrel.exe and run under Wine; this process finds the dialog, reads its controls, clicks, types
+// and closes as a user would, and reads back the events the script wrote down.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+
+namespace {
+
+using dlgdriver::Control;
+
+std::string WinPath(std::string unix) {
+  for (char& c : unix)
+    if (c == '/') c = '\\';
+  return "Z:" + unix;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+long RunAndWait(std::string cmd, const std::string& dir) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi)) return -2;
+  CloseHandle(pi.hThread);
+  const long code = dlgdriver::WaitForExit(pi.hProcess, 30000);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+// One packed script running in a folder of its own.
+class Script {
+ public:
+  Script(const std::string& name, const std::string& source) {
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    dir_ = std::string(tmp) + "dialogs_e2e_" + name + "\\";
+    CreateDirectoryA(dir_.c_str(), nullptr);
+    DeleteFileA((dir_ + "events.txt").c_str());
+    std::ofstream(dir_ + "setup.tlm", std::ios::binary) << source;
+    const std::string exe = dir_ + "setup.exe";
+    packed_ = RunAndWait("\"" + WinPath(TALPACK_EXE) + "\" \"" + dir_ + "setup.tlm\" -o \"" + exe + "\" --runtime \"" +
+                             WinPath(OSTREL_EXE) + "\"",
+                         dir_) == 0;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + exe + "\"";
+    started_ = packed_ && CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi_);
+  }
+  ~Script() {
+    if (started_) {
+      dlgdriver::WaitForExit(pi_.hProcess, 100);
+      CloseHandle(pi_.hThread);
+      CloseHandle(pi_.hProcess);
+    }
+  }
+  bool Started() const { return started_; }
+  DWORD Pid() const { return pi_.dwProcessId; }
+  long Exit() { return dlgdriver::WaitForExit(pi_.hProcess); }
+  std::vector<std::string> Events() const { return Lines(dir_ + "events.txt"); }
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  bool packed_ = false, started_ = false;
+  PROCESS_INFORMATION pi_{};
+};
+
+// The loop every case ends in: each event is written down; DONEBUTTON ends the script after the
+// line VALUES (the case's own, read at that moment) was added.
+const char* kEventLoop = R"(
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E
+IF @equal(%E,DONEBUTTON)
+  LIST ADD,1,VALUES
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)";
+
+// What this process sees, for failure messages.
+std::string Describe(const std::vector<Control>& all) {
+  std::ostringstream out;
+  for (const Control& c : all)
+    out << c.cls << " \"" << c.text << "\" " << c.top << "," << c.left << " " << c.width << "x" << c.height
+        << (c.visible ? "" : " hidden") << (c.enabled ? "" : " disabled") << "\n";
+  return out.str();
+}
+
+std::string WithLoop(const std::string& body, const std::string& values = "") {
+  std::string s = body + kEventLoop;
+  s.replace(s.find("VALUES"), 6, values);
+  std::string crlf;
+  for (char c : s) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+void ExpectPlace(const Control* c, int top, int left, int width, int height) {
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->top, top) << c->text;
+  EXPECT_EQ(c->left, left) << c->text;
+  EXPECT_EQ(c->width, width) << c->text;
+  EXPECT_EQ(c->height, height) << c->text;
+}
+
+TEST(DialogsE2E, ElementsTakeTheirDefaultsAndPlacesAndUserActionsBecomeEvents) {
+  Script s("elements", WithLoop(R"(DIALOG CREATE,Setup,100,100,360,260
+DIALOG ADD,BUTTON,OK
+DIALOG ADD,BUTTON,Next,10,80,,,&Next
+DIALOG ADD,GROUP,G1,50,10,200,100,Options
+DIALOG ADD,CHECK,C1,70,20,150,,Check me,,,CLICK
+DIALOG ADD,EDIT,E1,170,10,,,hello,,EXIT
+DIALOG ADD,RADIO,R1,50,220,100,,Kind,Alpha|Beta|Gamma,Beta,,CLICK
+DIALOG ADD,PROGRESS,P1,200,10,,,40
+DIALOG ADD,TEXT,T1,15,150,,,Label
+DIALOG ADD,BUTTON,Done,230,280
+DIALOG SHOW
+)",
+                              "@dlgtext(E1)/@dlgtext(C1)/@dlgtext(R1)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Setup");
+  ASSERT_NE(dlg, nullptr);
+  RECT client;
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(client.right, 360);
+  EXPECT_EQ(client.bottom, 260);
+
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* ok = dlgdriver::FindControl(all, "OK", "Button");
+  ExpectPlace(ok, 10, 10, 64, 24);
+  const Control* group = dlgdriver::FindControl(all, "Options");
+  ExpectPlace(group, 50, 10, 200, 100);
+  const Control* check = dlgdriver::FindControl(all, "Check me", "Button");
+  ExpectPlace(check, 70, 20, 150, 96 / 6 + 2);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(check->parent, group->hwnd) << "an element inside a group box is its child";
+  const Control* radio = dlgdriver::FindControl(all, "Kind");
+  ExpectPlace(radio, 50, 220, 100, 72);
+  const Control* edit = dlgdriver::FindControl(all, "hello", "Edit");
+  ExpectPlace(edit, 170, 10, 180, 21);  // a one-line edit keeps its natural height
+  const Control* bar = dlgdriver::FindControl(all, "", PROGRESS_CLASSA);
+  ExpectPlace(bar, 200, 10, 150, 24);
+  EXPECT_EQ(SendMessageA(bar->hwnd, PBM_GETPOS, 0, 0), 40);
+  const Control* label = dlgdriver::FindControl(all, "Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_GT(label->width, 0) << "a text without a width sizes itself";
+
+  // Clicks that arrive before the script reads the queue: a repeat of the last event is dropped.
+  ASSERT_NE(ok, nullptr);
+  const Control* next = dlgdriver::FindControl(all, "&Next", "Button");
+  ASSERT_NE(next, nullptr);
+  PostMessageA(ok->hwnd, BM_CLICK, 0, 0);
+  PostMessageA(ok->hwnd, BM_CLICK, 0, 0);
+  PostMessageA(next->hwnd, BM_CLICK, 0, 0);
+  PostMessageA(ok->hwnd, BM_CLICK, 0, 0);
+  Sleep(400);
+  PostMessageA(check->hwnd, BM_CLICK, 0, 0);
+  Sleep(300);
+  // Typing into the edit, then Tab through the dialog's own message loop: the edit loses the focus.
+  dlgdriver::Click(edit->hwnd);
+  SendMessageA(edit->hwnd, EM_SETSEL, 5, 5);
+  dlgdriver::Type(edit->hwnd, "X");
+  PostMessageA(edit->hwnd, WM_KEYDOWN, VK_TAB, 0);
+  PostMessageA(edit->hwnd, WM_KEYUP, VK_TAB, 0);
+  Sleep(300);
+  const Control* gamma = dlgdriver::FindControl(all, "Gamma", "Button");
+  ASSERT_NE(gamma, nullptr);
+  PostMessageA(gamma->hwnd, BM_CLICK, 0, 0);
+  Sleep(300);
+  // The main dialog's close box: "CLOSE", and the dialog stays while the script runs.
+  dlgdriver::CloseBox(dlg);
+  EXPECT_TRUE(IsWindowVisible(dlg));
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"OKBUTTON", "NEXTBUTTON", "OKBUTTON", "C1CLICK", "E1EXIT",
+                                                  "R1CLICK", "CLOSE", "DONEBUTTON", "helloX/1/Gamma"}));
+}
+
+TEST(DialogsE2E, ModalSessionsCloseRulesAndElementOperations) {
+  Script s("modal", WithLoop(R"(DIALOG CREATE,Main,100,100,300,220
+DIALOG ADD,BUTTON,Done
+DIALOG CREATE,Second,150,150,200,80
+DIALOG ADD,BUTTON,OK
+DIALOG ADD,BUTTON,CANCEL,10,80
+DIALOG SHOWMODAL
+%M = @event()
+DIALOG SHOWMODAL
+%N = @event()
+DIALOG CLOSE
+DIALOG SELECT,0
+DIALOG ADD,GROUP,G1,50,10,200,100,Box
+DIALOG ADD,BUTTON,Inner,70,40
+%P = @dlgpos(Inner,TLWH)
+DIALOG SETPOS,Inner,80,50
+%Q = @dlgpos(Inner,tl)
+DIALOG ADD,TRACKBAR,TB,10,220,180,24,,,,VERTICAL
+DIALOG SET,TB,30
+DIALOG ADD,EDIT,E1,160,10
+DIALOG ADD,STATUS,SB,Ready|Line 1[60C]
+DIALOG ADD,BUTTON,Gone,10,90
+DIALOG REMOVE,Gone
+DIALOG ADD,BUTTON,Hidden,10,160
+DIALOG HIDE,Hidden
+DIALOG DISABLE,E1
+DIALOG ENABLE,E1
+DIALOG SHOW
+)",
+                             "%M/%N/%P/%Q/@dlgtext(TB)/@focus()"));
+  ASSERT_TRUE(s.Started());
+  // The modal dialog: the main dialog waits; Esc with a CANCEL button ends the session.
+  HWND second = dlgdriver::WaitForDialog(s.Pid(), "Second");
+  ASSERT_NE(second, nullptr);
+  HWND main = FindWindowA("TTLMDialog", "Main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main));
+  HWND focus = dlgdriver::Focused(second);
+  ASSERT_NE(focus, nullptr);
+  PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(focus, WM_KEYUP, VK_ESCAPE, 0);
+  for (int i = 0; i < 50 && IsWindowVisible(second); ++i) Sleep(100);
+  // Shown modally again: the close box ends the session by hiding it.
+  for (int i = 0; i < 50 && !IsWindowVisible(second); ++i) Sleep(100);
+  ASSERT_TRUE(IsWindowVisible(second));
+  dlgdriver::CloseBox(second);
+
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Main");
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_FALSE(IsWindow(second)) << "DIALOG CLOSE frees a later dialog";
+  EXPECT_TRUE(IsWindowEnabled(dlg));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* track = dlgdriver::FindControl(all, "", TRACKBAR_CLASSA);
+  ExpectPlace(track, 10, 220, 24, 180);  // VERTICAL swaps the sizes
+  EXPECT_EQ(SendMessageA(track->hwnd, TBM_GETPOS, 0, 0), 70) << "a vertical track bar set to 30 shows 70";
+  const Control* inner = dlgdriver::FindControl(all, "Inner");
+  ExpectPlace(inner, 80, 50, 64, 24);
+  const Control* bar = dlgdriver::FindControl(all, "", STATUSCLASSNAMEA);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(SendMessageA(bar->hwnd, SB_GETPARTS, 0, 0), 3) << "two panels and the empty one after them";
+  EXPECT_EQ(bar->text, "Ready");
+  EXPECT_EQ(dlgdriver::FindControl(all, "Gone"), nullptr);
+  const Control* hidden = dlgdriver::FindControl(all, "Hidden");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->visible);
+  const Control* edit = dlgdriver::FindControl(all, "", "Edit");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->enabled);
+
+  // SHOW gave the focus to the first element that takes it; Tab moves it on through the loop.
+  const Control* done = dlgdriver::FindControl(all, "Done");
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(dlgdriver::Focused(dlg), done->hwnd);
+  PostMessageA(done->hwnd, WM_KEYDOWN, VK_TAB, 0);
+  PostMessageA(done->hwnd, WM_KEYUP, VK_TAB, 0);
+  Sleep(300);
+  EXPECT_EQ(dlgdriver::Focused(dlg), inner->hwnd) << "Tab";
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  // DIALOG SHOW discarded the CLOSE that DIALOG CLOSE posted.
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON",
+                                                  "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Inner"}));
+}
+
+}  // namespace
