@@ -286,7 +286,89 @@ DIALOG SHOW
   EXPECT_EQ(s.Exit(), 0);
   // DIALOG SHOW discarded the CLOSE that DIALOG CLOSE posted.
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON",
-                                                  "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Inner"}));
+                                                  "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Done"}));
+}
+
+// A 24-bit bitmap file of the dialog's window as the screen shows it.
+bool SaveWindowShot(HWND h, const std::string& path) {
+  RECT r;
+  GetWindowRect(h, &r);
+  const int w = r.right - r.left, ht = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, ht, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(ht);
+  BITMAPFILEHEADER fh{0x4D42, sizeof fh + sizeof bi.bmiHeader + size, 0, 0, sizeof fh + sizeof bi.bmiHeader};
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+  out.write(static_cast<const char*>(bits), size);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return static_cast<bool>(out);
+}
+
+// A small picture for the bitmap element: a blue square with a yellow dot.
+void WriteLogo(const std::string& path) {
+  const int n = 48;
+  const DWORD stride = n * 3, size = stride * n;
+  BITMAPINFOHEADER ih{sizeof ih, n, n, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  BITMAPFILEHEADER fh{0x4D42, sizeof fh + sizeof ih + size, 0, 0, sizeof fh + sizeof ih};
+  std::string pixels;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const bool dot = (x - 24) * (x - 24) + (y - 24) * (y - 24) < 100;
+      pixels += dot ? std::string("\x00\xd0\xff", 3) : std::string("\xa0\x40\x10", 3);
+    }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
+  out << pixels;
+}
+
+// An installer-style dialog as the user sees it, saved for a person to look at (SHOT_DIR).
+TEST(DialogsE2E, InstallerStyleDialogOnScreen) {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string dir = std::string(tmp) + "dialogs_e2e_installer\\";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  WriteLogo(dir + "logo.bmp");
+  Script s("installer", WithLoop(R"(DIALOG CREATE,Quenby Setup,-1,-1,420,300
+DIALOG ADD,BITMAP,Logo,10,10,48,48,logo.bmp
+DIALOG ADD,TEXT,Intro,14,70,330,40,Welcome to the Dahdit setup. Choose where to install it and what to include.
+DIALOG ADD,TEXT,FolderLabel,68,10,,,Install folder:
+DIALOG ADD,EDIT,Folder,86,10,300,,C:\Program Files\Dahdit
+DIALOG ADD,GROUP,Parts,120,10,190,90,Components
+DIALOG ADD,CHECK,Trainer,140,20,160,,Morse trainer,1
+DIALOG ADD,CHECK,Samples,160,20,160,,Sample texts,1
+DIALOG ADD,CHECK,Lame,180,20,160,,MP3 export
+DIALOG ADD,RADIO,Shortcuts,120,215,190,,Shortcuts,Desktop and menu|Menu only|None,Menu only
+DIALOG ADD,PROGRESS,Bar,222,10,400,20,60,,SMOOTH
+DIALOG ADD,BUTTON,Back,262,190,,,< &Back
+DIALOG ADD,BUTTON,Install,262,262,,,&Install,,DEFAULT
+DIALOG ADD,BUTTON,Done,262,340,70,,Cancel
+DIALOG SHOW
+)",
+                                 "@dlgtext(Trainer)/@dlgtext(Lame)/@dlgtext(Shortcuts)/@dlgtext(Folder)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Quenby Setup");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(500);
+  const std::string shot = std::string(SHOT_DIR) + "/installer_dialog.bmp";
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(shot)));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  const Control* done = dlgdriver::FindControl(all, "Cancel", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON", "1//Menu only/C:\\Program Files\\Dahdit"}));
 }
 
 }  // namespace
