@@ -92,6 +92,7 @@ void Create(ArgCursor& a) {
   Dialog& made = AppendDialog(w);
   made.savePosName = savePos;
   made.resizable = f.resizable;
+  made.restorePosition = !savePos.empty() && SavedPositionExists(savePos);
 }
 
 // The element a subcommand names: error 23 when the name is not an identifier or names nothing.
@@ -289,11 +290,25 @@ void DialogCommand(Statement& s) {
       ClearEvents();
       d->modal = true;
       d->mayClose = true;
+      if (d->restorePosition) RestorePosition(*d);
       const DialogWindow w = d->window;
       p.ShowModal(w);
       // Whatever ended the session (a button, Esc, a close), the dialog, if it still exists, is no
       // longer modal; it may have been freed meanwhile, so it is looked up again.
       if (const int i = IndexOf(w); i >= 0) DialogList()[static_cast<std::size_t>(i)]->modal = false;
+      break;
+    }
+    case kSub["POPUP"]: {
+      const std::string items = RequiredArg(a);
+      const std::int32_t x = ReadInt(NextArgOr("-1", a)), y = ReadInt(NextArgOr("-1", a));
+      std::vector<std::string> captions;
+      for (std::size_t from = 0;;) {
+        const std::size_t bar = items.find('|', from);
+        captions.push_back(items.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+      }
+      p.PopupMenu(d->window, captions, x == kNotANumber ? -1 : x, y == kNotANumber ? -1 : y);
       break;
     }
     case kSub["SETPOS"]: {
@@ -330,6 +345,7 @@ void DialogCommand(Statement& s) {
       }
       ClearEvents();
       d->modal = false;
+      if (d->restorePosition) RestorePosition(*d);
       p.ShowDialog(d->window);
       p.FocusFirst(d->window);
       break;

@@ -29,6 +29,7 @@ struct Dialog {
   bool modal = false;
   bool resizable = false;  // a status bar shows a size grip
   std::string savePosName;  // "DialogPos ..." or empty
+  bool restorePosition = false;  // a saved position existed at creation: showing restores it
   std::vector<Element> elements;
 };
 
@@ -58,6 +59,20 @@ void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse = tr
 
 // A button or bit button was clicked: its event, and the end of a modal session.
 void ButtonClicked(DialogWindow w, const std::string& name);
+
+// A menu or popup-menu item was chosen: its caption without "&" + "MENU".
+void MenuChosen(DialogWindow w, const std::string& caption);
+// What a top-level menu shows for an item when it opens, from the script's registry key.
+struct MenuItemState {
+  bool checked = false, disabled = false;
+};
+MenuItemState MenuStateOf(const std::string& caption);
+
+// The saved position of a dialog (a 20-byte value under the script's key): written when the dialog
+// is freed, restored when it is shown.
+void SavePosition(const Dialog& d);
+void RestorePosition(const Dialog& d);
+bool SavedPositionExists(const std::string& name);
 
 // The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
 WindowId FirstDialogWindow();

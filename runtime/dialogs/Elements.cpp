@@ -6,6 +6,7 @@
 #include "language/ErrorCodes.h"
 #include "language/Keywords.h"
 #include "language/Lists.h"
+#include "language/Lookups.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
 
@@ -217,6 +218,21 @@ void AddElement(Dialog& d, FieldList fields) {
     case kTypes["LINE"]: t = {ElementKind::Line, 180, 40, true}; break;
     case kTypes["PROGRESS"]: t = {ElementKind::Progress, 150, 24, false}; break;
     case kTypes["BITMAP"]: t = {ElementKind::Bitmap, 32, 32, false}; break;
+    case kTypes["MENU"]: {
+      // Title, then items up to the first empty field; each "caption|shortcut".
+      MenuSpec menu;
+      menu.title = fields.NextField();
+      while (!fields.Empty()) {
+        const std::string field = fields.NextField();
+        if (field.empty()) break;
+        const std::size_t bar = field.find('|');
+        MenuSpec::Item item{field.substr(0, bar)};
+        if (bar != std::string::npos) item.shortcut = ShortcutFromText(Upper(field.substr(bar + 1, 99)));
+        menu.items.push_back(item);
+      }
+      Dialogs().AddMenu(d.window, menu);
+      return;
+    }
     case kTypes["TRACKBAR"]: t = {ElementKind::Trackbar, 180, 24, false}; break;
     case kTypes["STATUS"]: {
       // No placement: docked at the bottom of the dialog, named in upper case.

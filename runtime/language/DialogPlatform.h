@@ -75,6 +75,17 @@ struct ElementPlace {
   int top = 0, left = 0, width = 0, height = 0;  // relative to the element's parent
 };
 
+// One MENU element: a top-level title and its items (caption with "&", 16-bit shortcut or 0; a
+// caption "-" is a separator line). A title without items is chosen itself.
+struct MenuSpec {
+  std::string title;
+  struct Item {
+    std::string caption;
+    std::uint16_t shortcut = 0;
+  };
+  std::vector<Item> items;
+};
+
 class DialogPlatform {
  public:
   virtual ~DialogPlatform() = default;
@@ -99,6 +110,18 @@ class DialogPlatform {
   virtual ElementPlace DialogPlace(DialogWindow /*w*/) { return {}; }
   // Values below 0 (top, left) or not above 0 (width, height) are kept.
   virtual void SetDialogPlace(DialogWindow /*w*/, const ElementPlace& /*p*/) {}
+  // The whole window in screen coordinates (saved positions), its state: 0 normal, 1 minimised,
+  // 2 maximised; and the screen's width.
+  virtual ElementPlace WindowBounds(DialogWindow /*w*/) { return {}; }
+  virtual void SetWindowBounds(DialogWindow /*w*/, const ElementPlace& /*p*/) {}
+  virtual int WindowState(DialogWindow /*w*/) { return 0; }
+  virtual void Maximise(DialogWindow /*w*/) {}
+  virtual int ScreenWidth() { return 1024; }
+  // Adds a top-level menu to the dialog's menu bar (made by the first); the client area keeps its
+  // height. Choosing an item calls dialogs::MenuChosen with its caption.
+  virtual void AddMenu(DialogWindow /*w*/, const MenuSpec& /*menu*/) {}
+  // Pops up a menu of `captions` at screen point (x, y), or at the mouse when x < 0.
+  virtual void PopupMenu(DialogWindow /*w*/, const std::vector<std::string>& /*captions*/, int /*x*/, int /*y*/) {}
   // The window that has the input focus if it belongs to `w` (an element or inside one), else 0.
   virtual ElementHandle FocusedWindow(DialogWindow /*w*/) { return 0; }
   // The parent window of a window (to find the element a focused inner window belongs to).

@@ -10,6 +10,7 @@
 #include "controls/RadioGroup.h"
 #include "controls/DialogKeys.h"
 #include "dialogs/DialogList.h"
+#include "language/Lookups.h"
 #include "language/Runtime.h"
 
 namespace taluma {
@@ -46,12 +47,34 @@ T* As(ElementHandle e) {
 }  // namespace
 
 bool TranslateDialogMessage(MSG& msg) {
-  if (controls::TranslateDialogKey(msg)) return true;
-  if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
+    controls::NoteMouseMessage(msg);
+    return false;
+  }
   HWND root = GetAncestor(msg.hwnd, GA_ROOT);
   // Only our dialogs: other windows of the program (message boxes) run their own loops.
-  if (!root || !dynamic_cast<TTLMDialog*>(win::Window::FromHandle(root))) return false;
+  auto* dialog = root ? dynamic_cast<TTLMDialog*>(win::Window::FromHandle(root)) : nullptr;
+  if (!dialog) return false;
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+    if (const UINT id = dialog->ShortcutCommand(msg.wParam)) {
+      if (id != TTLMDialog::kNoCommand) PostMessageA(root, WM_COMMAND, MAKEWPARAM(id, 1), 0);
+      return true;
+    }
+  if (controls::TranslateDialogKey(msg)) return true;
   return IsDialogMessageA(root, &msg) != FALSE;
+}
+
+UINT TTLMDialog::ShortcutCommand(WPARAM vk) const {
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return 0;
+  std::uint16_t pressed = static_cast<std::uint16_t>(vk & 0xFF);
+  if (GetKeyState(VK_SHIFT) < 0) pressed |= 0x2000;
+  if (GetKeyState(VK_CONTROL) < 0) pressed |= 0x4000;
+  if (GetKeyState(VK_MENU) < 0) pressed |= 0x8000;
+  for (std::size_t i = 0; i < menuItems.size(); ++i)
+    if (menuItems[i].shortcut != 0 && menuItems[i].shortcut == pressed)
+      // The key is taken either way; a disabled item does nothing.
+      return dialogs::MenuStateOf(menuItems[i].caption).disabled ? kNoCommand : kFirstMenuId + static_cast<UINT>(i);
+  return 0;
 }
 
 bool TTLMDialog::Create(const DialogFrame& f) {
@@ -94,6 +117,26 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
       }
       return 0;
+    case WM_COMMAND:
+      // Menu items and their shortcuts; the ids below are the system's (IDOK from Enter).
+      if (lp == 0 && LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
+        dialogs::MenuChosen(self, menuItems[LOWORD(wp) - kFirstMenuId].caption);
+        return 0;
+      }
+      break;
+    case WM_INITMENUPOPUP: {
+      // Check marks and enabled states come from the script's registry key each time a menu opens.
+      HMENU menu = reinterpret_cast<HMENU>(wp);
+      const int count = GetMenuItemCount(menu);
+      for (int i = 0; i < count; ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        if (id < kFirstMenuId || id - kFirstMenuId >= menuItems.size()) continue;
+        const dialogs::MenuItemState state = dialogs::MenuStateOf(menuItems[id - kFirstMenuId].caption);
+        CheckMenuItem(menu, id, MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED));
+      }
+      return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -321,6 +364,88 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   d->elements.push_back(std::move(made));
   if (!s.hint.empty()) SetTip(w, handle, s.hint);
   return handle;
+}
+
+ElementPlace Win32Dialogs::WindowBounds(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return {};
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  GetWindowPlacement(d->Handle(), &wp);
+  // The normal bounds, whatever the state; without a window manager these are screen coordinates.
+  const RECT& r = wp.rcNormalPosition;
+  return {r.top, r.left, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Dialogs::SetWindowBounds(DialogWindow w, const ElementPlace& p) {
+  if (TTLMDialog* d = Find(w))
+    SetWindowPos(d->Handle(), nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Win32Dialogs::WindowState(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return 0;
+  return IsZoomed(d->Handle()) ? 2 : IsIconic(d->Handle()) ? 1 : 0;
+}
+
+void Win32Dialogs::Maximise(DialogWindow w) {
+  if (TTLMDialog* d = Find(w)) ShowWindow(d->Handle(), SW_MAXIMIZE);
+}
+
+int Win32Dialogs::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+
+void Win32Dialogs::AddMenu(DialogWindow w, const MenuSpec& menu) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  RECT before;
+  GetClientRect(d->Handle(), &before);
+  const bool first = d->menuBar == nullptr;
+  if (first) d->menuBar = CreateMenu();
+  auto add = [&](const MenuSpec::Item& item) {
+    d->menuItems.push_back(item);
+    return TTLMDialog::kFirstMenuId + static_cast<UINT>(d->menuItems.size() - 1);
+  };
+  if (menu.items.empty()) {
+    AppendMenuA(d->menuBar, MF_STRING, add({menu.title, 0}), menu.title.c_str());
+  } else {
+    HMENU popup = CreatePopupMenu();
+    for (const MenuSpec::Item& item : menu.items) {
+      if (item.caption == "-") {
+        AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      const std::string text = item.shortcut ? item.caption + "\t" + TextFromShortcut(item.shortcut) : item.caption;
+      AppendMenuA(popup, MF_STRING, add(item), text.c_str());
+    }
+    AppendMenuA(d->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), menu.title.c_str());
+  }
+  if (first) SetMenu(d->Handle(), d->menuBar);
+  DrawMenuBar(d->Handle());
+  // The menu bar takes its room from the window, not from the client area.
+  RECT after;
+  GetClientRect(d->Handle(), &after);
+  if (after.bottom != before.bottom) {
+    RECT r;
+    GetWindowRect(d->Handle(), &r);
+    SetWindowPos(d->Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top + before.bottom - after.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Ui().PumpMessages();
+}
+
+void Win32Dialogs::PopupMenu(DialogWindow w, const std::vector<std::string>& captions, int x, int y) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  HMENU menu = CreatePopupMenu();
+  for (std::size_t i = 0; i < captions.size(); ++i)
+    AppendMenuA(menu, captions[i] == "-" ? MF_SEPARATOR : MF_STRING, i + 1, captions[i].c_str());
+  POINT at{x, y};
+  if (x < 0) GetCursorPos(&at);
+  SetForegroundWindow(d->Handle());
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, d->Handle(), nullptr);
+  PostMessageA(d->Handle(), WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  if (chosen > 0) dialogs::MenuChosen(w, captions[static_cast<std::size_t>(chosen - 1)]);
 }
 
 void Win32Dialogs::ShowModal(DialogWindow w) {

@@ -18,6 +18,13 @@ class TTLMDialog : public win::Window {
   bool Create(const DialogFrame& f);
   std::vector<std::unique_ptr<controls::TTLMControl>> elements;
   std::unique_ptr<controls::TTLMHintWindow> tips;
+  // Menu items by command id (kFirstMenuId + index): caption and shortcut.
+  std::vector<MenuSpec::Item> menuItems;
+  HMENU menuBar = nullptr;
+  static constexpr UINT kFirstMenuId = 1000;
+  static constexpr UINT kNoCommand = 0xFFFF;  // a shortcut of a disabled item
+  // The item whose shortcut the key `vk` with the current modifiers is, or 0.
+  UINT ShortcutCommand(WPARAM vk) const;
   bool click = false;
 
  protected:
@@ -40,6 +47,13 @@ class Win32Dialogs : public DialogPlatform {
   void SetCaption(DialogWindow w, const std::string& text) override;
   std::string Caption(DialogWindow w) override;
   void FocusFirst(DialogWindow w) override;
+  ElementPlace WindowBounds(DialogWindow w) override;
+  void SetWindowBounds(DialogWindow w, const ElementPlace& p) override;
+  int WindowState(DialogWindow w) override;
+  void Maximise(DialogWindow w) override;
+  int ScreenWidth() override;
+  void AddMenu(DialogWindow w, const MenuSpec& menu) override;
+  void PopupMenu(DialogWindow w, const std::vector<std::string>& captions, int x, int y) override;
   void ShowModal(DialogWindow w) override;
   ElementPlace DialogPlace(DialogWindow w) override;
   void SetDialogPlace(DialogWindow w, const ElementPlace& p) override;

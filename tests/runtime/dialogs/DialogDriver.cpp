@@ -78,7 +78,7 @@ void Type(HWND control, const std::string& text) {
   Sleep(300);
 }
 
-void Key(WORD vk, bool shift) {
+void Key(WORD vk, bool shift, bool alt, bool ctrl) {
   std::vector<INPUT> in;
   auto add = [&](WORD k, bool up) {
     INPUT i{};
@@ -88,8 +88,12 @@ void Key(WORD vk, bool shift) {
     in.push_back(i);
   };
   if (shift) add(VK_SHIFT, false);
+  if (alt) add(VK_MENU, false);
+  if (ctrl) add(VK_CONTROL, false);
   add(vk, false);
   add(vk, true);
+  if (ctrl) add(VK_CONTROL, true);
+  if (alt) add(VK_MENU, true);
   if (shift) add(VK_SHIFT, true);
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
   Sleep(300);

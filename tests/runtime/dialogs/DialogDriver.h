@@ -30,7 +30,7 @@ void Click(HWND control);
 // Gives `control` the focus through the dialog's own thread and types `text` into it.
 void Type(HWND control, const std::string& text);
 // A key pressed and released through the system's input (the dialog must be in front).
-void Key(WORD vk, bool shift = false);
+void Key(WORD vk, bool shift = false, bool alt = false, bool ctrl = false);
 // The focused window of the thread that owns `dialog`.
 HWND Focused(HWND dialog);
 // The close box, as a user's click on it sends it.

@@ -289,6 +289,117 @@ DIALOG SHOW
                                                   "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Done"}));
 }
 
+bool SaveWindowShot(HWND h, const std::string& path);
+
+// A command line run to its end; what it printed.
+std::string Capture(const std::string& cmd) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  CreatePipe(&read, &write, &sa, 0);
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = write;
+  PROCESS_INFORMATION pi{};
+  std::string line = cmd, out;
+  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+    CloseHandle(write);
+    write = nullptr;
+    char buf[512];
+    DWORD n = 0;
+    while (ReadFile(read, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
+    dlgdriver::WaitForExit(pi.hProcess);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  if (write) CloseHandle(write);
+  CloseHandle(read);
+  return out;
+}
+
+// The command id of the menu item captioned `caption` (shortcut text after a tab ignored), or 0.
+UINT MenuItemId(HMENU menu, const std::string& caption, HMENU* owner = nullptr) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[128] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    std::string plain = text;
+    plain = plain.substr(0, plain.find('\t'));
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      if (UINT id = MenuItemId(sub, caption, owner)) return id;
+    } else if (plain == caption) {
+      if (owner) *owner = menu;
+      return GetMenuItemID(menu, i);
+    }
+  }
+  return 0;
+}
+
+const char* kScriptKey = "HKCU\\Software\\Norvane\\TLM\\5.0\\UserScripts\\setup";
+
+TEST(DialogsE2E, MenusPostTheirCaptionsAndPositionsAreSavedAndRestored) {
+  Capture("reg delete " + std::string(kScriptKey) + " /f");
+  Capture("reg add " + std::string(kScriptKey) + " /v \"Save As\" /d 1 /f");
+  Capture("reg add " + std::string(kScriptKey) + "\\MenuCtrl /v Open /d x /f");
+  const std::string source = WithLoop(R"(DIALOG CREATE,Menus,100,100,300,150,SAVEPOS Main,RESIZABLE
+DIALOG ADD,MENU,&File,&Open|Ctrl+O,&Save As,-,E&xit|Ctrl+Q
+DIALOG ADD,MENU,&Help
+DIALOG ADD,BUTTON,Done
+DIALOG SHOW
+)");
+  {
+    Script s("menus", source);
+    ASSERT_TRUE(s.Started());
+    HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Menus");
+    ASSERT_NE(dlg, nullptr);
+    RECT client;
+    GetClientRect(dlg, &client);
+    EXPECT_EQ(client.bottom, 150) << "the menu bar does not take the client area's room";
+    EXPECT_NE(GetMenu(dlg), nullptr);
+    // As a user would: the keyboard, through the menu bar's access keys and the items' shortcuts.
+    // Open is disabled by the script's key (MenuCtrl), so Alt+F, O chooses nothing.
+    SetForegroundWindow(dlg);
+    Sleep(200);
+    dlgdriver::Key('F', false, true);
+    dlgdriver::Key('O');
+    dlgdriver::Key(VK_ESCAPE);
+    dlgdriver::Key(VK_ESCAPE);
+    dlgdriver::Key('F', false, true);
+    dlgdriver::Key('S');
+    dlgdriver::Key('H', false, true);
+    dlgdriver::Key('O', false, false, true);  // a disabled item's shortcut does nothing either
+    dlgdriver::Key('Q', false, false, true);
+    // Moved and sized by the user: saved when the dialog goes at the end of the script.
+    SetWindowPos(dlg, nullptr, 200, 150, 400, 250, SWP_NOZORDER);
+    Sleep(200);
+    const std::vector<Control> all = dlgdriver::Controls(dlg);
+    const Control* done = dlgdriver::FindControl(all, "Done");
+    ASSERT_NE(done, nullptr);
+    PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(s.Exit(), 0);
+    EXPECT_EQ(s.Events(), (std::vector<std::string>{"SAVE ASMENU", "HELPMENU", "EXITMENU", "DONEBUTTON", ""}));
+  }
+  const std::string reg = Capture("reg query " + std::string(kScriptKey) + " /v \"DialogPos Main\"");
+  EXPECT_NE(reg.find("REG_BINARY    0000000096000000C800000090010000FA000000"), std::string::npos) << reg;
+  {
+    Script s("menus", source);
+    ASSERT_TRUE(s.Started());
+    HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Menus");
+    ASSERT_NE(dlg, nullptr);
+    RECT r;
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 250);
+    const std::vector<Control> all = dlgdriver::Controls(dlg);
+    const Control* done = dlgdriver::FindControl(all, "Done");
+    ASSERT_NE(done, nullptr);
+    PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(s.Exit(), 0);
+  }
+}
+
 // A 24-bit bitmap file of the dialog's window as the screen shows it.
 bool SaveWindowShot(HWND h, const std::string& path) {
   RECT r;
