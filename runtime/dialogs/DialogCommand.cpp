@@ -149,13 +149,22 @@ void SetValue(Element& e, const std::string& value) {
       p.SetPanelTexts(e.handle, texts);
       break;
     }
+    case ElementKind::BitList:
+    case ElementKind::BitCombo:
+      if (!value.empty()) e.list->SetText(value);
+      break;
     case ElementKind::Line: SetError(kErrNoSuchElement); break;
   }
 }
 
-void ClearValue(Element& e) {
+void ClearValue(Element& e, bool selectedOnly) {
   DialogPlatform& p = Dialogs();
   switch (e.kind) {
+    case ElementKind::BitList:
+      if (!selectedOnly) e.list->Clear();
+      else if (e.list->HasCurrent()) e.list->DeleteCurrent();
+      break;
+    case ElementKind::BitCombo: e.list->Clear(); break;
     case ElementKind::Text:
     case ElementKind::Edit: p.SetElementText(e.handle, {}); break;
     case ElementKind::Check: p.SetChecked(e.handle, false); break;
@@ -271,7 +280,7 @@ void DialogCommand(Statement& s) {
     }
     case kSub["CLEAR"]:
     case kSub["CLEARSEL"]:
-      if (Element* e = NamedElement(*d, RequiredArg(a))) ClearValue(*e);
+      if (Element* e = NamedElement(*d, RequiredArg(a))) ClearValue(*e, sub == kSub["CLEARSEL"]);
       break;
     case kSub["SELECT"]: {
       const std::int32_t n = ReadInt(RequiredArg(a));
@@ -380,6 +389,13 @@ std::string DlgTextFunction(ArgCursor& c) {
     case ElementKind::Text:
     case ElementKind::Edit: return p.ElementText(e->handle);
     case ElementKind::Check: return p.Checked(e->handle) ? "1" : "";
+    case ElementKind::BitList:
+      if (!e->list->HasCurrent()) {
+        Rt().okFlag = false;
+        return {};
+      }
+      return e->list->CurrentItem();
+    case ElementKind::BitCombo: return e->list->Text();
     case ElementKind::Trackbar: {
       const int pos = p.GaugePosition(e->handle);
       return IntText(e->vertical ? 100 - pos : pos);

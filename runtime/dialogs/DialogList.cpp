@@ -223,6 +223,18 @@ WindowId FirstDialogWindow() {
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);
 }
 
-void InstallDialogHooks() { SetElementWindowFinder(ElementWindow); }
+namespace {
+ListAccess* ElementListByName(std::string_view name) {
+  State& st = St();
+  if (st.list.empty() || st.current < 0 || st.current >= static_cast<int>(st.list.size())) return nullptr;
+  Element* e = FindElement(*st.list[static_cast<std::size_t>(st.current)], name);
+  return e ? e->list.get() : nullptr;
+}
+}  // namespace
+
+void InstallDialogHooks() {
+  SetElementWindowFinder(ElementWindow);
+  SetElementListFinder(ElementListByName);
+}
 
 }  // namespace taluma::dialogs

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "language/DialogPlatform.h"
+#include "language/Lists.h"
 
 namespace taluma::dialogs {
 
@@ -21,6 +22,7 @@ struct Element {
   bool container = false;    // a group or line: later elements may land inside it
   std::vector<std::string> items;  // RADIO: its items, as the script gave them; STATUS: its panels
   bool vertical = false;           // TRACKBAR: reads and writes 100 - position
+  std::shared_ptr<ListAccess> list;  // item-list elements: what LIST and the list functions reach
 };
 
 struct Dialog {

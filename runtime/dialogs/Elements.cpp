@@ -116,6 +116,20 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
       case ElementKind::Status:
         known = false;  // only style names, which come with STYLE records
         break;
+      case ElementKind::BitList:
+      case ElementKind::BitCombo:
+        if (word.rfind("HEIGHT", 0) == 0) {
+          const std::int32_t n = ReadInt(Trimmed(std::string_view(word).substr(6, 15)));
+          spec.itemHeight = n == kNotANumber ? 18 : n;
+          known = true;
+          break;
+        }
+        known = Keyword(word, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}}, spec.flags) ||
+                (kind == ElementKind::BitList
+                     ? Keyword(word, {{"MULTI", kElemMulti}, {"DBLCLICK", kElemDblClick}}, spec.flags)
+                     : Keyword(word, {{"EXIT", kElemExit}}, spec.flags)) ||
+                IsCursorWord(word);
+        break;
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
@@ -234,6 +248,8 @@ void AddElement(Dialog& d, FieldList fields) {
       return;
     }
     case kTypes["TRACKBAR"]: t = {ElementKind::Trackbar, 180, 24, false}; break;
+    case kTypes["BITLIST"]: t = {ElementKind::BitList, 180, -2, false}; break;
+    case kTypes["BITCOMBO"]: t = {ElementKind::BitCombo, 180, -1, false}; break;
     case kTypes["STATUS"]: {
       // No placement: docked at the bottom of the dialog, named in upper case.
       ElementSpec spec;
@@ -366,6 +382,15 @@ void AddElement(Dialog& d, FieldList fields) {
       break;
     }
     case ElementKind::Status: break;  // made above
+    case ElementKind::BitList:
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::BitCombo:
+      spec.caption = fields.NextField();  // the value, applied as DIALOG SET would once it exists
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
     case ElementKind::Bitmap: {
       const std::string image = fields.NextField();
       spec.hint = fields.NextField();
@@ -382,9 +407,59 @@ void AddElement(Dialog& d, FieldList fields) {
     return;
   }
   d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items,
-                        (spec.flags & kElemVertical) != 0});
+                        (spec.flags & kElemVertical) != 0, nullptr});
+  if (t.kind == ElementKind::BitList || t.kind == ElementKind::BitCombo) {
+    d.elements.back().list =
+        std::make_shared<ElementList>(h, t.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
+    if (!spec.caption.empty()) d.elements.back().list->SetText(spec.caption);
+  }
   if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
     SetError(kErrContentNotLoaded);
 }
+
+namespace {
+std::string ItemTextOnly(const std::string& text) {
+  // The image after the field separator is not shown yet; the text before it is the item.
+  const std::size_t sep = text.find(CurrentSettings().fieldSep);
+  return sep == std::string::npos ? text : text.substr(0, sep);
+}
+}  // namespace
+
+std::size_t ElementList::Count() const { return static_cast<std::size_t>(std::max(0, Dialogs().ItemCount(handle_))); }
+int ElementList::Index() const { return Dialogs().ItemIndex(handle_); }
+void ElementList::SetIndex(int index) { Dialogs().SetItemIndex(handle_, index < static_cast<int>(Count()) ? index : -1); }
+void ElementList::Advance() {
+  const int next = Index() + 1;
+  SetIndex(next < static_cast<int>(Count()) ? next : -1);
+}
+std::string ElementList::Item(std::size_t i, int) const { return Dialogs().ItemText(handle_, static_cast<int>(i)); }
+void ElementList::Add(const std::string& text) { Dialogs().InsertItem(handle_, -1, ItemTextOnly(text)); }
+void ElementList::InsertAtCurrent(const std::string& text) {
+  Dialogs().InsertItem(handle_, std::max(Index(), 0), ItemTextOnly(text));
+}
+void ElementList::ReplaceCurrent(const std::string& text) {
+  const int i = Index();
+  if (i < 0) {
+    Add(text);
+    return;
+  }
+  Dialogs().DeleteItem(handle_, i);
+  Dialogs().InsertItem(handle_, i, ItemTextOnly(text));
+  SetIndex(i);
+}
+void ElementList::DeleteCurrent() {
+  const int i = Index();
+  if (i >= 0) Dialogs().DeleteItem(handle_, i);
+}
+void ElementList::Clear() { Dialogs().ClearItems(handle_); }
+std::size_t ElementList::SelectedCount() const {
+  if (!MultiSelect()) return Index() >= 0 ? 1 : 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < Count(); ++i)
+    if (IsSelected(i)) ++n;
+  return n;
+}
+bool ElementList::MultiSelect() const { return Dialogs().MultiSelect(handle_); }
+bool ElementList::IsSelected(std::size_t i) const { return Dialogs().ItemSelected(handle_, static_cast<int>(i)); }
 
 }  // namespace taluma::dialogs

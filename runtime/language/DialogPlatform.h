@@ -29,7 +29,8 @@ struct DialogFrame {
 
 // One row per element type that has a control class; a new type adds a row here, one in the type
 // table of DIALOG ADD and one case where the window side makes the control.
-enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status };
+enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
+                         BitCombo };
 
 // Style bits of an element, from its style words.
 enum ElementFlag : unsigned {
@@ -50,6 +51,8 @@ enum ElementFlag : unsigned {
   kElemAutoSize = 1u << 14,  // TEXT and BITMAP placed without a width
   kElemCancel = 1u << 15,    // a button named CANCEL: Esc presses it
   kElemSizeGrip = 1u << 16,  // a status bar on a sizeable dialog
+  kElemSorted = 1u << 17,
+  kElemDblClick = 1u << 18,
 };
 
 // One element to create: placed relative to `parent` (0: the dialog's client area), in pixels.
@@ -64,6 +67,7 @@ struct ElementSpec {
   int selected = -1;               // RADIO
   int position = 0;                // PROGRESS, TRACKBAR
   int tickFrequency = 10;          // TRACKBAR
+  int itemHeight = 18;             // BITLIST, BITCOMBO
   bool checked = false;            // CHECK
   std::string image;               // BITMAP: a file, already located
   std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
@@ -149,6 +153,16 @@ class DialogPlatform {
   // STATUS: the texts of the panels in order (one text: the simple panel).
   virtual void SetPanelTexts(ElementHandle /*e*/, const std::vector<std::string>& /*texts*/) {}
   virtual std::string PanelText(ElementHandle /*e*/, int /*panel*/) { return {}; }
+  // Item lists (BITLIST, BITCOMBO). An index of -1 adds at the end (in order when sorted).
+  virtual int ItemCount(ElementHandle /*e*/) { return 0; }
+  virtual std::string ItemText(ElementHandle /*e*/, int /*i*/) { return {}; }
+  virtual int ItemIndex(ElementHandle /*e*/) { return -1; }  // the selection; -1 none
+  virtual void SetItemIndex(ElementHandle /*e*/, int /*i*/) {}
+  virtual void InsertItem(ElementHandle /*e*/, int /*i*/, const std::string& /*text*/) {}
+  virtual void DeleteItem(ElementHandle /*e*/, int /*i*/) {}
+  virtual void ClearItems(ElementHandle /*e*/) {}
+  virtual bool MultiSelect(ElementHandle /*e*/) { return false; }
+  virtual bool ItemSelected(ElementHandle /*e*/, int /*i*/) { return false; }
   // A picture file into a BITMAP element (empty: none); false when it could not be read.
   virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
 };

@@ -7,6 +7,7 @@
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
 #include "controls/Group.h"
+#include "controls/ImageLists.h"
 #include "controls/RadioGroup.h"
 #include "controls/DialogKeys.h"
 #include "dialogs/DialogList.h"
@@ -118,6 +119,22 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_COMMAND:
+      if (lp != 0) {
+        for (const ListWatch& watch : listWatches) {
+          if (reinterpret_cast<HWND>(lp) != watch.control) continue;
+          const UINT code = HIWORD(wp);
+          char cls[32] = {};
+          GetClassNameA(watch.control, cls, sizeof cls);
+          const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
+          if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
+            dialogs::PostDialogEvent(self, watch.name + "CLICK");
+          else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
+            dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
+          else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
+            dialogs::PostDialogEvent(self, watch.name + "EXIT");
+        }
+        break;
+      }
       // Menu items and their shortcuts; the ids below are the system's (IDOK from Enter).
       if (lp == 0 && LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
         dialogs::MenuChosen(self, menuItems[LOWORD(wp) - kFirstMenuId].caption);
@@ -132,8 +149,8 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         const UINT id = GetMenuItemID(menu, i);
         if (id < kFirstMenuId || id - kFirstMenuId >= menuItems.size()) continue;
         const dialogs::MenuItemState state = dialogs::MenuStateOf(menuItems[id - kFirstMenuId].caption);
-        CheckMenuItem(menu, id, MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
-        EnableMenuItem(menu, id, MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED));
+        CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
+        EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
       }
       return 0;
     }
@@ -341,6 +358,20 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       made = std::move(b);
       break;
     }
+    case ElementKind::BitList: {
+      auto l = std::make_unique<controls::TTLMBitList>();
+      ok = l->Create(parent, p, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0);
+      if (ok) SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, s.itemHeight);
+      made = std::move(l);
+      break;
+    }
+    case ElementKind::BitCombo: {
+      auto c = std::make_unique<controls::TTLMBitCombo>();
+      ok = c->Create(parent, p, (s.flags & kElemSorted) != 0);
+      if (ok) SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, s.itemHeight);
+      made = std::move(c);
+      break;
+    }
     case ElementKind::Bitmap: {
       auto b = std::make_unique<controls::TTLMBitmap>();
       ok = b->Create(parent, p);
@@ -354,7 +385,9 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   }
   if (!ok || !made) return 0;
   if (s.kind != ElementKind::Status) made->SetFont(win::DefaultGuiFont());
-  if (s.kind != ElementKind::Button && (s.flags & kElemClick))
+  if (s.kind == ElementKind::BitList || s.kind == ElementKind::BitCombo)
+    d->listWatches.push_back({made->Handle(), name, s.flags});
+  else if (s.kind != ElementKind::Button && (s.flags & kElemClick))
     made->OnClick = [w, name] { dialogs::PostDialogEvent(w, name + "CLICK"); };
   if (s.flags & kElemMouseOver) {
     made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
@@ -556,6 +589,67 @@ void Win32Dialogs::SetPanelTexts(ElementHandle e, const std::vector<std::string>
     return;
   }
   for (std::size_t i = 0; i < texts.size(); ++i) b->SetPanelText(static_cast<int>(i), texts[i]);
+}
+
+namespace {
+bool IsCombo(ElementHandle e) { return As<controls::TTLMBitCombo>(e) != nullptr; }
+UINT ListMsg(ElementHandle e, UINT list, UINT combo) { return IsCombo(e) ? combo : list; }
+}  // namespace
+
+int Win32Dialogs::ItemCount(ElementHandle e) {
+  return static_cast<int>(SendMessageA(H(e), ListMsg(e, LB_GETCOUNT, CB_GETCOUNT), 0, 0));
+}
+
+std::string Win32Dialogs::ItemText(ElementHandle e, int i) {
+  const LRESULT n = SendMessageA(H(e), ListMsg(e, LB_GETTEXTLEN, CB_GETLBTEXTLEN), static_cast<WPARAM>(i), 0);
+  if (n < 0) return {};  // LB_ERR: no such item
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  SendMessageA(H(e), ListMsg(e, LB_GETTEXT, CB_GETLBTEXT), static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+int Win32Dialogs::ItemIndex(ElementHandle e) {
+  // A multi-selection list answers with its caret item; LB_ERR (-1) when there is none.
+  if (!IsCombo(e) && MultiSelect(e)) {
+    const int caret = static_cast<int>(SendMessageA(H(e), LB_GETCARETINDEX, 0, 0));
+    return caret >= 0 && ItemSelected(e, caret) ? caret : -1;
+  }
+  return static_cast<int>(SendMessageA(H(e), ListMsg(e, LB_GETCURSEL, CB_GETCURSEL), 0, 0));
+}
+
+void Win32Dialogs::SetItemIndex(ElementHandle e, int i) {
+  if (!IsCombo(e) && MultiSelect(e)) {
+    SendMessageA(H(e), LB_SETSEL, FALSE, -1);
+    if (i >= 0) {
+      SendMessageA(H(e), LB_SETSEL, TRUE, i);
+      SendMessageA(H(e), LB_SETCARETINDEX, static_cast<WPARAM>(i), FALSE);
+    }
+    return;
+  }
+  SendMessageA(H(e), ListMsg(e, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(i), 0);
+}
+
+void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
+  auto* items = As<controls::TItemImages>(e);
+  if (!items) return;
+  if (i < 0) items->AddItem(text, -1);
+  else items->InsertItem(i, text, -1);
+}
+
+void Win32Dialogs::DeleteItem(ElementHandle e, int i) {
+  SendMessageA(H(e), ListMsg(e, LB_DELETESTRING, CB_DELETESTRING), static_cast<WPARAM>(i), 0);
+}
+
+void Win32Dialogs::ClearItems(ElementHandle e) { SendMessageA(H(e), ListMsg(e, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0); }
+
+bool Win32Dialogs::MultiSelect(ElementHandle e) {
+  return !IsCombo(e) && (GetWindowLongA(H(e), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+}
+
+bool Win32Dialogs::ItemSelected(ElementHandle e, int i) {
+  if (!MultiSelect(e)) return i >= 0 && i == ItemIndex(e);
+  return SendMessageA(H(e), LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
 }
 
 std::string Win32Dialogs::PanelText(ElementHandle e, int panel) {

@@ -21,6 +21,13 @@ class TTLMDialog : public win::Window {
   // Menu items by command id (kFirstMenuId + index): caption and shortcut.
   std::vector<MenuSpec::Item> menuItems;
   HMENU menuBar = nullptr;
+  // List and combo notifications the script asked for (CLICK, DBLCLICK, EXIT), by control.
+  struct ListWatch {
+    HWND control;
+    std::string name;
+    unsigned flags;
+  };
+  std::vector<ListWatch> listWatches;
   static constexpr UINT kFirstMenuId = 1000;
   static constexpr UINT kNoCommand = 0xFFFF;  // a shortcut of a disabled item
   // The item whose shortcut the key `vk` with the current modifiers is, or 0.
@@ -71,6 +78,15 @@ class Win32Dialogs : public DialogPlatform {
   int GaugePosition(ElementHandle e) override;
   void SetPanelTexts(ElementHandle e, const std::vector<std::string>& texts) override;
   std::string PanelText(ElementHandle e, int panel) override;
+  int ItemCount(ElementHandle e) override;
+  std::string ItemText(ElementHandle e, int i) override;
+  int ItemIndex(ElementHandle e) override;
+  void SetItemIndex(ElementHandle e, int i) override;
+  void InsertItem(ElementHandle e, int i, const std::string& text) override;
+  void DeleteItem(ElementHandle e, int i) override;
+  void ClearItems(ElementHandle e) override;
+  bool MultiSelect(ElementHandle e) override;
+  bool ItemSelected(ElementHandle e, int i) override;
   void SetElementText(ElementHandle e, const std::string& text) override;
   std::string ElementText(ElementHandle e) override;
   void SetChecked(ElementHandle e, bool on) override;

@@ -291,6 +291,50 @@ DIALOG SHOW
 
 bool SaveWindowShot(HWND h, const std::string& path);
 
+TEST(DialogsE2E, ListElementsAreListsForTheListCommandsAndFunctions) {
+  Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,240
+DIALOG ADD,BUTTON,Done
+DIALOG ADD,BITLIST,Names,40,10,150,100,,SORTED,CLICK,DBLCLICK
+DIALOG ADD,BITCOMBO,Pick,150,10,150,,Red|Green|Blue,,CLICK
+LIST ADD,Names,Delta
+LIST ADD,Names,alpha
+LIST ADD,Names,Charlie
+DIALOG SET,Pick,Red@chr(13)@chr(10)Green@chr(13)@chr(10)Blue
+LIST SEEK,Pick,1
+DIALOG SHOW
+)",
+                             "@count(Names)/@item(Names)/@dlgtext(Names)/@item(Pick)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Lists");
+  ASSERT_NE(dlg, nullptr);
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* list = dlgdriver::FindControl(all, "", "ListBox");
+  ASSERT_NE(list, nullptr);
+  ExpectPlace(list, 40, 10, 150, 100);
+  ASSERT_EQ(SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0), 3);
+  const Control* combo = dlgdriver::FindControl(all, "", "ComboBox");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCURSEL, 0, 0), 1) << "LIST SEEK on the element selects";
+  // A user's click on the second row (sorted: Charlie), then a double click on it.
+  RECT item;
+  SendMessageA(list->hwnd, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+  PostMessageA(list->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(list->hwnd, WM_LBUTTONUP, 0, at);
+  Sleep(300);
+  PostMessageA(list->hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(list->hwnd, WM_LBUTTONUP, 0, at);
+  Sleep(300);
+  const Control* done = dlgdriver::FindControl(all, "Done");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "NAMESDBLCLICK", "DONEBUTTON",
+                                                  "3/Charlie/Charlie/Green"}));
+}
+
 // A command line run to its end; what it printed.
 std::string Capture(const std::string& cmd) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -415,7 +459,8 @@ bool SaveWindowShot(HWND h, const std::string& path) {
   BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
   SelectObject(mem, old);
   const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(ht);
-  BITMAPFILEHEADER fh{0x4D42, sizeof fh + sizeof bi.bmiHeader + size, 0, 0, sizeof fh + sizeof bi.bmiHeader};
+  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof bi.bmiHeader);
+  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
   out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
@@ -431,7 +476,8 @@ void WriteLogo(const std::string& path) {
   const int n = 48;
   const DWORD stride = n * 3, size = stride * n;
   BITMAPINFOHEADER ih{sizeof ih, n, n, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  BITMAPFILEHEADER fh{0x4D42, sizeof fh + sizeof ih + size, 0, 0, sizeof fh + sizeof ih};
+  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof ih);
+  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
   std::string pixels;
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
