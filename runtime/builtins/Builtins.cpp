@@ -14,6 +14,7 @@ void InstallBuiltins() {
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();
+  dialogs::SetHotKeyNamer(HotKeyName);
 }
 
 }  // namespace taluma

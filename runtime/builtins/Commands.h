@@ -64,6 +64,7 @@ void IcoToBmpCommand(Statement&);
 void HtmlHelpCommand(Statement&);
 void WinHelpCommand(Statement&);
 void HotKeyCommand(Statement&);  // error 22 while no dialog is open
+std::string HotKeyName(int id);  // the name a registered hot key was given; empty for none
 void DdeCommand(Statement&);     // likewise
 // Files, folders and binary files.
 void FileCommand(Statement&);

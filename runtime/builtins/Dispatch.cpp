@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogCommand.h"
+#include "dialogs/DialogList.h"
 #include "language/Errors.h"
 #include "language/Events.h"
 #include "language/Executor.h"
@@ -39,6 +40,7 @@ constexpr FunctionEntry kCore[] = {
     {"FILEDLG", 41, NotYetBuiltFunction, kNeedsDialog},
     {"FONTDLG", 64, NotYetBuiltFunction, kNeedsDialog},
     {"FOCUS", 71, dialogs::FocusFunction, kNeedsDialog},
+    {"HOTKEY", 31, dialogs::HotKeyFunction},  // the last hot key pressed
 };
 static_assert(FunctionRowsMatch(kCore));
 

@@ -1,6 +1,10 @@
 #include "dialogs/DialogList.h"
 
+#include <optional>
+#include <utility>
+
 #include "language/ErrorCodes.h"
+#include "language/Executor.h"
 #include "language/Events.h"
 #include "language/Lookups.h"
 #include "language/Runtime.h"
@@ -13,6 +17,17 @@ struct State {
   std::vector<std::unique_ptr<Dialog>> list;
   int current = 0;
 };
+
+// Process-wide, as the hooks are: they outlive any one dialog.
+struct HookState {
+  std::vector<std::string> droppedFiles;
+  std::string lastHotKey;
+  HotKeyNamer namer = nullptr;
+};
+HookState& Hooks() {
+  static HookState hooks;
+  return hooks;
+}
 
 State& Raw() {
   static State state;
@@ -218,6 +233,49 @@ void RestorePosition(const Dialog& d) {
   if (bytes[0] == 2) p.Maximise(d.window);
 }
 
+bool MessageEvent(unsigned message, std::intptr_t wordParam, std::intptr_t longParam, bool& handled) {
+  for (const MessageHook& hook : CurrentSettings().msgHooks) {
+    if (hook.message == 0) break;  // registered ones come first
+    if (static_cast<unsigned>(hook.message) != message) continue;
+    PostEvent(hook.event, 0, wordParam, longParam);
+    handled = hook.handled;
+    return true;
+  }
+  return false;
+}
+
+void FilesDropped(std::vector<std::string> files) {
+  Hooks().droppedFiles = std::move(files);
+  PostEventUnlessRepeat("DRAGDROP", 0);
+}
+
+void SetHotKeyNamer(HotKeyNamer namer) { Hooks().namer = namer; }
+
+void HotKeyPressed(int id) {
+  if (!Hooks().namer) return;
+  const std::string name = Hooks().namer(id);
+  if (name.empty()) return;  // not one of ours
+  Hooks().lastHotKey = name.substr(0, 16);
+  PostEventUnlessRepeat("HOTKEY", 0);
+}
+
+std::string HotKeyFunction(ArgCursor& c) {
+  NextFuncArg(c);
+  return std::exchange(Hooks().lastHotKey, {});
+}
+
+bool QueryEndSession() {
+  Runtime& rt = Rt();
+  if (!rt.finished) {
+    const std::optional<std::size_t> line = rt.labels.Find(CurrentSettings().shutdownLabel);
+    if (!line || *line == 0) return false;
+    ArgCursor none;
+    CallUserCommand(*line, none);
+    rt.finished = true;  // from now on every dialog may close
+  }
+  return true;
+}
+
 WindowId FirstDialogWindow() {
   const auto& list = St().list;
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);
@@ -234,6 +292,7 @@ ListAccess* ElementListByName(std::string_view name) {
 
 void InstallDialogHooks() {
   SetElementWindowFinder(ElementWindow);
+  SetDroppedFilesTaker([] { return std::exchange(Hooks().droppedFiles, {}); });
   SetElementListFinder(ElementListByName);
 }
 

@@ -4,12 +4,14 @@
 // come from the dialog platform slice; the window side reports clicks and close requests back here.
 // Windows-free.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "language/DialogPlatform.h"
+#include "language/ArgCursor.h"
 #include "language/Lists.h"
 
 namespace taluma::dialogs {
@@ -75,6 +77,21 @@ MenuItemState MenuStateOf(const std::string& caption);
 void SavePosition(const Dialog& d);
 void RestorePosition(const Dialog& d);
 bool SavedPositionExists(const std::string& name);
+
+// The application-wide hooks, fed by the window side's message loop. Their events carry dialog 0.
+// A message registered with OPTION MSGEVENT: its event is posted (data = word, value = long
+// parameter); true when the script registered it as handled.
+bool MessageEvent(unsigned message, std::intptr_t wordParam, std::intptr_t longParam, bool& handled);
+// Files dropped on a DRAGDROP dialog: kept for LIST DROPFILES, and "DRAGDROP" posted.
+void FilesDropped(std::vector<std::string> files);
+// A hot key the HOTKEY command registered: its name (found by `namer`) for @HOTKEY, and "HOTKEY".
+using HotKeyNamer = std::string (*)(int id);
+void SetHotKeyNamer(HotKeyNamer namer);
+void HotKeyPressed(int id);
+std::string HotKeyFunction(ArgCursor& c);  // @HOTKEY(): the last hot key's name, then cleared
+// The session ends: runs the shutdown label (OPTION SHUTDOWN) when the script has one; true when
+// the program may end (the script ran it, or was ending anyway).
+bool QueryEndSession();
 
 // The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
 WindowId FirstDialogWindow();

@@ -11,6 +11,7 @@
 #include "controls/RadioGroup.h"
 #include "controls/DialogKeys.h"
 #include "dialogs/DialogList.h"
+#include "language/Events.h"
 #include "language/Lookups.h"
 #include "language/Runtime.h"
 
@@ -47,7 +48,40 @@ T* As(ElementHandle e) {
 
 }  // namespace
 
+namespace {
+
+// The application's message hook: every message the script's thread takes, before dispatch.
+bool AppMessage(const MSG& msg) {
+  if (!taluma::Rt().dialogOpen) return false;
+  switch (msg.message) {
+    case WM_DROPFILES: {
+      auto drop = reinterpret_cast<HDROP>(msg.wParam);
+      std::vector<std::string> files;
+      const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        char path[MAX_PATH] = {};
+        DragQueryFileA(drop, i, path, MAX_PATH);
+        files.emplace_back(path);
+      }
+      // Read at once and released: nothing is left for the shut-down to free.
+      DragFinish(drop);
+      dialogs::FilesDropped(std::move(files));
+      return true;
+    }
+    case WM_HOTKEY: dialogs::HotKeyPressed(static_cast<int>(msg.wParam)); return true;
+    default: {
+      bool handled = false;
+      return dialogs::MessageEvent(msg.message, static_cast<std::intptr_t>(msg.wParam),
+                                   static_cast<std::intptr_t>(msg.lParam), handled) &&
+             handled;
+    }
+  }
+}
+
+}  // namespace
+
 bool TranslateDialogMessage(MSG& msg) {
+  if (AppMessage(msg)) return true;
   if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
     controls::NoteMouseMessage(msg);
     return false;
@@ -101,6 +135,7 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   }
   if (!CreateOwn(cls, reinterpret_cast<HWND>(f.owner), style, ex, {left, top, w, h}, f.title)) return false;
   click = f.click;
+  dragDrop = f.dragDrop;
   return true;
 }
 
@@ -154,6 +189,15 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
+    case WM_QUERYENDSESSION: return dialogs::QueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      // The session really ends: the script stops where it waits and the runtime shuts down.
+      if (wp) Rt().stop = true;
+      return 0;
+    case WM_TIMECHANGE: SystemTimeChanged(); break;
+    case WM_SHOWWINDOW:
+      if (wp && dragDrop) DragAcceptFiles(Handle(), TRUE);
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

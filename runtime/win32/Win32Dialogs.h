@@ -33,6 +33,7 @@ class TTLMDialog : public win::Window {
   // The item whose shortcut the key `vk` with the current modifiers is, or 0.
   UINT ShortcutCommand(WPARAM vk) const;
   bool click = false;
+  bool dragDrop = false;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -291,6 +291,43 @@ DIALOG SHOW
 
 bool SaveWindowShot(HWND h, const std::string& path);
 
+TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownLabel) {
+  Script s("hooks", "DIALOG CREATE,Hooks,100,100,200,100\r\n"
+                    "DIALOG ADD,BUTTON,Done\r\n"
+                    "OPTION MSGEVENT,32769,PING\r\n"
+                    "HOTKEY ADD,Go,CTRL+F9\r\n"
+                    "DIALOG SHOW\r\n"
+                    "LIST CREATE,1\r\n"
+                    ":loop\r\n"
+                    "WAIT EVENT\r\n"
+                    "%E = @event(d)\r\n"
+                    "LIST ADD,1,%E\r\n"
+                    "IF @equal(%E,HOTKEY|0)\r\n"
+                    "  LIST ADD,1,@hotkey()/@hotkey()\r\n"
+                    "END\r\n"
+                    "GOTO loop\r\n"
+                    ":CLOSE\r\n"
+                    "LIST ADD,1,shutdown\r\n"
+                    "LIST SAVEFILE,1,events.txt\r\n"
+                    "EXIT\r\n");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Hooks");
+  ASSERT_NE(dlg, nullptr);
+  PostMessageA(dlg, 32769, 7, 9);
+  Sleep(300);
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  dlgdriver::Key(VK_F9, false, false, true);
+  Sleep(300);
+  // The session ends: the script's shutdown label runs inside the query, which it then allows.
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(dlg, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer);
+  EXPECT_EQ(answer, 1u);
+  SendMessageTimeoutA(dlg, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &answer);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"PING|0", "HOTKEY|0", "GO/", "shutdown"}));
+}
+
 TEST(DialogsE2E, ListElementsAreListsForTheListCommandsAndFunctions) {
   Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,240
 DIALOG ADD,BUTTON,Done
