@@ -83,8 +83,11 @@ int IndexOf(DialogWindow w) {
   return -1;
 }
 
+
 Dialog& AppendDialog(DialogWindow w) {
   State& st = St();
+  // Element lists exist only with dialogs: the finder is installed when the first one appears.
+  SetElementListFinder(ElementListByName);
   auto d = std::make_unique<Dialog>();
   d->window = w;
   // Only the main dialog may close on its own; a later one waits for DIALOG CLOSE or SHOWMODAL.
@@ -281,19 +284,16 @@ WindowId FirstDialogWindow() {
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);
 }
 
-namespace {
 ListAccess* ElementListByName(std::string_view name) {
   State& st = St();
   if (st.list.empty() || st.current < 0 || st.current >= static_cast<int>(st.list.size())) return nullptr;
   Element* e = FindElement(*st.list[static_cast<std::size_t>(st.current)], name);
   return e ? e->list.get() : nullptr;
 }
-}  // namespace
 
 void InstallDialogHooks() {
   SetElementWindowFinder(ElementWindow);
   SetDroppedFilesTaker([] { return std::exchange(Hooks().droppedFiles, {}); });
-  SetElementListFinder(ElementListByName);
 }
 
 }  // namespace taluma::dialogs

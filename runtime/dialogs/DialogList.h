@@ -96,6 +96,9 @@ bool QueryEndSession();
 // The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
 WindowId FirstDialogWindow();
 
+// The item-list element of the current dialog named `name`, or nullptr.
+ListAccess* ElementListByName(std::string_view name);
+
 // Hooks the dialogs into the language: the element window finder and the reset at shut-down.
 void InstallDialogHooks();
 
