@@ -110,6 +110,13 @@ void SetValue(Element& e, const std::string& value) {
     case ElementKind::Group:
     case ElementKind::Button: p.SetElementText(e.handle, value); break;
     case ElementKind::Check: p.SetChecked(e.handle, !value.empty()); break;
+    case ElementKind::BitBtn:
+      // A value with a "." is a picture for the glyph; anything else the caption.
+      if (value.find('.') == std::string::npos) p.SetElementText(e.handle, value);
+      else Rt().okFlag = p.LoadPicture(e.handle, Files().ResolveDataFile(value));
+      break;
+    case ElementKind::Level:
+    case ElementKind::PieChart:
     case ElementKind::Progress: {
       const std::int32_t n = ReadInt(value);
       if (n == kNotANumber) SetError(kErrNoSuchElement);

@@ -130,6 +130,17 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
                      : Keyword(word, {{"EXIT", kElemExit}}, spec.flags)) ||
                 IsCursorWord(word);
         break;
+      case ElementKind::BitBtn:
+        known = IsCursorWord(word) ||
+                Keyword(word, {{"DEFAULT", kElemDefault}, {"MOUSEOVER", kElemMouseOver}}, spec.flags);
+        break;
+      case ElementKind::Level:
+      case ElementKind::PieChart:
+        // Any non-empty beginning of CLICK.
+        known = std::string_view("CLICK").substr(0, word.size()) == word && word.size() <= 5;
+        if (known) spec.flags |= kElemClick;
+        else known = IsCursorWord(word);
+        break;
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
@@ -248,6 +259,9 @@ void AddElement(Dialog& d, FieldList fields) {
       return;
     }
     case kTypes["TRACKBAR"]: t = {ElementKind::Trackbar, 180, 24, false}; break;
+    case kTypes["BITBTN"]: t = {ElementKind::BitBtn, 32, 32, false}; break;
+    case kTypes["LEVEL"]: t = {ElementKind::Level, 24, 150, false}; break;
+    case kTypes["PIECHART"]: t = {ElementKind::PieChart, 50, 50, false}; break;
     case kTypes["BITLIST"]: t = {ElementKind::BitList, 180, -2, false}; break;
     case kTypes["BITCOMBO"]: t = {ElementKind::BitCombo, 180, -1, false}; break;
     case kTypes["STATUS"]: {
@@ -382,6 +396,21 @@ void AddElement(Dialog& d, FieldList fields) {
       break;
     }
     case ElementKind::Status: break;  // made above
+    case ElementKind::BitBtn: {
+      const std::string image = fields.NextField();
+      spec.caption = fields.NextField();
+      spec.hint = fields.NextField();
+      if (Upper(spec.name) == "CANCEL") spec.flags &= ~kElemCancel;  // a bit button takes no Esc
+      ApplyStyleWords(t.kind, fields, spec, false);
+      if (!image.empty()) spec.image = Files().ResolveDataFile(image);
+      break;
+    }
+    case ElementKind::Level:
+    case ElementKind::PieChart:
+      spec.position = NumberOr(fields.NextField(), 0);
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
     case ElementKind::BitList:
       spec.hint = fields.NextField();
       ApplyStyleWords(t.kind, fields, spec, false);
@@ -415,6 +444,7 @@ void AddElement(Dialog& d, FieldList fields) {
   }
   if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
     SetError(kErrContentNotLoaded);
+  if (t.kind == ElementKind::BitBtn && !spec.image.empty()) platform.LoadPicture(h, spec.image);
 }
 
 namespace {

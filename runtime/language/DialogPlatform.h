@@ -30,7 +30,7 @@ struct DialogFrame {
 // One row per element type that has a control class; a new type adds a row here, one in the type
 // table of DIALOG ADD and one case where the window side makes the control.
 enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
-                         BitCombo };
+                         BitCombo, BitBtn, Level, PieChart };
 
 // Style bits of an element, from its style words.
 enum ElementFlag : unsigned {
@@ -65,11 +65,11 @@ struct ElementSpec {
   std::string hint;
   std::vector<std::string> items;  // RADIO
   int selected = -1;               // RADIO
-  int position = 0;                // PROGRESS, TRACKBAR
+  int position = 0;                // PROGRESS, TRACKBAR, LEVEL, PIECHART
   int tickFrequency = 10;          // TRACKBAR
   int itemHeight = 18;             // BITLIST, BITCOMBO
   bool checked = false;            // CHECK
-  std::string image;               // BITMAP: a file, already located
+  std::string image;               // BITMAP, BITBTN: a file, already located
   std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
   std::vector<int> panelAligns;    // STATUS: 0 left, 1 right, 2 centre
   unsigned flags = 0;
@@ -148,7 +148,7 @@ class DialogPlatform {
   virtual bool Checked(ElementHandle /*e*/) { return false; }
   virtual void SetRadioIndex(ElementHandle /*e*/, int /*index*/) {}
   virtual int RadioIndex(ElementHandle /*e*/) { return -1; }
-  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}  // PROGRESS, TRACKBAR
+  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}  // PROGRESS, TRACKBAR, LEVEL, PIECHART
   virtual int GaugePosition(ElementHandle /*e*/) { return 0; }
   // STATUS: the texts of the panels in order (one text: the simple panel).
   virtual void SetPanelTexts(ElementHandle /*e*/, const std::vector<std::string>& /*texts*/) {}
@@ -163,7 +163,8 @@ class DialogPlatform {
   virtual void ClearItems(ElementHandle /*e*/) {}
   virtual bool MultiSelect(ElementHandle /*e*/) { return false; }
   virtual bool ItemSelected(ElementHandle /*e*/, int /*i*/) { return false; }
-  // A picture file into a BITMAP element (empty: none); false when it could not be read.
+  // A picture file into a BITMAP element, or the glyph of a BITBTN (empty: none); false when it
+  // could not be read.
   virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
 #include "controls/Button.h"
 #include "controls/Edit.h"
@@ -402,6 +403,31 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       made = std::move(b);
       break;
     }
+    case ElementKind::BitBtn: {
+      auto b = std::make_unique<controls::TTLMBitBtn>();
+      ok = b->Create(parent, p);
+      if (ok) {
+        b->SetCaption(s.caption);
+        b->SetDefault((s.flags & kElemDefault) != 0);
+      }
+      b->OnClick = [w, name] { dialogs::ButtonClicked(w, name); };
+      made = std::move(b);
+      break;
+    }
+    case ElementKind::Level: {
+      auto g = std::make_unique<controls::TIndicator>();
+      ok = g->Create(parent, p);
+      if (ok) g->SetPosition(s.position);
+      made = std::move(g);
+      break;
+    }
+    case ElementKind::PieChart: {
+      auto g = std::make_unique<controls::TSimplePie>();
+      ok = g->Create(parent, p);
+      if (ok) g->SetPosition(s.position);
+      made = std::move(g);
+      break;
+    }
     case ElementKind::BitList: {
       auto l = std::make_unique<controls::TTLMBitList>();
       ok = l->Create(parent, p, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0);
@@ -431,7 +457,7 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   if (s.kind != ElementKind::Status) made->SetFont(win::DefaultGuiFont());
   if (s.kind == ElementKind::BitList || s.kind == ElementKind::BitCombo)
     d->listWatches.push_back({made->Handle(), name, s.flags});
-  else if (s.kind != ElementKind::Button && (s.flags & kElemClick))
+  else if (s.kind != ElementKind::Button && s.kind != ElementKind::BitBtn && (s.flags & kElemClick))
     made->OnClick = [w, name] { dialogs::PostDialogEvent(w, name + "CLICK"); };
   if (s.flags & kElemMouseOver) {
     made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
@@ -738,11 +764,21 @@ int Win32Dialogs::RadioIndex(ElementHandle e) {
 }
 
 void Win32Dialogs::SetGaugePosition(ElementHandle e, int position) {
+  if (auto* l = As<controls::TIndicator>(e)) l->SetPosition(position);
+  if (auto* c = As<controls::TSimplePie>(e)) c->SetPosition(position);
   if (auto* t = As<controls::TTLMTrackbar>(e)) t->SetPosition(position);
   if (auto* g = As<controls::TExtProgressBar>(e)) g->SetPosition(position);
 }
 
 bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {
+  if (auto* button = As<controls::TTLMBitBtn>(e)) {
+    if (file.empty()) return false;
+    HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    if (!h) return false;
+    win::UniqueBitmap glyph(static_cast<HBITMAP>(h));  // the button keeps a copy
+    button->SetGlyph(glyph.Get());
+    return true;
+  }
   auto* b = As<controls::TTLMBitmap>(e);
   if (!b) return false;
   if (file.empty()) {

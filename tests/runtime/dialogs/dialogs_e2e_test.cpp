@@ -534,7 +534,7 @@ TEST(DialogsE2E, InstallerStyleDialogOnScreen) {
   const std::string dir = std::string(tmp) + "dialogs_e2e_installer\\";
   CreateDirectoryA(dir.c_str(), nullptr);
   WriteLogo(dir + "logo.bmp");
-  Script s("installer", WithLoop(R"(DIALOG CREATE,Quenby Setup,-1,-1,420,300
+  Script s("installer", WithLoop(R"(DIALOG CREATE,Quenby Setup,-1,-1,424,300
 DIALOG ADD,BITMAP,Logo,10,10,48,48,logo.bmp
 DIALOG ADD,TEXT,Intro,14,70,330,40,Welcome to the Dahdit setup. Choose where to install it and what to include.
 DIALOG ADD,TEXT,FolderLabel,68,10,,,Install folder:
@@ -545,6 +545,8 @@ DIALOG ADD,CHECK,Samples,160,20,160,,Sample texts,1
 DIALOG ADD,CHECK,Lame,180,20,160,,MP3 export
 DIALOG ADD,RADIO,Shortcuts,120,215,190,,Shortcuts,Desktop and menu|Menu only|None,Menu only
 DIALOG ADD,PROGRESS,Bar,222,10,400,20,60,,SMOOTH
+DIALOG ADD,BITBTN,Help,256,10,32,32,logo.bmp,,Help
+DIALOG ADD,LEVEL,Disk,120,405,10,90,40
 DIALOG ADD,BUTTON,Back,262,190,,,< &Back
 DIALOG ADD,BUTTON,Install,262,262,,,&Install,,DEFAULT
 DIALOG ADD,BUTTON,Done,262,340,70,,Cancel
@@ -558,11 +560,18 @@ DIALOG SHOW
   const std::string shot = std::string(SHOT_DIR) + "/installer_dialog.bmp";
   EXPECT_TRUE(SaveWindowShot(dlg, WinPath(shot)));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
+  // The bit button, clicked as a user would: its event comes before the one that ends the script.
+  const Control* help = nullptr;
+  for (const Control& c : all)
+    if (c.top == 256 && c.left == 10) help = &c;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ((std::vector<int>{help->width, help->height}), (std::vector<int>{32, 32}));
+  dlgdriver::Click(help->hwnd);
   const Control* done = dlgdriver::FindControl(all, "Cancel", "Button");
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
-  EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON", "1//Menu only/C:\\Program Files\\Dahdit"}));
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"HELPBUTTON", "DONEBUTTON", "1//Menu only/C:\\Program Files\\Dahdit"}));
 }
 
 }  // namespace
