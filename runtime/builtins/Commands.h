@@ -64,9 +64,8 @@ void IcoToBmpCommand(Statement&);
 void HtmlHelpCommand(Statement&);
 void WinHelpCommand(Statement&);
 void HotKeyCommand(Statement&);  // error 22 while no dialog is open
+std::string HotKeyName(int id);  // the name a registered hot key was given; empty for none
 void DdeCommand(Statement&);     // likewise
-// The name HOTKEY ADD gave the hot key with this system identifier; empty for none.
-std::string HotKeyName(int id);
 // True while DDE LINK holds a conversation open (read by @DDEITEM).
 bool DdeLinkOpen();
 // Files, folders and binary files.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogCommand.h"
+#include "dialogs/DialogList.h"
 #include "language/Errors.h"
 #include "language/Events.h"
 #include "language/Executor.h"
@@ -32,8 +33,8 @@ constexpr FunctionEntry kCore[] = {
     {"ERROR", 55, ErrorFunction},        // trapped error code and line
     {"OK", 1, OkFunction},               // the OK flag
     {"DLGTEXT", 20, dialogs::DlgTextFunction, kNeedsDialog},
-    {"DLGPOS", 38, NotYetBuiltFunction, kNeedsDialog},
-    {"FOCUS", 71, NotYetBuiltFunction, kNeedsDialog},
+    {"DLGPOS", 38, dialogs::DlgPosFunction, kNeedsDialog},
+    {"FOCUS", 71, dialogs::FocusFunction, kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kCore));
 

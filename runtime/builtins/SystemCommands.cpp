@@ -47,6 +47,12 @@ constexpr PackedWords kDdeWords{"LINKPOKEXECUTERMINATE"};
 
 }  // namespace
 
+std::string HotKeyName(int id) {
+  for (const HotKeyEntry& h : State().hotKeys)
+    if (h.id == id) return h.name;
+  return {};
+}
+
 void LinkCommand(Statement& s) {
   if (Upper(NextArg(s.args)) != "CREATE") {
     SetError(kErrBadCommandArg);
@@ -170,12 +176,6 @@ void HotKeyCommand(Statement& s) {
   } else {
     SetError(kErrBadCommandArg);
   }
-}
-
-std::string HotKeyName(int id) {
-  for (const HotKeyEntry& h : State().hotKeys)
-    if (h.id == id) return h.name;
-  return {};
 }
 
 bool DdeLinkOpen() { return State().ddeLinked; }

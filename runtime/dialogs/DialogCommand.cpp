@@ -1,5 +1,7 @@
 #include "dialogs/DialogCommand.h"
 
+#include <algorithm>
+
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
 #include "language/ErrorCodes.h"
@@ -87,7 +89,10 @@ void Create(ArgCursor& a) {
     Rt().okFlag = false;
     return;
   }
-  AppendDialog(w).savePosName = savePos;
+  Dialog& made = AppendDialog(w);
+  made.savePosName = savePos;
+  made.resizable = f.resizable;
+  made.restorePosition = !savePos.empty() && SavedPositionExists(savePos);
 }
 
 // The element a subcommand names: error 23 when the name is not an identifier or names nothing.
@@ -105,6 +110,13 @@ void SetValue(Element& e, const std::string& value) {
     case ElementKind::Group:
     case ElementKind::Button: p.SetElementText(e.handle, value); break;
     case ElementKind::Check: p.SetChecked(e.handle, !value.empty()); break;
+    case ElementKind::BitBtn:
+      // A value with a "." is a picture for the glyph; anything else the caption.
+      if (value.find('.') == std::string::npos) p.SetElementText(e.handle, value);
+      else Rt().okFlag = p.LoadPicture(e.handle, Files().ResolveDataFile(value));
+      break;
+    case ElementKind::Level:
+    case ElementKind::PieChart:
     case ElementKind::Progress: {
       const std::int32_t n = ReadInt(value);
       if (n == kNotANumber) SetError(kErrNoSuchElement);
@@ -122,20 +134,133 @@ void SetValue(Element& e, const std::string& value) {
       break;
     }
     case ElementKind::Bitmap: Rt().okFlag = p.LoadPicture(e.handle, Files().ResolveDataFile(value)); break;
+    case ElementKind::Trackbar: {
+      const std::int32_t n = ReadInt(value);
+      if (n == kNotANumber) SetError(kErrNoSuchElement);
+      else p.SetGaugePosition(e.handle, e.vertical ? 100 - n : n);
+      break;
+    }
+    case ElementKind::Status: {
+      if (e.items.empty()) {
+        p.SetPanelTexts(e.handle, {value});
+        break;
+      }
+      // With panels, TAB-separated parts go to panels 0, 1, ...; a panel without a part is emptied.
+      std::vector<std::string> texts(e.items.size());
+      std::size_t from = 0;
+      for (std::size_t i = 0; i < texts.size() && from <= value.size(); ++i) {
+        const std::size_t tab = value.find('\t', from);
+        texts[i] = value.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+        from = tab == std::string::npos ? value.size() + 1 : tab + 1;
+      }
+      p.SetPanelTexts(e.handle, texts);
+      break;
+    }
+    case ElementKind::BitList:
+    case ElementKind::BitCombo:
+      if (!value.empty()) e.list->SetText(value);
+      break;
     case ElementKind::Line: SetError(kErrNoSuchElement); break;
   }
 }
 
-void ClearValue(Element& e) {
+void ClearValue(Element& e, bool selectedOnly) {
   DialogPlatform& p = Dialogs();
   switch (e.kind) {
+    case ElementKind::BitList:
+      if (!selectedOnly) e.list->Clear();
+      else if (e.list->HasCurrent()) e.list->DeleteCurrent();
+      break;
+    case ElementKind::BitCombo: e.list->Clear(); break;
     case ElementKind::Text:
     case ElementKind::Edit: p.SetElementText(e.handle, {}); break;
     case ElementKind::Check: p.SetChecked(e.handle, false); break;
     case ElementKind::Radio: p.SetRadioIndex(e.handle, -1); break;
     case ElementKind::Progress: p.SetGaugePosition(e.handle, 0); break;
     case ElementKind::Bitmap: p.LoadPicture(e.handle, {}); break;
+    case ElementKind::Trackbar: p.SetGaugePosition(e.handle, e.vertical ? 100 : 0); break;
+    case ElementKind::Status: p.SetPanelTexts(e.handle, std::vector<std::string>(std::max<std::size_t>(1, e.items.size()))); break;
     default: SetError(kErrNoSuchElement); break;
+  }
+}
+
+// Reads four numbers as CREATE does (empty or not a number: -1).
+ElementPlace ReadPlace(ArgCursor& a) {
+  ElementPlace p;
+  int* numbers[] = {&p.top, &p.left, &p.width, &p.height};
+  for (int* n : numbers) *n = NumberOrMinusOne(NextArg(a));
+  return p;
+}
+
+// Top and left of an element's parent chain inside the dialog's client area.
+void ContainerOffset(Dialog& d, const Element& e, int& top, int& left) {
+  top = left = 0;
+  for (ElementHandle parent = e.parent; parent != 0;) {
+    const Element* c = nullptr;
+    for (const Element& x : d.elements)
+      if (x.handle == parent) c = &x;
+    if (!c) break;
+    const ElementPlace p = Dialogs().PlaceOf(c->handle);
+    top += p.top;
+    left += p.left;
+    parent = c->parent;
+  }
+}
+
+void SetPos(Dialog& d, const std::string& name, ElementPlace want) {
+  DialogPlatform& p = Dialogs();
+  const int ppi = p.PixelsPerInch();
+  auto scale = [&](int& v, bool keepBelowOne) {
+    if (keepBelowOne ? v > 0 : v >= 0) v = ScaleToScreen(v, ppi);
+    else v = -1;
+  };
+  scale(want.top, false);
+  scale(want.left, false);
+  scale(want.width, true);
+  scale(want.height, true);
+  if (name.empty()) {
+    p.SetDialogPlace(d.window, want);
+    return;
+  }
+  if (!IsIdentifier(name)) {
+    SetError(kErrNoSuchElement);
+    return;
+  }
+  Element* e = FindElement(d, name);
+  if (!e) return;  // naming nothing moves nothing
+  int top = 0, left = 0;
+  ContainerOffset(d, *e, top, left);
+  if (want.top >= 0) want.top -= top;
+  if (want.left >= 0) want.left -= left;
+  p.SetPlace(e->handle, want);
+}
+
+// Frees an element and every element inside it (their windows go with it).
+void RemoveElement(Dialog& d, ElementHandle handle) {
+  std::vector<ElementHandle> gone{handle};
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    for (const Element& e : d.elements)
+      if (e.parent == gone[i]) gone.push_back(e.handle);
+  Dialogs().DestroyElement(d.window, handle);
+  std::erase_if(d.elements, [&](const Element& e) {
+    return std::find(gone.begin(), gone.end(), e.handle) != gone.end();
+  });
+}
+
+// SHOW, HIDE, ENABLE, DISABLE and FOCUS of one element.
+void ElementState(Dialog& d, std::size_t sub, const std::string& name) {
+  Element* e = NamedElement(d, name);
+  if (!e) return;
+  DialogPlatform& p = Dialogs();
+  switch (sub) {
+    case kSub["SHOW"]: p.SetVisible(e->handle, true); break;
+    case kSub["HIDE"]: p.SetVisible(e->handle, false); break;
+    case kSub["ENABLE"]: p.SetEnabled(e->handle, true); break;
+    case kSub["DISABLE"]: p.SetEnabled(e->handle, false); break;
+    case kSub["FOCUS"]:
+      if (!p.Focus(e->handle)) SetError(kErrNoLibraryOrFocus);
+      break;
+    default: break;
   }
 }
 
@@ -162,7 +287,7 @@ void DialogCommand(Statement& s) {
     }
     case kSub["CLEAR"]:
     case kSub["CLEARSEL"]:
-      if (Element* e = NamedElement(*d, RequiredArg(a))) ClearValue(*e);
+      if (Element* e = NamedElement(*d, RequiredArg(a))) ClearValue(*e, sub == kSub["CLEARSEL"]);
       break;
     case kSub["SELECT"]: {
       const std::int32_t n = ReadInt(RequiredArg(a));
@@ -174,10 +299,60 @@ void DialogCommand(Statement& s) {
       d->mayClose = true;
       p.RequestClose(d->window);
       break;
+    case kSub["FOCUS"]:
+    case kSub["ENABLE"]:
+    case kSub["DISABLE"]: ElementState(*d, sub, RequiredArg(a)); break;
+    case kSub["SHOWMODAL"]: {
+      ClearEvents();
+      d->modal = true;
+      d->mayClose = true;
+      if (d->restorePosition) RestorePosition(*d);
+      const DialogWindow w = d->window;
+      p.ShowModal(w);
+      // Whatever ended the session (a button, Esc, a close), the dialog, if it still exists, is no
+      // longer modal; it may have been freed meanwhile, so it is looked up again.
+      if (const int i = IndexOf(w); i >= 0) DialogList()[static_cast<std::size_t>(i)]->modal = false;
+      break;
+    }
+    case kSub["POPUP"]: {
+      const std::string items = RequiredArg(a);
+      const std::int32_t x = ReadInt(NextArgOr("-1", a)), y = ReadInt(NextArgOr("-1", a));
+      std::vector<std::string> captions;
+      for (std::size_t from = 0;;) {
+        const std::size_t bar = items.find('|', from);
+        captions.push_back(items.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+      }
+      p.PopupMenu(d->window, captions, x == kNotANumber ? -1 : x, y == kNotANumber ? -1 : y);
+      break;
+    }
+    case kSub["SETPOS"]: {
+      const std::string name = NextArg(a);
+      SetPos(*d, name, ReadPlace(a));
+      break;
+    }
+    case kSub["REMOVE"]: {
+      const std::string name = RequiredArg(a);
+      Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr;
+      if (e) RemoveElement(*d, e->handle);
+      else SetError(kErrNoSuchElement);  // style records come with STYLE
+      break;
+    }
+    case kSub["SETTIP"]: {
+      const std::string name = RequiredArg(a);
+      const std::string tip = NextArg(a);
+      if (!IsIdentifier(name)) {
+        SetError(kErrNoSuchElement);
+        break;
+      }
+      if (Element* e = FindElement(*d, name)) p.SetTip(d->window, e->handle, tip);
+      break;
+    }
     case kSub["SHOW"]:
     case kSub["HIDE"]: {
-      if (!NextArg(a).empty()) {
-        SetError(kErrUnknownCommand);  // showing and hiding single elements come with element states
+      if (const std::string name = NextArg(a); !name.empty()) {
+        ElementState(*d, sub, name);
         break;
       }
       if (sub == kSub["HIDE"]) {
@@ -186,6 +361,7 @@ void DialogCommand(Statement& s) {
       }
       ClearEvents();
       d->modal = false;
+      if (d->restorePosition) RestorePosition(*d);
       p.ShowDialog(d->window);
       p.FocusFirst(d->window);
       break;
@@ -220,12 +396,75 @@ std::string DlgTextFunction(ArgCursor& c) {
     case ElementKind::Text:
     case ElementKind::Edit: return p.ElementText(e->handle);
     case ElementKind::Check: return p.Checked(e->handle) ? "1" : "";
+    case ElementKind::BitList:
+      if (!e->list->HasCurrent()) {
+        Rt().okFlag = false;
+        return {};
+      }
+      return e->list->CurrentItem();
+    case ElementKind::BitCombo: return e->list->Text();
+    case ElementKind::Trackbar: {
+      const int pos = p.GaugePosition(e->handle);
+      return IntText(e->vertical ? 100 - pos : pos);
+    }
     case ElementKind::Radio: {
       const int i = p.RadioIndex(e->handle);
       return i >= 0 && i < static_cast<int>(e->items.size()) ? e->items[static_cast<std::size_t>(i)] : "";
     }
     default: SetError(kErrNoSuchElement); return {};
   }
+}
+
+}  // namespace taluma::dialogs
+
+namespace taluma::dialogs {
+
+std::string DlgPosFunction(ArgCursor& c) {
+  const std::string name = NextFuncArg(c);
+  const std::string letters = Upper(NextFuncArg(c));
+  Dialog* d = CurrentOrError();
+  if (!d) return {};
+  DialogPlatform& p = Dialogs();
+  ElementPlace at;
+  if (name.empty()) {
+    at = p.DialogPlace(d->window);
+  } else if (!IsIdentifier(name)) {
+    SetError(kErrNoSuchElement);
+    return {};
+  } else if (Element* e = FindElement(*d, name)) {
+    at = p.PlaceOf(e->handle);
+    int top = 0, left = 0;
+    ContainerOffset(*d, *e, top, left);
+    at.top += top;
+    at.left += left;
+  }  // naming nothing: zeros
+  const int ppi = p.PixelsPerInch();
+  std::string out;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    int v = 0;
+    switch (letters[i]) {
+      case 'T': v = at.top; break;
+      case 'L': v = at.left; break;
+      case 'W': v = at.width; break;
+      case 'H': v = at.height; break;
+      default: SetError(kErrBadFunctionArg); return {};
+    }
+    if (i > 0) out += CurrentSettings().fieldSep;
+    out += IntText(ScaleToDesign(v, ppi));
+  }
+  return out;
+}
+
+std::string FocusFunction(ArgCursor& c) {
+  NextFuncArg(c);
+  Dialog* d = CurrentOrError();
+  if (!d) return {};
+  DialogPlatform& p = Dialogs();
+  // The focus may sit in a window inside an element (a radio group's button): walk up to it.
+  for (ElementHandle h = p.FocusedWindow(d->window); h != 0; h = p.ParentOf(h))
+    for (const Element& e : d->elements)
+      if (e.handle == h) return e.name;
+  return {};
 }
 
 }  // namespace taluma::dialogs

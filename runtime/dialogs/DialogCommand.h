@@ -11,5 +11,10 @@ namespace taluma::dialogs {
 void DialogCommand(Statement& s);
 // @DLGTEXT(element): the element's text; with an empty name the current dialog's caption.
 std::string DlgTextFunction(ArgCursor& c);
+// @DLGPOS(element, letters): T, L, W, H of the element (relative to the dialog's client area) or,
+// with an empty name, of the dialog, joined by the field separator.
+std::string DlgPosFunction(ArgCursor& c);
+// @FOCUS(): the name of the current dialog's element that has the input focus.
+std::string FocusFunction(ArgCursor& c);
 
 }  // namespace taluma::dialogs

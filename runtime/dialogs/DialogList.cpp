@@ -1,6 +1,10 @@
 #include "dialogs/DialogList.h"
 
+#include <optional>
+#include <utility>
+
 #include "language/ErrorCodes.h"
+#include "language/Executor.h"
 #include "language/Events.h"
 #include "language/Lookups.h"
 #include "language/Runtime.h"
@@ -13,6 +17,15 @@ struct State {
   std::vector<std::unique_ptr<Dialog>> list;
   int current = 0;
 };
+
+// Process-wide, as the hooks are: they outlive any one dialog.
+struct HookState {
+  std::vector<std::string> droppedFiles;
+};
+HookState& Hooks() {
+  static HookState hooks;
+  return hooks;
+}
 
 State& Raw() {
   static State state;
@@ -70,6 +83,8 @@ int IndexOf(DialogWindow w) {
 
 Dialog& AppendDialog(DialogWindow w) {
   State& st = St();
+  // Element lists exist only with dialogs: the finder is installed when the first one appears.
+  SetElementListFinder(ElementListByName);
   auto d = std::make_unique<Dialog>();
   d->window = w;
   // Only the main dialog may close on its own; a later one waits for DIALOG CLOSE or SHOWMODAL.
@@ -84,6 +99,7 @@ void FreeDialog(int index) {
   State& st = St();
   if (index < 0 || index >= static_cast<int>(st.list.size())) return;
   // Out of the list first: events the window raises while it goes must not find it.
+  if (!st.list[static_cast<std::size_t>(index)]->savePosName.empty()) SavePosition(*st.list[static_cast<std::size_t>(index)]);
   std::unique_ptr<Dialog> gone = std::move(st.list[static_cast<std::size_t>(index)]);
   st.list.erase(st.list.begin() + index);
   st.current = 0;
@@ -126,11 +142,140 @@ void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse) {
   else PostEvent(upper, dialog);
 }
 
+void ButtonClicked(DialogWindow w, const std::string& name) {
+  PostDialogEvent(w, name + "BUTTON");
+  const int i = IndexOf(w);
+  if (i < 0) return;
+  Dialog& d = *St().list[static_cast<std::size_t>(i)];
+  if (!d.modal) return;
+  // Any button ends the modal session; its event stays queued for the script.
+  d.modal = false;
+  Dialogs().HideDialog(w);
+}
+
+void MenuChosen(DialogWindow w, const std::string& caption) {
+  std::string plain;
+  for (char c : caption)
+    if (c != '&') plain += c;
+  PostDialogEvent(w, plain + "MENU");
+}
+
+MenuItemState MenuStateOf(const std::string& caption) {
+  std::string name = caption;
+  if (const std::size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
+  return {ReadScriptValue("", name) == "1", Upper(ReadScriptValue("MenuCtrl", name)) == "X"};
+}
+
+namespace {
+
+constexpr std::size_t kSavedSize = 20;
+
+std::int32_t GetLe32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return static_cast<std::int32_t>(v);
+}
+
+void PutLe32(std::string& b, std::size_t at, std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The 20 bytes as stored, or nothing when the value is absent or not of that size.
+bool ReadSaved(const std::string& name, std::string& bytes) {
+  std::uint32_t type = 0;
+  const std::int64_t root = RegistryRoot("DEFAULT");  // first: it decides what RegistryPath adds
+  return Registry().ReadRegistryValue(root, RegistryPath(""), name, type, bytes) == RegOutcome::Done &&
+         bytes.size() == kSavedSize;
+}
+
+}  // namespace
+
+bool SavedPositionExists(const std::string& name) {
+  std::string bytes;
+  return ReadSaved(name, bytes);
+}
+
+void SavePosition(const Dialog& d) {
+  DialogPlatform& p = Dialogs();
+  std::string bytes;
+  if (!ReadSaved(d.savePosName, bytes)) bytes.assign(kSavedSize, '\0');
+  const int state = p.WindowState(d.window);
+  bytes[0] = static_cast<char>(state);
+  // A maximised or minimised dialog keeps its last normal bounds.
+  if (state == 0) {
+    const ElementPlace at = p.WindowBounds(d.window);
+    PutLe32(bytes, 4, at.top);
+    PutLe32(bytes, 8, at.left);
+    if (d.resizable) {
+      PutLe32(bytes, 12, at.width);
+      PutLe32(bytes, 16, at.height);
+    }
+  }
+  constexpr std::uint32_t kBinary = 3;
+  const std::int64_t root = RegistryRoot("DEFAULT");
+  Registry().WriteRegistryValue(root, RegistryPath(""), d.savePosName, kBinary, bytes);
+}
+
+void RestorePosition(const Dialog& d) {
+  std::string bytes;
+  if (d.savePosName.empty() || !ReadSaved(d.savePosName, bytes)) return;
+  DialogPlatform& p = Dialogs();
+  ElementPlace at = p.WindowBounds(d.window);
+  at.top = GetLe32(bytes, 4);
+  // A left edge beyond the screen (another monitor that is gone) is not restored.
+  if (const std::int32_t left = GetLe32(bytes, 8); left < p.ScreenWidth()) at.left = left;
+  if (d.resizable) {
+    if (const std::int32_t width = GetLe32(bytes, 12); width > 40) at.width = width;
+    at.height = GetLe32(bytes, 16);
+  }
+  p.SetWindowBounds(d.window, at);
+  if (bytes[0] == 2) p.Maximise(d.window);
+}
+
+bool MessageEvent(unsigned message, std::intptr_t wordParam, std::intptr_t longParam, bool& handled) {
+  for (const MessageHook& hook : CurrentSettings().msgHooks) {
+    if (hook.message == 0) break;  // registered ones come first
+    if (static_cast<unsigned>(hook.message) != message) continue;
+    PostEvent(hook.event, 0, wordParam, longParam);
+    handled = hook.handled;
+    return true;
+  }
+  return false;
+}
+
+void FilesDropped(std::vector<std::string> files) {
+  Hooks().droppedFiles = std::move(files);
+  PostEventUnlessRepeat("DRAGDROP", 0);
+}
+
+bool QueryEndSession() {
+  Runtime& rt = Rt();
+  if (!rt.finished) {
+    const std::optional<std::size_t> line = rt.labels.Find(CurrentSettings().shutdownLabel);
+    if (!line || *line == 0) return false;
+    ArgCursor none;
+    CallUserCommand(*line, none);
+    rt.finished = true;  // from now on every dialog may close
+  }
+  return true;
+}
+
 WindowId FirstDialogWindow() {
   const auto& list = St().list;
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);
 }
 
-void InstallDialogHooks() { SetElementWindowFinder(ElementWindow); }
+ListAccess* ElementListByName(std::string_view name) {
+  State& st = St();
+  if (st.list.empty() || st.current < 0 || st.current >= static_cast<int>(st.list.size())) return nullptr;
+  Element* e = FindElement(*st.list[static_cast<std::size_t>(st.current)], name);
+  return e ? e->list.get() : nullptr;
+}
+
+void InstallDialogHooks() {
+  SetElementWindowFinder(ElementWindow);
+  SetDroppedFilesTaker([] { return std::exchange(Hooks().droppedFiles, {}); });
+}
 
 }  // namespace taluma::dialogs

@@ -4,12 +4,15 @@
 // come from the dialog platform slice; the window side reports clicks and close requests back here.
 // Windows-free.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "language/DialogPlatform.h"
+#include "language/ArgCursor.h"
+#include "language/Lists.h"
 
 namespace taluma::dialogs {
 
@@ -19,14 +22,18 @@ struct Element {
   ElementHandle handle = 0;
   ElementHandle parent = 0;  // 0: the dialog itself
   bool container = false;    // a group or line: later elements may land inside it
-  std::vector<std::string> items;  // RADIO: its items, as the script gave them
+  std::vector<std::string> items;  // RADIO: its items, as the script gave them; STATUS: its panels
+  bool vertical = false;           // TRACKBAR: reads and writes 100 - position
+  std::shared_ptr<ListAccess> list;  // item-list elements: what LIST and the list functions reach
 };
 
 struct Dialog {
   DialogWindow window = 0;
   bool mayClose = false;
   bool modal = false;
+  bool resizable = false;  // a status bar shows a size grip
   std::string savePosName;  // "DialogPos ..." or empty
+  bool restorePosition = false;  // a saved position existed at creation: showing restores it
   std::vector<Element> elements;
 };
 
@@ -54,8 +61,38 @@ CloseAction CloseQuery(DialogWindow w);
 // a repeat of the last queued event is dropped.
 void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse = true);
 
+// A button or bit button was clicked: its event, and the end of a modal session.
+void ButtonClicked(DialogWindow w, const std::string& name);
+
+// A menu or popup-menu item was chosen: its caption without "&" + "MENU".
+void MenuChosen(DialogWindow w, const std::string& caption);
+// What a top-level menu shows for an item when it opens, from the script's registry key.
+struct MenuItemState {
+  bool checked = false, disabled = false;
+};
+MenuItemState MenuStateOf(const std::string& caption);
+
+// The saved position of a dialog (a 20-byte value under the script's key): written when the dialog
+// is freed, restored when it is shown.
+void SavePosition(const Dialog& d);
+void RestorePosition(const Dialog& d);
+bool SavedPositionExists(const std::string& name);
+
+// The application-wide hooks, fed by the window side's message loop. Their events carry dialog 0.
+// A message registered with OPTION MSGEVENT: its event is posted (data = word, value = long
+// parameter); true when the script registered it as handled.
+bool MessageEvent(unsigned message, std::intptr_t wordParam, std::intptr_t longParam, bool& handled);
+// Files dropped on a DRAGDROP dialog: kept for LIST DROPFILES, and "DRAGDROP" posted.
+void FilesDropped(std::vector<std::string> files);
+// The session ends: runs the shutdown label (OPTION SHUTDOWN) when the script has one; true when
+// the program may end (the script ran it, or was ending anyway).
+bool QueryEndSession();
+
 // The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
 WindowId FirstDialogWindow();
+
+// The item-list element of the current dialog named `name`, or nullptr.
+ListAccess* ElementListByName(std::string_view name);
 
 // Hooks the dialogs into the language: the element window finder and the reset at shut-down.
 void InstallDialogHooks();

@@ -6,6 +6,7 @@
 #include "language/ErrorCodes.h"
 #include "language/Keywords.h"
 #include "language/Lists.h"
+#include "language/Lookups.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
 
@@ -25,6 +26,7 @@ constexpr PackedWords kCursors{
 bool IsCursorWord(std::string_view upper) { return kCursors.Find(upper.substr(0, 6)) > 0; }
 
 constexpr PackedWords kProgressWords{"CLICKSMOOTHVERHOR"};
+constexpr PackedWords kTrackbarWords{"CLICKVERHORIGHTLEFTBOTH"};
 
 int RowHeight(int ppi) { return ppi / 6 + 2; }
 
@@ -100,6 +102,45 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
         }
         break;
       }
+      case ElementKind::Trackbar:
+        switch (kTrackbarWords.Find(std::string_view(word).substr(0, 3))) {
+          case kTrackbarWords["CLICK"]: spec.flags |= kElemClick; known = true; break;
+          case kTrackbarWords["VER"]: spec.flags |= kElemVertical; known = true; break;
+          case kTrackbarWords["HOR"]: spec.flags &= ~kElemVertical; known = true; break;
+          case kTrackbarWords["RIGHT"]:
+          case kTrackbarWords["LEFT"]:
+          case kTrackbarWords["BOTH"]: known = true; break;  // the system track bar draws ticks below
+          default: known = IsCursorWord(word); break;
+        }
+        break;
+      case ElementKind::Status:
+        known = false;  // only style names, which come with STYLE records
+        break;
+      case ElementKind::BitList:
+      case ElementKind::BitCombo:
+        if (word.rfind("HEIGHT", 0) == 0) {
+          const std::int32_t n = ReadInt(Trimmed(std::string_view(word).substr(6, 15)));
+          spec.itemHeight = n == kNotANumber ? 18 : n;
+          known = true;
+          break;
+        }
+        known = Keyword(word, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}}, spec.flags) ||
+                (kind == ElementKind::BitList
+                     ? Keyword(word, {{"MULTI", kElemMulti}, {"DBLCLICK", kElemDblClick}}, spec.flags)
+                     : Keyword(word, {{"EXIT", kElemExit}}, spec.flags)) ||
+                IsCursorWord(word);
+        break;
+      case ElementKind::BitBtn:
+        known = IsCursorWord(word) ||
+                Keyword(word, {{"DEFAULT", kElemDefault}, {"MOUSEOVER", kElemMouseOver}}, spec.flags);
+        break;
+      case ElementKind::Level:
+      case ElementKind::PieChart:
+        // Any non-empty beginning of CLICK.
+        known = std::string_view("CLICK").substr(0, word.size()) == word && word.size() <= 5;
+        if (known) spec.flags |= kElemClick;
+        else known = IsCursorWord(word);
+        break;
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
@@ -109,6 +150,43 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
     }
     if (!known) SetError(kErrBadColourOrStyle);
   } while (!oneField && !fields.Empty());
+}
+
+// A status text: one simple panel without "|"; otherwise one panel per part, each optionally
+// followed by [width and alignment], plus one empty panel after the last.
+void ParsePanels(const std::string& text, ElementSpec& spec) {
+  spec.items.clear();
+  spec.panelWidths.clear();
+  spec.panelAligns.clear();
+  if (text.find('|') == std::string::npos) {
+    spec.caption = text;
+    return;
+  }
+  std::size_t from = 0;
+  for (bool more = true; more;) {
+    const std::size_t bar = text.find('|', from);
+    more = bar != std::string::npos;
+    std::string part(Trimmed(std::string_view(text).substr(from, more ? bar - from : std::string::npos)));
+    from = bar + 1;
+    if (!more && part.empty() && !spec.items.empty()) break;  // a trailing "|" adds no panel
+    int width = -1, align = spec.items.empty() ? 0 : 2;
+    const std::size_t open = part.find('[');
+    if (open != std::string::npos) {
+      const std::string format = Upper(std::string_view(part).substr(open + 1));
+      part = std::string(Trimmed(std::string_view(part).substr(0, open)));
+      std::size_t digits = 0;
+      while (digits + 1 < format.size() && format[digits] >= '0' && format[digits] <= '9') ++digits;
+      width = digits ? std::stoi(format.substr(0, digits)) : 80;
+      const char letter = digits < format.size() ? format[digits] : ' ';
+      align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
+    }
+    spec.items.push_back(part);
+    spec.panelWidths.push_back(width);
+    spec.panelAligns.push_back(align);
+  }
+  spec.items.emplace_back();
+  spec.panelWidths.push_back(-1);
+  spec.panelAligns.push_back(0);
 }
 
 struct TypeDefaults {
@@ -165,6 +243,51 @@ void AddElement(Dialog& d, FieldList fields) {
     case kTypes["LINE"]: t = {ElementKind::Line, 180, 40, true}; break;
     case kTypes["PROGRESS"]: t = {ElementKind::Progress, 150, 24, false}; break;
     case kTypes["BITMAP"]: t = {ElementKind::Bitmap, 32, 32, false}; break;
+    case kTypes["MENU"]: {
+      // Title, then items up to the first empty field; each "caption|shortcut".
+      MenuSpec menu;
+      menu.title = fields.NextField();
+      while (!fields.Empty()) {
+        const std::string field = fields.NextField();
+        if (field.empty()) break;
+        const std::size_t bar = field.find('|');
+        MenuSpec::Item item{field.substr(0, bar)};
+        if (bar != std::string::npos) item.shortcut = ShortcutFromText(Upper(field.substr(bar + 1, 99)));
+        menu.items.push_back(item);
+      }
+      Dialogs().AddMenu(d.window, menu);
+      return;
+    }
+    case kTypes["TRACKBAR"]: t = {ElementKind::Trackbar, 180, 24, false}; break;
+    case kTypes["BITBTN"]: t = {ElementKind::BitBtn, 32, 32, false}; break;
+    case kTypes["LEVEL"]: t = {ElementKind::Level, 24, 150, false}; break;
+    case kTypes["PIECHART"]: t = {ElementKind::PieChart, 50, 50, false}; break;
+    case kTypes["BITLIST"]: t = {ElementKind::BitList, 180, -2, false}; break;
+    case kTypes["BITCOMBO"]: t = {ElementKind::BitCombo, 180, -1, false}; break;
+    case kTypes["STATUS"]: {
+      // No placement: docked at the bottom of the dialog, named in upper case.
+      ElementSpec spec;
+      spec.kind = ElementKind::Status;
+      spec.name = Upper(fields.NextField());
+      if (!IsIdentifier(spec.name)) {
+        SetError(kErrNoSuchElement);
+        return;
+      }
+      if (FindElement(d, spec.name)) {
+        SetError(kErrElementNotCreated);
+        return;
+      }
+      ParsePanels(fields.NextField(), spec);
+      if (d.resizable) spec.flags |= kElemSizeGrip;
+      ApplyStyleWords(ElementKind::Status, fields, spec, true);
+      const ElementHandle h = Dialogs().CreateElement(d.window, spec);
+      if (h == 0) {
+        SetError(kErrElementNotCreated);
+        return;
+      }
+      d.elements.push_back({spec.name, ElementKind::Status, h, 0, false, spec.items});
+      return;
+    }
     case 0:
       // External element types come with extension libraries; until then every other word is unknown.
       SetError(kErrBadCommandArg);
@@ -260,6 +383,43 @@ void AddElement(Dialog& d, FieldList fields) {
       spec.hint = fields.NextField();
       ApplyStyleWords(t.kind, fields, spec, false);
       break;
+    case ElementKind::Trackbar: {
+      spec.position = NumberOr(fields.NextField(), 0);
+      spec.tickFrequency = NumberOr(fields.NextField(), 0);
+      if (spec.tickFrequency <= 0) spec.tickFrequency = 10;
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      if (spec.flags & kElemVertical) {
+        std::swap(spec.width, spec.height);
+        spec.position = 100 - spec.position;  // reads back as the script gave it
+      }
+      break;
+    }
+    case ElementKind::Status: break;  // made above
+    case ElementKind::BitBtn: {
+      const std::string image = fields.NextField();
+      spec.caption = fields.NextField();
+      spec.hint = fields.NextField();
+      if (Upper(spec.name) == "CANCEL") spec.flags &= ~kElemCancel;  // a bit button takes no Esc
+      ApplyStyleWords(t.kind, fields, spec, false);
+      if (!image.empty()) spec.image = Files().ResolveDataFile(image);
+      break;
+    }
+    case ElementKind::Level:
+    case ElementKind::PieChart:
+      spec.position = NumberOr(fields.NextField(), 0);
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::BitList:
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::BitCombo:
+      spec.caption = fields.NextField();  // the value, applied as DIALOG SET would once it exists
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
     case ElementKind::Bitmap: {
       const std::string image = fields.NextField();
       spec.hint = fields.NextField();
@@ -275,9 +435,61 @@ void AddElement(Dialog& d, FieldList fields) {
     SetError(kErrElementNotCreated);
     return;
   }
-  d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items});
+  d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items,
+                        (spec.flags & kElemVertical) != 0, nullptr});
+  if (t.kind == ElementKind::BitList || t.kind == ElementKind::BitCombo) {
+    d.elements.back().list =
+        std::make_shared<ElementList>(h, t.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
+    if (!spec.caption.empty()) d.elements.back().list->SetText(spec.caption);
+  }
   if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
     SetError(kErrContentNotLoaded);
+  if (t.kind == ElementKind::BitBtn && !spec.image.empty()) platform.LoadPicture(h, spec.image);
 }
+
+namespace {
+std::string ItemTextOnly(const std::string& text) {
+  // The image after the field separator is not shown yet; the text before it is the item.
+  const std::size_t sep = text.find(CurrentSettings().fieldSep);
+  return sep == std::string::npos ? text : text.substr(0, sep);
+}
+}  // namespace
+
+std::size_t ElementList::Count() const { return static_cast<std::size_t>(std::max(0, Dialogs().ItemCount(handle_))); }
+int ElementList::Index() const { return Dialogs().ItemIndex(handle_); }
+void ElementList::SetIndex(int index) { Dialogs().SetItemIndex(handle_, index < static_cast<int>(Count()) ? index : -1); }
+void ElementList::Advance() {
+  const int next = Index() + 1;
+  SetIndex(next < static_cast<int>(Count()) ? next : -1);
+}
+std::string ElementList::Item(std::size_t i, int) const { return Dialogs().ItemText(handle_, static_cast<int>(i)); }
+void ElementList::Add(const std::string& text) { Dialogs().InsertItem(handle_, -1, ItemTextOnly(text)); }
+void ElementList::InsertAtCurrent(const std::string& text) {
+  Dialogs().InsertItem(handle_, std::max(Index(), 0), ItemTextOnly(text));
+}
+void ElementList::ReplaceCurrent(const std::string& text) {
+  const int i = Index();
+  if (i < 0) {
+    Add(text);
+    return;
+  }
+  Dialogs().DeleteItem(handle_, i);
+  Dialogs().InsertItem(handle_, i, ItemTextOnly(text));
+  SetIndex(i);
+}
+void ElementList::DeleteCurrent() {
+  const int i = Index();
+  if (i >= 0) Dialogs().DeleteItem(handle_, i);
+}
+void ElementList::Clear() { Dialogs().ClearItems(handle_); }
+std::size_t ElementList::SelectedCount() const {
+  if (!MultiSelect()) return Index() >= 0 ? 1 : 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < Count(); ++i)
+    if (IsSelected(i)) ++n;
+  return n;
+}
+bool ElementList::MultiSelect() const { return Dialogs().MultiSelect(handle_); }
+bool ElementList::IsSelected(std::size_t i) const { return Dialogs().ItemSelected(handle_, static_cast<int>(i)); }
 
 }  // namespace taluma::dialogs

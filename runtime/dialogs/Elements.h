@@ -38,6 +38,31 @@ ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& to
 int ScaleToScreen(int v, int pixelsPerInch);
 int ScaleToDesign(int v, int pixelsPerInch);
 
+// An item-list element as a list: its rows, in display order; the current item is its selection.
+// An item given as "text|image" keeps the text (item images come with the image list).
+class ElementList final : public ListAccess {
+ public:
+  ElementList(ElementHandle handle, ListKind kind) : handle_(handle), kind_(kind) {}
+  ListKind Kind() const override { return kind_; }
+  std::size_t Count() const override;
+  int Index() const override;
+  void SetIndex(int index) override;
+  void Advance() override;
+  std::string Item(std::size_t i, int column = -1) const override;
+  void Add(const std::string& text) override;
+  void InsertAtCurrent(const std::string& text) override;
+  void ReplaceCurrent(const std::string& text) override;
+  void DeleteCurrent() override;
+  void Clear() override;
+  std::size_t SelectedCount() const override;
+  bool MultiSelect() const override;
+  bool IsSelected(std::size_t i) const override;
+
+ private:
+  ElementHandle handle_;
+  ListKind kind_;
+};
+
 // The entry of DIALOG ADD on the current dialog; errors go to the runtime's error code.
 void AddElement(Dialog& d, FieldList fields);
 

@@ -27,7 +27,10 @@ struct DialogFrame {
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
 
-enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap };
+// One row per element type that has a control class; a new type adds a row here, one in the type
+// table of DIALOG ADD and one case where the window side makes the control.
+enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
+                         BitCombo, BitBtn, Level, PieChart };
 
 // Style bits of an element, from its style words.
 enum ElementFlag : unsigned {
@@ -47,6 +50,9 @@ enum ElementFlag : unsigned {
   kElemStretch = 1u << 13,
   kElemAutoSize = 1u << 14,  // TEXT and BITMAP placed without a width
   kElemCancel = 1u << 15,    // a button named CANCEL: Esc presses it
+  kElemSizeGrip = 1u << 16,  // a status bar on a sizeable dialog
+  kElemSorted = 1u << 17,
+  kElemDblClick = 1u << 18,
 };
 
 // One element to create: placed relative to `parent` (0: the dialog's client area), in pixels.
@@ -59,14 +65,29 @@ struct ElementSpec {
   std::string hint;
   std::vector<std::string> items;  // RADIO
   int selected = -1;               // RADIO
-  int position = 0;                // PROGRESS
+  int position = 0;                // PROGRESS, TRACKBAR, LEVEL, PIECHART
+  int tickFrequency = 10;          // TRACKBAR
+  int itemHeight = 18;             // BITLIST, BITCOMBO
   bool checked = false;            // CHECK
-  std::string image;               // BITMAP: a file, already located
+  std::string image;               // BITMAP, BITBTN: a file, already located
+  std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
+  std::vector<int> panelAligns;    // STATUS: 0 left, 1 right, 2 centre
   unsigned flags = 0;
 };
 
 struct ElementPlace {
   int top = 0, left = 0, width = 0, height = 0;  // relative to the element's parent
+};
+
+// One MENU element: a top-level title and its items (caption with "&", 16-bit shortcut or 0; a
+// caption "-" is a separator line). A title without items is chosen itself.
+struct MenuSpec {
+  std::string title;
+  struct Item {
+    std::string caption;
+    std::uint16_t shortcut = 0;
+  };
+  std::vector<Item> items;
 };
 
 class DialogPlatform {
@@ -86,17 +107,64 @@ class DialogPlatform {
   virtual std::string Caption(DialogWindow /*w*/) { return {}; }
   // The input focus to the first enabled, visible tab stop in creation order.
   virtual void FocusFirst(DialogWindow /*w*/) {}
+  // Shows the dialog modally: other dialogs are disabled, messages are pumped, and the call returns
+  // once the dialog is hidden or gone.
+  virtual void ShowModal(DialogWindow /*w*/) {}
+  // The dialog's screen top and left and its client width and height.
+  virtual ElementPlace DialogPlace(DialogWindow /*w*/) { return {}; }
+  // Values below 0 (top, left) or not above 0 (width, height) are kept.
+  virtual void SetDialogPlace(DialogWindow /*w*/, const ElementPlace& /*p*/) {}
+  // The whole window in screen coordinates (saved positions), its state: 0 normal, 1 minimised,
+  // 2 maximised; and the screen's width.
+  virtual ElementPlace WindowBounds(DialogWindow /*w*/) { return {}; }
+  virtual void SetWindowBounds(DialogWindow /*w*/, const ElementPlace& /*p*/) {}
+  virtual int WindowState(DialogWindow /*w*/) { return 0; }
+  virtual void Maximise(DialogWindow /*w*/) {}
+  virtual int ScreenWidth() { return 1024; }
+  // Adds a top-level menu to the dialog's menu bar (made by the first); the client area keeps its
+  // height. Choosing an item calls dialogs::MenuChosen with its caption.
+  virtual void AddMenu(DialogWindow /*w*/, const MenuSpec& /*menu*/) {}
+  // Pops up a menu of `captions` at screen point (x, y), or at the mouse when x < 0.
+  virtual void PopupMenu(DialogWindow /*w*/, const std::vector<std::string>& /*captions*/, int /*x*/, int /*y*/) {}
+  // The window that has the input focus if it belongs to `w` (an element or inside one), else 0.
+  virtual ElementHandle FocusedWindow(DialogWindow /*w*/) { return 0; }
+  // The parent window of a window (to find the element a focused inner window belongs to).
+  virtual ElementHandle ParentOf(ElementHandle /*e*/) { return 0; }
 
   virtual ElementHandle CreateElement(DialogWindow /*w*/, const ElementSpec& /*spec*/) { return 0; }
   virtual ElementPlace PlaceOf(ElementHandle /*e*/) { return {}; }
+  // Relative to the element's parent; the same keep rules as SetDialogPlace.
+  virtual void SetPlace(ElementHandle /*e*/, const ElementPlace& /*p*/) {}
+  virtual void DestroyElement(DialogWindow /*w*/, ElementHandle /*e*/) {}
+  virtual void SetVisible(ElementHandle /*e*/, bool /*on*/) {}
+  virtual void SetEnabled(ElementHandle /*e*/, bool /*on*/) {}
+  // False when the element cannot take the focus (hidden, disabled, not a window that takes it).
+  virtual bool Focus(ElementHandle /*e*/) { return false; }
+  // Empty: no tooltip.
+  virtual void SetTip(DialogWindow /*w*/, ElementHandle /*e*/, const std::string& /*tip*/) {}
   virtual void SetElementText(ElementHandle /*e*/, const std::string& /*text*/) {}
   virtual std::string ElementText(ElementHandle /*e*/) { return {}; }
   virtual void SetChecked(ElementHandle /*e*/, bool /*on*/) {}
   virtual bool Checked(ElementHandle /*e*/) { return false; }
   virtual void SetRadioIndex(ElementHandle /*e*/, int /*index*/) {}
   virtual int RadioIndex(ElementHandle /*e*/) { return -1; }
-  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}
-  // A picture file into a BITMAP element (empty: none); false when it could not be read.
+  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}  // PROGRESS, TRACKBAR, LEVEL, PIECHART
+  virtual int GaugePosition(ElementHandle /*e*/) { return 0; }
+  // STATUS: the texts of the panels in order (one text: the simple panel).
+  virtual void SetPanelTexts(ElementHandle /*e*/, const std::vector<std::string>& /*texts*/) {}
+  virtual std::string PanelText(ElementHandle /*e*/, int /*panel*/) { return {}; }
+  // Item lists (BITLIST, BITCOMBO). An index of -1 adds at the end (in order when sorted).
+  virtual int ItemCount(ElementHandle /*e*/) { return 0; }
+  virtual std::string ItemText(ElementHandle /*e*/, int /*i*/) { return {}; }
+  virtual int ItemIndex(ElementHandle /*e*/) { return -1; }  // the selection; -1 none
+  virtual void SetItemIndex(ElementHandle /*e*/, int /*i*/) {}
+  virtual void InsertItem(ElementHandle /*e*/, int /*i*/, const std::string& /*text*/) {}
+  virtual void DeleteItem(ElementHandle /*e*/, int /*i*/) {}
+  virtual void ClearItems(ElementHandle /*e*/) {}
+  virtual bool MultiSelect(ElementHandle /*e*/) { return false; }
+  virtual bool ItemSelected(ElementHandle /*e*/, int /*i*/) { return false; }
+  // A picture file into a BITMAP element, or the glyph of a BITBTN (empty: none); false when it
+  // could not be read.
   virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
 };
 

@@ -6,6 +6,7 @@
 #include "language/DateTime.h"
 #include "winbase/Handle.h"
 #include "win32/StartupWin.h"
+#include "win32/Win32Dialogs.h"
 
 namespace taluma {
 namespace {
@@ -22,6 +23,7 @@ std::string LocaleText(LCTYPE type, const char* fallback) {
 void Win32CorePlatform::PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (TranslateDialogMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

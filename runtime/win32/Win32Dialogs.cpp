@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
+#include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
 #include "controls/Button.h"
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
 #include "controls/Group.h"
+#include "controls/ImageLists.h"
 #include "controls/RadioGroup.h"
+#include "controls/DialogKeys.h"
 #include "dialogs/DialogList.h"
+#include "language/DialogInput.h"
+#include "language/Events.h"
+#include "language/Lookups.h"
+#include "language/Runtime.h"
 
 namespace taluma {
 namespace {
@@ -24,6 +31,17 @@ class TextLabel : public controls::TTLMControl {
   }
 };
 
+// A one-line edit placed without a height: its font's line plus the sunken border.
+int NaturalEditHeight() {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, win::DefaultGuiFont());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight + 8;
+}
+
 HWND H(ElementHandle e) { return reinterpret_cast<HWND>(e); }
 template <typename T>
 T* As(ElementHandle e) {
@@ -31,6 +49,70 @@ T* As(ElementHandle e) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application's message hook: every message the script's thread takes, before dispatch.
+bool AppMessage(const MSG& msg) {
+  if (!taluma::Rt().dialogOpen) return false;
+  switch (msg.message) {
+    case WM_DROPFILES: {
+      auto drop = reinterpret_cast<HDROP>(msg.wParam);
+      std::vector<std::string> files;
+      const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        char path[MAX_PATH] = {};
+        DragQueryFileA(drop, i, path, MAX_PATH);
+        files.emplace_back(path);
+      }
+      // Read at once and released: nothing is left for the shut-down to free.
+      DragFinish(drop);
+      dialogs::FilesDropped(std::move(files));
+      return true;
+    }
+    case WM_HOTKEY: return HotKeyPressed(static_cast<int>(msg.wParam));
+    default: {
+      bool handled = false;
+      return dialogs::MessageEvent(msg.message, static_cast<std::intptr_t>(msg.wParam),
+                                   static_cast<std::intptr_t>(msg.lParam), handled) &&
+             handled;
+    }
+  }
+}
+
+}  // namespace
+
+bool TranslateDialogMessage(MSG& msg) {
+  if (AppMessage(msg)) return true;
+  if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
+    controls::NoteMouseMessage(msg);
+    return false;
+  }
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  // Only our dialogs: other windows of the program (message boxes) run their own loops.
+  auto* dialog = root ? dynamic_cast<TTLMDialog*>(win::Window::FromHandle(root)) : nullptr;
+  if (!dialog) return false;
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+    if (const UINT id = dialog->ShortcutCommand(msg.wParam)) {
+      if (id != TTLMDialog::kNoCommand) PostMessageA(root, WM_COMMAND, MAKEWPARAM(id, 1), 0);
+      return true;
+    }
+  if (controls::TranslateDialogKey(msg)) return true;
+  return IsDialogMessageA(root, &msg) != FALSE;
+}
+
+UINT TTLMDialog::ShortcutCommand(WPARAM vk) const {
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return 0;
+  std::uint16_t pressed = static_cast<std::uint16_t>(vk & 0xFF);
+  if (GetKeyState(VK_SHIFT) < 0) pressed |= 0x2000;
+  if (GetKeyState(VK_CONTROL) < 0) pressed |= 0x4000;
+  if (GetKeyState(VK_MENU) < 0) pressed |= 0x8000;
+  for (std::size_t i = 0; i < menuItems.size(); ++i)
+    if (menuItems[i].shortcut != 0 && menuItems[i].shortcut == pressed)
+      // The key is taken either way; a disabled item does nothing.
+      return dialogs::MenuStateOf(menuItems[i].caption).disabled ? kNoCommand : kFirstMenuId + static_cast<UINT>(i);
+  return 0;
+}
 
 bool TTLMDialog::Create(const DialogFrame& f) {
   const char* cls = f.className.empty() ? kDialogClass : f.className.c_str();
@@ -55,6 +137,7 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   }
   if (!CreateOwn(cls, reinterpret_cast<HWND>(f.owner), style, ex, {left, top, w, h}, f.title)) return false;
   click = f.click;
+  dragDrop = f.dragDrop;
   return true;
 }
 
@@ -72,6 +155,51 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
       }
       return 0;
+    case WM_COMMAND:
+      if (lp != 0) {
+        for (const ListWatch& watch : listWatches) {
+          if (reinterpret_cast<HWND>(lp) != watch.control) continue;
+          const UINT code = HIWORD(wp);
+          char cls[32] = {};
+          GetClassNameA(watch.control, cls, sizeof cls);
+          const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
+          if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
+            dialogs::PostDialogEvent(self, watch.name + "CLICK");
+          else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
+            dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
+          else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
+            dialogs::PostDialogEvent(self, watch.name + "EXIT");
+        }
+        break;
+      }
+      // Menu items and their shortcuts; the ids below are the system's (IDOK from Enter).
+      if (lp == 0 && LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
+        dialogs::MenuChosen(self, menuItems[LOWORD(wp) - kFirstMenuId].caption);
+        return 0;
+      }
+      break;
+    case WM_INITMENUPOPUP: {
+      // Check marks and enabled states come from the script's registry key each time a menu opens.
+      HMENU menu = reinterpret_cast<HMENU>(wp);
+      const int count = GetMenuItemCount(menu);
+      for (int i = 0; i < count; ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        if (id < kFirstMenuId || id - kFirstMenuId >= menuItems.size()) continue;
+        const dialogs::MenuItemState state = dialogs::MenuStateOf(menuItems[id - kFirstMenuId].caption);
+        CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
+        EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
+      }
+      return 0;
+    }
+    case WM_QUERYENDSESSION: return dialogs::QueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      // The session really ends: the script stops where it waits and the runtime shuts down.
+      if (wp) Rt().stop = true;
+      return 0;
+    case WM_TIMECHANGE: SystemTimeChanged(); break;
+    case WM_SHOWWINDOW:
+      if (wp && dragDrop) DragAcceptFiles(Handle(), TRUE);
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -163,13 +291,15 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       b->SetDefault((s.flags & kElemDefault) != 0);
       b->SetCancel((s.flags & kElemCancel) != 0);
       ok = b->Create(parent, s.caption, p);
-      b->OnClick = [w, name] { dialogs::PostDialogEvent(w, name + "BUTTON"); };
+      b->OnClick = [w, name] { dialogs::ButtonClicked(w, name); };
       made = std::move(b);
       break;
     }
     case ElementKind::Edit: {
       auto e = std::make_unique<controls::TTLMEdit>();
-      ok = e->Create(parent, s.caption, p);
+      win::Place at = p;
+      if (at.height <= 0) at.height = NaturalEditHeight();
+      ok = e->Create(parent, s.caption, at);
       if (ok) {
         if (s.flags & kElemMulti) e->SetWantReturns(true);
         if (s.flags & kElemWrap) e->SetWordWrap(true);
@@ -238,6 +368,81 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       made = std::move(g);
       break;
     }
+    case ElementKind::Trackbar: {
+      auto t = std::make_unique<controls::TTLMTrackbar>();
+      ok = t->Create(parent, p, (s.flags & kElemVertical) != 0);
+      if (ok) {
+        t->SetRange(0, 100);
+        SendMessageA(t->Handle(), TBM_SETPAGESIZE, 0, 10);
+        SendMessageA(t->Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(s.tickFrequency), 0);
+        t->SetPosition(s.position);
+      }
+      made = std::move(t);
+      break;
+    }
+    case ElementKind::Status: {
+      auto b = std::make_unique<controls::TTLMStatus>();
+      ok = b->Create(d->Handle(), (s.flags & kElemSizeGrip) != 0);
+      if (ok) {
+        if (s.items.empty()) {
+          b->SetSimpleText(s.caption);
+        } else {
+          std::vector<int> edges;
+          int right = 0;
+          for (std::size_t i = 0; i < s.items.size(); ++i) {
+            right += s.panelWidths[i] < 0 ? 50 : s.panelWidths[i];
+            edges.push_back(i + 1 == s.items.size() ? -1 : right);
+          }
+          b->SetPanels(edges);
+          for (std::size_t i = 0; i < s.items.size(); ++i) {
+            // The status bar centres or right-aligns a part given with a leading tab or two.
+            const std::string lead = s.panelAligns[i] == 2 ? "\t" : s.panelAligns[i] == 1 ? "\t\t" : "";
+            b->SetPanelText(static_cast<int>(i), lead + s.items[i]);
+          }
+        }
+      }
+      made = std::move(b);
+      break;
+    }
+    case ElementKind::BitBtn: {
+      auto b = std::make_unique<controls::TTLMBitBtn>();
+      ok = b->Create(parent, p);
+      if (ok) {
+        b->SetCaption(s.caption);
+        b->SetDefault((s.flags & kElemDefault) != 0);
+      }
+      b->OnClick = [w, name] { dialogs::ButtonClicked(w, name); };
+      made = std::move(b);
+      break;
+    }
+    case ElementKind::Level: {
+      auto g = std::make_unique<controls::TIndicator>();
+      ok = g->Create(parent, p);
+      if (ok) g->SetPosition(s.position);
+      made = std::move(g);
+      break;
+    }
+    case ElementKind::PieChart: {
+      auto g = std::make_unique<controls::TSimplePie>();
+      ok = g->Create(parent, p);
+      if (ok) g->SetPosition(s.position);
+      made = std::move(g);
+      break;
+    }
+    case ElementKind::BitList: {
+      auto l = std::make_unique<controls::TTLMBitList>();
+      ok = l->Create(parent, p, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0);
+      if (ok) SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, s.itemHeight);
+      made = std::move(l);
+      break;
+    }
+    case ElementKind::BitCombo: {
+      auto c = std::make_unique<controls::TTLMBitCombo>();
+      ok = c->Create(parent, p, (s.flags & kElemSorted) != 0);
+      if (ok) SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, s.itemHeight);
+      made = std::move(c);
+      break;
+    }
     case ElementKind::Bitmap: {
       auto b = std::make_unique<controls::TTLMBitmap>();
       ok = b->Create(parent, p);
@@ -250,8 +455,10 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
     }
   }
   if (!ok || !made) return 0;
-  made->SetFont(win::DefaultGuiFont());
-  if (s.kind != ElementKind::Button && (s.flags & kElemClick))
+  if (s.kind != ElementKind::Status) made->SetFont(win::DefaultGuiFont());
+  if (s.kind == ElementKind::BitList || s.kind == ElementKind::BitCombo)
+    d->listWatches.push_back({made->Handle(), name, s.flags});
+  else if (s.kind != ElementKind::Button && s.kind != ElementKind::BitBtn && (s.flags & kElemClick))
     made->OnClick = [w, name] { dialogs::PostDialogEvent(w, name + "CLICK"); };
   if (s.flags & kElemMouseOver) {
     made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
@@ -259,7 +466,268 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   }
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());
   d->elements.push_back(std::move(made));
+  if (!s.hint.empty()) SetTip(w, handle, s.hint);
   return handle;
+}
+
+ElementPlace Win32Dialogs::WindowBounds(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return {};
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  GetWindowPlacement(d->Handle(), &wp);
+  // The normal bounds, whatever the state; without a window manager these are screen coordinates.
+  const RECT& r = wp.rcNormalPosition;
+  return {r.top, r.left, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Dialogs::SetWindowBounds(DialogWindow w, const ElementPlace& p) {
+  if (TTLMDialog* d = Find(w))
+    SetWindowPos(d->Handle(), nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Win32Dialogs::WindowState(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return 0;
+  return IsZoomed(d->Handle()) ? 2 : IsIconic(d->Handle()) ? 1 : 0;
+}
+
+void Win32Dialogs::Maximise(DialogWindow w) {
+  if (TTLMDialog* d = Find(w)) ShowWindow(d->Handle(), SW_MAXIMIZE);
+}
+
+int Win32Dialogs::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+
+void Win32Dialogs::AddMenu(DialogWindow w, const MenuSpec& menu) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  RECT before;
+  GetClientRect(d->Handle(), &before);
+  const bool first = d->menuBar == nullptr;
+  if (first) d->menuBar = CreateMenu();
+  auto add = [&](const MenuSpec::Item& item) {
+    d->menuItems.push_back(item);
+    return TTLMDialog::kFirstMenuId + static_cast<UINT>(d->menuItems.size() - 1);
+  };
+  if (menu.items.empty()) {
+    AppendMenuA(d->menuBar, MF_STRING, add({menu.title, 0}), menu.title.c_str());
+  } else {
+    HMENU popup = CreatePopupMenu();
+    for (const MenuSpec::Item& item : menu.items) {
+      if (item.caption == "-") {
+        AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      const std::string text = item.shortcut ? item.caption + "\t" + TextFromShortcut(item.shortcut) : item.caption;
+      AppendMenuA(popup, MF_STRING, add(item), text.c_str());
+    }
+    AppendMenuA(d->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), menu.title.c_str());
+  }
+  if (first) SetMenu(d->Handle(), d->menuBar);
+  DrawMenuBar(d->Handle());
+  // The menu bar takes its room from the window, not from the client area.
+  RECT after;
+  GetClientRect(d->Handle(), &after);
+  if (after.bottom != before.bottom) {
+    RECT r;
+    GetWindowRect(d->Handle(), &r);
+    SetWindowPos(d->Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top + before.bottom - after.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Ui().PumpMessages();
+}
+
+void Win32Dialogs::PopupMenu(DialogWindow w, const std::vector<std::string>& captions, int x, int y) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  HMENU menu = CreatePopupMenu();
+  for (std::size_t i = 0; i < captions.size(); ++i)
+    AppendMenuA(menu, captions[i] == "-" ? MF_SEPARATOR : MF_STRING, i + 1, captions[i].c_str());
+  POINT at{x, y};
+  if (x < 0) GetCursorPos(&at);
+  SetForegroundWindow(d->Handle());
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, d->Handle(), nullptr);
+  PostMessageA(d->Handle(), WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  if (chosen > 0) dialogs::MenuChosen(w, captions[static_cast<std::size_t>(chosen - 1)]);
+}
+
+void Win32Dialogs::ShowModal(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  HWND h = d->Handle();
+  // The other dialogs wait while this one is up, as the system's modal dialogs make their owners wait.
+  std::vector<HWND> disabled;
+  for (const auto& other : live_)
+    if (other.get() != d && IsWindowEnabled(other->Handle())) {
+      EnableWindow(other->Handle(), FALSE);
+      disabled.push_back(other->Handle());
+    }
+  ShowWindow(h, SW_SHOW);
+  SetForegroundWindow(h);
+  FocusFirst(w);
+  while (IsWindow(h) && IsWindowVisible(h) && !Rt().stop) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Ui().PumpMessages();
+  }
+  for (HWND other : disabled)
+    if (IsWindow(other)) EnableWindow(other, TRUE);
+}
+
+ElementPlace Win32Dialogs::DialogPlace(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (!d) return {};
+  RECT r, c;
+  GetWindowRect(d->Handle(), &r);
+  GetClientRect(d->Handle(), &c);
+  return {r.top, r.left, c.right, c.bottom};
+}
+
+void Win32Dialogs::SetDialogPlace(DialogWindow w, const ElementPlace& p) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  HWND h = d->Handle();
+  RECT r, c;
+  GetWindowRect(h, &r);
+  GetClientRect(h, &c);
+  const int frameW = (r.right - r.left) - c.right, frameH = (r.bottom - r.top) - c.bottom;
+  const int top = p.top >= 0 ? p.top : r.top, left = p.left >= 0 ? p.left : r.left;
+  const int width = (p.width > 0 ? p.width : c.right) + frameW, height = (p.height > 0 ? p.height : c.bottom) + frameH;
+  SetWindowPos(h, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ElementHandle Win32Dialogs::FocusedWindow(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  HWND f = GetFocus();
+  return d && f && IsChild(d->Handle(), f) ? reinterpret_cast<ElementHandle>(f) : 0;
+}
+
+ElementHandle Win32Dialogs::ParentOf(ElementHandle e) { return reinterpret_cast<ElementHandle>(GetParent(H(e))); }
+
+void Win32Dialogs::SetPlace(ElementHandle e, const ElementPlace& p) {
+  if (!IsWindow(H(e))) return;
+  const ElementPlace now = PlaceOf(e);
+  SetWindowPos(H(e), nullptr, p.left >= 0 ? p.left : now.left, p.top >= 0 ? p.top : now.top,
+               p.width > 0 ? p.width : now.width, p.height > 0 ? p.height : now.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Dialogs::DestroyElement(DialogWindow w, ElementHandle e) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  // Its own object first, then those of the elements inside it, whose windows went with it.
+  HWND gone = H(e);
+  std::erase_if(d->elements, [&](const std::unique_ptr<controls::TTLMControl>& c) {
+    return c->Handle() == gone || (c->Handle() && IsChild(gone, c->Handle()));
+  });
+}
+
+void Win32Dialogs::SetVisible(ElementHandle e, bool on) { ShowWindow(H(e), on ? SW_SHOWNA : SW_HIDE); }
+
+void Win32Dialogs::SetEnabled(ElementHandle e, bool on) {
+  if (auto* c = dynamic_cast<win::Window*>(win::Window::FromHandle(H(e)))) c->SetEnabled(on);
+  else EnableWindow(H(e), on);
+}
+
+bool Win32Dialogs::Focus(ElementHandle e) {
+  HWND h = H(e);
+  if (!IsWindow(h) || !IsWindowVisible(h) || !IsWindowEnabled(h)) return false;
+  SetFocus(h);
+  return true;
+}
+
+void Win32Dialogs::SetTip(DialogWindow w, ElementHandle e, const std::string& tip) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  if (!d->tips) {
+    d->tips = std::make_unique<controls::TTLMHintWindow>();
+    if (!d->tips->Create(d->Handle())) return;
+  }
+  d->tips->Add(H(e), tip);
+}
+
+int Win32Dialogs::GaugePosition(ElementHandle e) {
+  if (auto* t = As<controls::TTLMTrackbar>(e)) return t->Position();
+  if (auto* g = As<controls::TExtProgressBar>(e)) return g->Position();
+  return 0;
+}
+
+void Win32Dialogs::SetPanelTexts(ElementHandle e, const std::vector<std::string>& texts) {
+  auto* b = As<controls::TTLMStatus>(e);
+  if (!b) return;
+  if (texts.size() == 1) {  // a status bar without panels
+    b->SetSimpleText(texts[0]);
+    return;
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) b->SetPanelText(static_cast<int>(i), texts[i]);
+}
+
+namespace {
+bool IsCombo(ElementHandle e) { return As<controls::TTLMBitCombo>(e) != nullptr; }
+UINT ListMsg(ElementHandle e, UINT list, UINT combo) { return IsCombo(e) ? combo : list; }
+}  // namespace
+
+int Win32Dialogs::ItemCount(ElementHandle e) {
+  return static_cast<int>(SendMessageA(H(e), ListMsg(e, LB_GETCOUNT, CB_GETCOUNT), 0, 0));
+}
+
+std::string Win32Dialogs::ItemText(ElementHandle e, int i) {
+  const LRESULT n = SendMessageA(H(e), ListMsg(e, LB_GETTEXTLEN, CB_GETLBTEXTLEN), static_cast<WPARAM>(i), 0);
+  if (n < 0) return {};  // LB_ERR: no such item
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  SendMessageA(H(e), ListMsg(e, LB_GETTEXT, CB_GETLBTEXT), static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+int Win32Dialogs::ItemIndex(ElementHandle e) {
+  // A multi-selection list answers with its caret item; LB_ERR (-1) when there is none.
+  if (!IsCombo(e) && MultiSelect(e)) {
+    const int caret = static_cast<int>(SendMessageA(H(e), LB_GETCARETINDEX, 0, 0));
+    return caret >= 0 && ItemSelected(e, caret) ? caret : -1;
+  }
+  return static_cast<int>(SendMessageA(H(e), ListMsg(e, LB_GETCURSEL, CB_GETCURSEL), 0, 0));
+}
+
+void Win32Dialogs::SetItemIndex(ElementHandle e, int i) {
+  if (!IsCombo(e) && MultiSelect(e)) {
+    SendMessageA(H(e), LB_SETSEL, FALSE, -1);
+    if (i >= 0) {
+      SendMessageA(H(e), LB_SETSEL, TRUE, i);
+      SendMessageA(H(e), LB_SETCARETINDEX, static_cast<WPARAM>(i), FALSE);
+    }
+    return;
+  }
+  SendMessageA(H(e), ListMsg(e, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(i), 0);
+}
+
+void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
+  auto* items = As<controls::TItemImages>(e);
+  if (!items) return;
+  if (i < 0) items->AddItem(text, -1);
+  else items->InsertItem(i, text, -1);
+}
+
+void Win32Dialogs::DeleteItem(ElementHandle e, int i) {
+  SendMessageA(H(e), ListMsg(e, LB_DELETESTRING, CB_DELETESTRING), static_cast<WPARAM>(i), 0);
+}
+
+void Win32Dialogs::ClearItems(ElementHandle e) { SendMessageA(H(e), ListMsg(e, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0); }
+
+bool Win32Dialogs::MultiSelect(ElementHandle e) {
+  return !IsCombo(e) && (GetWindowLongA(H(e), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+}
+
+bool Win32Dialogs::ItemSelected(ElementHandle e, int i) {
+  if (!MultiSelect(e)) return i >= 0 && i == ItemIndex(e);
+  return SendMessageA(H(e), LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+}
+
+std::string Win32Dialogs::PanelText(ElementHandle e, int panel) {
+  char buf[512] = {};
+  if (SendMessageA(H(e), SB_GETTEXTLENGTHA, static_cast<WPARAM>(panel), 0) >= static_cast<LRESULT>(sizeof buf)) return {};
+  SendMessageA(H(e), SB_GETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(buf));
+  return buf;
 }
 
 ElementPlace Win32Dialogs::PlaceOf(ElementHandle e) {
@@ -297,10 +765,21 @@ int Win32Dialogs::RadioIndex(ElementHandle e) {
 }
 
 void Win32Dialogs::SetGaugePosition(ElementHandle e, int position) {
+  if (auto* l = As<controls::TIndicator>(e)) l->SetPosition(position);
+  if (auto* c = As<controls::TSimplePie>(e)) c->SetPosition(position);
+  if (auto* t = As<controls::TTLMTrackbar>(e)) t->SetPosition(position);
   if (auto* g = As<controls::TExtProgressBar>(e)) g->SetPosition(position);
 }
 
 bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {
+  if (auto* button = As<controls::TTLMBitBtn>(e)) {
+    if (file.empty()) return false;
+    HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    if (!h) return false;
+    win::UniqueBitmap glyph(static_cast<HBITMAP>(h));  // the button keeps a copy
+    button->SetGlyph(glyph.Get());
+    return true;
+  }
   auto* b = As<controls::TTLMBitmap>(e);
   if (!b) return false;
   if (file.empty()) {

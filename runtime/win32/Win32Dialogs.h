@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/Bars.h"
 #include "controls/Common.h"
 #include "language/DialogPlatform.h"
 #include "winbase/Window.h"
@@ -16,11 +17,32 @@ class TTLMDialog : public win::Window {
  public:
   bool Create(const DialogFrame& f);
   std::vector<std::unique_ptr<controls::TTLMControl>> elements;
+  std::unique_ptr<controls::TTLMHintWindow> tips;
+  // Menu items by command id (kFirstMenuId + index): caption and shortcut.
+  std::vector<MenuSpec::Item> menuItems;
+  HMENU menuBar = nullptr;
+  // List and combo notifications the script asked for (CLICK, DBLCLICK, EXIT), by control.
+  struct ListWatch {
+    HWND control;
+    std::string name;
+    unsigned flags;
+  };
+  std::vector<ListWatch> listWatches;
+  static constexpr UINT kFirstMenuId = 1000;
+  static constexpr UINT kNoCommand = 0xFFFF;  // a shortcut of a disabled item
+  // The item whose shortcut the key `vk` with the current modifiers is, or 0.
+  UINT ShortcutCommand(WPARAM vk) const;
   bool click = false;
+  bool dragDrop = false;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
+
+// The keyboard of a script dialog, for every message loop of the runtime: Enter and Esc to the
+// default and cancel buttons, accelerators, Tab and Shift+Tab between elements. True when the message
+// was taken (it must then not be dispatched again).
+bool TranslateDialogMessage(MSG& msg);
 
 class Win32Dialogs : public DialogPlatform {
  public:
@@ -33,9 +55,39 @@ class Win32Dialogs : public DialogPlatform {
   void SetCaption(DialogWindow w, const std::string& text) override;
   std::string Caption(DialogWindow w) override;
   void FocusFirst(DialogWindow w) override;
+  ElementPlace WindowBounds(DialogWindow w) override;
+  void SetWindowBounds(DialogWindow w, const ElementPlace& p) override;
+  int WindowState(DialogWindow w) override;
+  void Maximise(DialogWindow w) override;
+  int ScreenWidth() override;
+  void AddMenu(DialogWindow w, const MenuSpec& menu) override;
+  void PopupMenu(DialogWindow w, const std::vector<std::string>& captions, int x, int y) override;
+  void ShowModal(DialogWindow w) override;
+  ElementPlace DialogPlace(DialogWindow w) override;
+  void SetDialogPlace(DialogWindow w, const ElementPlace& p) override;
+  ElementHandle FocusedWindow(DialogWindow w) override;
+  ElementHandle ParentOf(ElementHandle e) override;
 
   ElementHandle CreateElement(DialogWindow w, const ElementSpec& spec) override;
   ElementPlace PlaceOf(ElementHandle e) override;
+  void SetPlace(ElementHandle e, const ElementPlace& p) override;
+  void DestroyElement(DialogWindow w, ElementHandle e) override;
+  void SetVisible(ElementHandle e, bool on) override;
+  void SetEnabled(ElementHandle e, bool on) override;
+  bool Focus(ElementHandle e) override;
+  void SetTip(DialogWindow w, ElementHandle e, const std::string& tip) override;
+  int GaugePosition(ElementHandle e) override;
+  void SetPanelTexts(ElementHandle e, const std::vector<std::string>& texts) override;
+  std::string PanelText(ElementHandle e, int panel) override;
+  int ItemCount(ElementHandle e) override;
+  std::string ItemText(ElementHandle e, int i) override;
+  int ItemIndex(ElementHandle e) override;
+  void SetItemIndex(ElementHandle e, int i) override;
+  void InsertItem(ElementHandle e, int i, const std::string& text) override;
+  void DeleteItem(ElementHandle e, int i) override;
+  void ClearItems(ElementHandle e) override;
+  bool MultiSelect(ElementHandle e) override;
+  bool ItemSelected(ElementHandle e, int i) override;
   void SetElementText(ElementHandle e, const std::string& text) override;
   std::string ElementText(ElementHandle e) override;
   void SetChecked(ElementHandle e, bool on) override;

@@ -39,6 +39,11 @@ class FakeDialogs : public DialogPlatform {
   }
   void SetElementText(ElementHandle e, const std::string& t) override { texts[e] = t; }
   std::string ElementText(ElementHandle e) override { return texts[e]; }
+  std::vector<MenuSpec> menus;
+  void AddMenu(DialogWindow, const MenuSpec& m) override { menus.push_back(m); }
+  std::map<ElementHandle, int> positions;
+  void SetGaugePosition(ElementHandle e, int p) override { positions[e] = p; }
+  int GaugePosition(ElementHandle e) override { return positions[e]; }
   void RequestClose(DialogWindow w) override {
     if (dialogs::CloseQuery(w) == dialogs::CloseAction::Free) dialogs::FreeDialog(dialogs::IndexOf(w));
   }
@@ -139,6 +144,35 @@ TEST_F(DialogModel, CloseRulesKeepTheMainDialogAndFreeASecondOnlyWhenAllowed) {
   EXPECT_EQ(Events(), "CLOSE@0 ");
   dialogs::DialogList()[1]->mayClose = true;
   EXPECT_EQ(dialogs::CloseQuery(second), dialogs::CloseAction::Free);
+}
+
+TEST_F(DialogModel, StatusPanelsVerticalTrackBarsAndMenus) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, STATUS, sb, Ready|Line 1[60C]|",
+                 "DIALOG ADD, STATUS, plain, Just text", "DIALOG ADD, TRACKBAR, TB, 10, 10, 180, 24, 20, , , VERTICAL",
+                 "DIALOG SET, TB, 30", "%A = @dlgtext(TB)",
+                 "DIALOG ADD, MENU, &File, &Open|Ctrl+O, -, E&xit, , Ignored", "DIALOG ADD, MENU, &Help"}),
+            0);
+  ASSERT_EQ(fake_.made.size(), 3u);
+  const ElementSpec& sb = fake_.made[0];
+  EXPECT_EQ(sb.name, "SB");  // status bars are named in upper case
+  // Two panels and the empty one appended; a trailing "|" adds none.
+  EXPECT_EQ(sb.items, (std::vector<std::string>{"Ready", "Line 1", ""}));
+  EXPECT_EQ(sb.panelWidths, (std::vector<int>{-1, 60, -1}));
+  EXPECT_EQ(sb.panelAligns, (std::vector<int>{0, 2, 0}));
+  EXPECT_TRUE(fake_.made[1].items.empty());
+  EXPECT_EQ(fake_.made[1].caption, "Just text");
+  const ElementSpec& tb = fake_.made[2];
+  // Sizes swapped; the position 20 is shown as 80 so that it reads back as 20; ticks default to 10.
+  EXPECT_EQ((std::vector<int>{tb.width, tb.height, tb.position, tb.tickFrequency}), (std::vector<int>{24, 180, 80, 10}));
+  EXPECT_EQ(fake_.positions[103], 70);  // the thumb of a vertical bar set to 30
+  EXPECT_EQ(Rt().frames.back()[10], "30");
+  ASSERT_EQ(fake_.menus.size(), 2u);
+  ASSERT_EQ(fake_.menus[0].items.size(), 3u);  // up to the first empty field
+  EXPECT_EQ(fake_.menus[0].items[0].caption, "&Open");
+  EXPECT_EQ(fake_.menus[0].items[0].shortcut, 0x4000 | 'O');
+  EXPECT_TRUE(fake_.menus[1].items.empty());
+  dialogs::MenuChosen(dialogs::DialogList()[0]->window, "&Save As");
+  EXPECT_EQ(Events(), "SAVE ASMENU@0 ");
 }
 
 TEST(DialogFields, FieldListCutsLongRestsAndContainersNest) {

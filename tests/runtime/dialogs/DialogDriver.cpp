@@ -1,0 +1,118 @@
+#include "DialogDriver.h"
+
+namespace dlgdriver {
+namespace {
+
+std::string ClassOf(HWND h) {
+  char buf[128] = {};
+  GetClassNameA(h, buf, sizeof buf);
+  return buf;
+}
+
+std::string TextOf(HWND h) {
+  char buf[1024] = {};
+  SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, nullptr);
+  return buf;
+}
+
+void Collect(HWND dialog, HWND parent, std::vector<Control>& out) {
+  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+    out.push_back({h, parent, ClassOf(h), TextOf(h), r.top, r.left, r.right - r.left, r.bottom - r.top,
+                   IsWindowVisible(h) != FALSE, IsWindowEnabled(h) != FALSE});
+    Collect(dialog, h, out);
+  }
+}
+
+}  // namespace
+
+HWND WaitForDialog(DWORD pid, const std::string& title, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    for (HWND h = FindWindowExA(nullptr, nullptr, "TTLMDialog", nullptr); h;
+         h = FindWindowExA(nullptr, h, "TTLMDialog", nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(h, &owner);
+      if (owner == pid && IsWindowVisible(h) && (title.empty() || TextOf(h) == title)) {
+        Sleep(200);  // painted, as a user would see it
+        return h;
+      }
+    }
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+std::vector<Control> Controls(HWND dialog) {
+  std::vector<Control> out;
+  Collect(dialog, dialog, out);
+  return out;
+}
+
+const Control* FindControl(const std::vector<Control>& all, const std::string& text, const std::string& cls) {
+  for (const Control& c : all)
+    if ((text.empty() || c.text == text) && (cls.empty() || c.cls == cls)) return &c;
+  return nullptr;
+}
+
+void Click(HWND control) {
+  RECT r;
+  GetClientRect(control, &r);
+  const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+  PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(control, WM_LBUTTONUP, 0, at);
+  Sleep(300);
+}
+
+HWND Focused(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+  return info.hwndFocus;
+}
+
+void Type(HWND control, const std::string& text) {
+  for (char ch : text) PostMessageA(control, WM_CHAR, static_cast<unsigned char>(ch), 1);
+  Sleep(300);
+}
+
+void Key(WORD vk, bool shift, bool alt, bool ctrl) {
+  std::vector<INPUT> in;
+  auto add = [&](WORD k, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = k;
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in.push_back(i);
+  };
+  if (shift) add(VK_SHIFT, false);
+  if (alt) add(VK_MENU, false);
+  if (ctrl) add(VK_CONTROL, false);
+  add(vk, false);
+  add(vk, true);
+  if (ctrl) add(VK_CONTROL, true);
+  if (alt) add(VK_MENU, true);
+  if (shift) add(VK_SHIFT, true);
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+  Sleep(300);
+}
+
+void CloseBox(HWND dialog) {
+  PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Sleep(300);
+}
+
+long WaitForExit(HANDLE process, DWORD timeoutMs) {
+  if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process, 99);
+    WaitForSingleObject(process, 2000);
+    return -1;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  return static_cast<long>(code);
+}
+
+}  // namespace dlgdriver

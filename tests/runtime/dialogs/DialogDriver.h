@@ -1,0 +1,41 @@
+#pragma once
+// Drives a script's dialog from another process, as a user would: finds the TTLMDialog window of a
+// process, reads its controls (class, text, place relative to the dialog's client area, parent),
+// clicks, types, picks and closes. Used by the dialog end-to-end tests and by dlgdriver.exe.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace dlgdriver {
+
+struct Control {
+  HWND hwnd = nullptr;
+  HWND parent = nullptr;
+  std::string cls;   // the window class, e.g. "Button", "Edit", "msctls_trackbar32"
+  std::string text;  // WM_GETTEXT
+  int top = 0, left = 0, width = 0, height = 0;  // relative to the dialog's client area
+  bool visible = false, enabled = false;
+};
+
+// The visible "TTLMDialog" window of `pid` captioned `title` ("" = any); null after `timeoutMs`.
+HWND WaitForDialog(DWORD pid, const std::string& title, DWORD timeoutMs = 10000);
+// Every descendant control in z-order (creation order), depth first.
+std::vector<Control> Controls(HWND dialog);
+// The first control whose text is `text` (or whose class is `cls` when text is empty).
+const Control* FindControl(const std::vector<Control>& all, const std::string& text, const std::string& cls = {});
+
+// A click as the mouse gives it: press and release posted at the control's centre.
+void Click(HWND control);
+// Gives `control` the focus through the dialog's own thread and types `text` into it.
+void Type(HWND control, const std::string& text);
+// A key pressed and released through the system's input (the dialog must be in front).
+void Key(WORD vk, bool shift = false, bool alt = false, bool ctrl = false);
+// The focused window of the thread that owns `dialog`.
+HWND Focused(HWND dialog);
+// The close box, as a user's click on it sends it.
+void CloseBox(HWND dialog);
+// Waits for the process to end; its exit code, or -1 after the time-out (then it is ended).
+long WaitForExit(HANDLE process, DWORD timeoutMs = 10000);
+
+}  // namespace dlgdriver

@@ -1,0 +1,577 @@
+// Script dialogs inside the real program: each script is packed by talpack.exe into a copy of
+// ostrel.exe and run under Wine; this process finds the dialog, reads its controls, clicks, types
+// and closes as a user would, and reads back the events the script wrote down.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+
+namespace {
+
+using dlgdriver::Control;
+
+std::string WinPath(std::string unix) {
+  for (char& c : unix)
+    if (c == '/') c = '\\';
+  return "Z:" + unix;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+long RunAndWait(std::string cmd, const std::string& dir) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi)) return -2;
+  CloseHandle(pi.hThread);
+  const long code = dlgdriver::WaitForExit(pi.hProcess, 30000);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+// One packed script running in a folder of its own.
+class Script {
+ public:
+  Script(const std::string& name, const std::string& source) {
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    dir_ = std::string(tmp) + "dialogs_e2e_" + name + "\\";
+    CreateDirectoryA(dir_.c_str(), nullptr);
+    DeleteFileA((dir_ + "events.txt").c_str());
+    std::ofstream(dir_ + "setup.tlm", std::ios::binary) << source;
+    const std::string exe = dir_ + "setup.exe";
+    packed_ = RunAndWait("\"" + WinPath(TALPACK_EXE) + "\" \"" + dir_ + "setup.tlm\" -o \"" + exe + "\" --runtime \"" +
+                             WinPath(OSTREL_EXE) + "\"",
+                         dir_) == 0;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + exe + "\"";
+    started_ = packed_ && CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi_);
+  }
+  ~Script() {
+    if (started_) {
+      dlgdriver::WaitForExit(pi_.hProcess, 100);
+      CloseHandle(pi_.hThread);
+      CloseHandle(pi_.hProcess);
+    }
+  }
+  bool Started() const { return started_; }
+  DWORD Pid() const { return pi_.dwProcessId; }
+  long Exit() { return dlgdriver::WaitForExit(pi_.hProcess); }
+  std::vector<std::string> Events() const { return Lines(dir_ + "events.txt"); }
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  bool packed_ = false, started_ = false;
+  PROCESS_INFORMATION pi_{};
+};
+
+// The loop every case ends in: each event is written down; DONEBUTTON ends the script after the
+// line VALUES (the case's own, read at that moment) was added.
+const char* kEventLoop = R"(
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E
+IF @equal(%E,DONEBUTTON)
+  LIST ADD,1,VALUES
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)";
+
+// What this process sees, for failure messages.
+std::string Describe(const std::vector<Control>& all) {
+  std::ostringstream out;
+  for (const Control& c : all)
+    out << c.cls << " \"" << c.text << "\" " << c.top << "," << c.left << " " << c.width << "x" << c.height
+        << (c.visible ? "" : " hidden") << (c.enabled ? "" : " disabled") << "\n";
+  return out.str();
+}
+
+std::string WithLoop(const std::string& body, const std::string& values = "") {
+  std::string s = body + kEventLoop;
+  s.replace(s.find("VALUES"), 6, values);
+  std::string crlf;
+  for (char c : s) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+void ExpectPlace(const Control* c, int top, int left, int width, int height) {
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->top, top) << c->text;
+  EXPECT_EQ(c->left, left) << c->text;
+  EXPECT_EQ(c->width, width) << c->text;
+  EXPECT_EQ(c->height, height) << c->text;
+}
+
+TEST(DialogsE2E, ElementsTakeTheirDefaultsAndPlacesAndUserActionsBecomeEvents) {
+  Script s("elements", WithLoop(R"(DIALOG CREATE,Setup,100,100,360,260
+DIALOG ADD,BUTTON,OK
+DIALOG ADD,BUTTON,Next,10,80,,,&Next
+DIALOG ADD,GROUP,G1,50,10,200,100,Options
+DIALOG ADD,CHECK,C1,70,20,150,,Check me,,,CLICK
+DIALOG ADD,EDIT,E1,170,10,,,hello,,EXIT
+DIALOG ADD,RADIO,R1,50,220,100,,Kind,Alpha|Beta|Gamma,Beta,,CLICK
+DIALOG ADD,PROGRESS,P1,200,10,,,40
+DIALOG ADD,TEXT,T1,15,150,,,Label
+DIALOG ADD,BUTTON,Done,230,280
+DIALOG SHOW
+)",
+                              "@dlgtext(E1)/@dlgtext(C1)/@dlgtext(R1)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Setup");
+  ASSERT_NE(dlg, nullptr);
+  RECT client;
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(client.right, 360);
+  EXPECT_EQ(client.bottom, 260);
+
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* ok = dlgdriver::FindControl(all, "OK", "Button");
+  ExpectPlace(ok, 10, 10, 64, 24);
+  const Control* group = dlgdriver::FindControl(all, "Options");
+  ExpectPlace(group, 50, 10, 200, 100);
+  const Control* check = dlgdriver::FindControl(all, "Check me", "Button");
+  ExpectPlace(check, 70, 20, 150, 96 / 6 + 2);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(check->parent, group->hwnd) << "an element inside a group box is its child";
+  const Control* radio = dlgdriver::FindControl(all, "Kind");
+  ExpectPlace(radio, 50, 220, 100, 72);
+  const Control* edit = dlgdriver::FindControl(all, "hello", "Edit");
+  ExpectPlace(edit, 170, 10, 180, 21);  // a one-line edit keeps its natural height
+  const Control* bar = dlgdriver::FindControl(all, "", PROGRESS_CLASSA);
+  ExpectPlace(bar, 200, 10, 150, 24);
+  EXPECT_EQ(SendMessageA(bar->hwnd, PBM_GETPOS, 0, 0), 40);
+  const Control* label = dlgdriver::FindControl(all, "Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_GT(label->width, 0) << "a text without a width sizes itself";
+
+  // Clicks that arrive before the script reads the queue: a repeat of the last event is dropped.
+  ASSERT_NE(ok, nullptr);
+  const Control* next = dlgdriver::FindControl(all, "&Next", "Button");
+  ASSERT_NE(next, nullptr);
+  PostMessageA(ok->hwnd, BM_CLICK, 0, 0);
+  PostMessageA(ok->hwnd, BM_CLICK, 0, 0);
+  PostMessageA(next->hwnd, BM_CLICK, 0, 0);
+  PostMessageA(ok->hwnd, BM_CLICK, 0, 0);
+  Sleep(400);
+  PostMessageA(check->hwnd, BM_CLICK, 0, 0);
+  Sleep(300);
+  // Typing into the edit, then Tab through the dialog's own message loop: the edit loses the focus.
+  dlgdriver::Click(edit->hwnd);
+  SendMessageA(edit->hwnd, EM_SETSEL, 5, 5);
+  dlgdriver::Type(edit->hwnd, "X");
+  PostMessageA(edit->hwnd, WM_KEYDOWN, VK_TAB, 0);
+  PostMessageA(edit->hwnd, WM_KEYUP, VK_TAB, 0);
+  Sleep(300);
+  const Control* gamma = dlgdriver::FindControl(all, "Gamma", "Button");
+  ASSERT_NE(gamma, nullptr);
+  PostMessageA(gamma->hwnd, BM_CLICK, 0, 0);
+  Sleep(300);
+  // The main dialog's close box: "CLOSE", and the dialog stays while the script runs.
+  dlgdriver::CloseBox(dlg);
+  EXPECT_TRUE(IsWindowVisible(dlg));
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"OKBUTTON", "NEXTBUTTON", "OKBUTTON", "C1CLICK", "E1EXIT",
+                                                  "R1CLICK", "CLOSE", "DONEBUTTON", "helloX/1/Gamma"}));
+}
+
+TEST(DialogsE2E, ModalSessionsCloseRulesAndElementOperations) {
+  Script s("modal", WithLoop(R"(DIALOG CREATE,Main,100,100,300,220
+DIALOG ADD,BUTTON,Done
+DIALOG CREATE,Second,150,150,200,80
+DIALOG ADD,BUTTON,OK
+DIALOG ADD,BUTTON,CANCEL,10,80
+DIALOG SHOWMODAL
+%M = @event()
+DIALOG SHOWMODAL
+%N = @event()
+DIALOG CLOSE
+DIALOG SELECT,0
+DIALOG ADD,GROUP,G1,50,10,200,100,Box
+DIALOG ADD,BUTTON,Inner,70,40
+%P = @dlgpos(Inner,TLWH)
+DIALOG SETPOS,Inner,80,50
+%Q = @dlgpos(Inner,tl)
+DIALOG ADD,TRACKBAR,TB,10,220,180,24,,,,VERTICAL
+DIALOG SET,TB,30
+DIALOG ADD,EDIT,E1,160,10
+DIALOG ADD,STATUS,SB,Ready|Line 1[60C]
+DIALOG ADD,BUTTON,Gone,10,90
+DIALOG REMOVE,Gone
+DIALOG ADD,BUTTON,Hidden,10,160
+DIALOG HIDE,Hidden
+DIALOG DISABLE,E1
+DIALOG ENABLE,E1
+DIALOG SHOW
+)",
+                             "%M/%N/%P/%Q/@dlgtext(TB)/@focus()"));
+  ASSERT_TRUE(s.Started());
+  // The modal dialog: the main dialog waits; Esc with a CANCEL button ends the session.
+  HWND second = dlgdriver::WaitForDialog(s.Pid(), "Second");
+  ASSERT_NE(second, nullptr);
+  HWND main = FindWindowA("TTLMDialog", "Main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main));
+  HWND focus = dlgdriver::Focused(second);
+  ASSERT_NE(focus, nullptr);
+  PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(focus, WM_KEYUP, VK_ESCAPE, 0);
+  for (int i = 0; i < 50 && IsWindowVisible(second); ++i) Sleep(100);
+  // Shown modally again: the close box ends the session by hiding it.
+  for (int i = 0; i < 50 && !IsWindowVisible(second); ++i) Sleep(100);
+  ASSERT_TRUE(IsWindowVisible(second));
+  dlgdriver::CloseBox(second);
+
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Main");
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_FALSE(IsWindow(second)) << "DIALOG CLOSE frees a later dialog";
+  EXPECT_TRUE(IsWindowEnabled(dlg));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* track = dlgdriver::FindControl(all, "", TRACKBAR_CLASSA);
+  ExpectPlace(track, 10, 220, 24, 180);  // VERTICAL swaps the sizes
+  EXPECT_EQ(SendMessageA(track->hwnd, TBM_GETPOS, 0, 0), 70) << "a vertical track bar set to 30 shows 70";
+  const Control* inner = dlgdriver::FindControl(all, "Inner");
+  ExpectPlace(inner, 80, 50, 64, 24);
+  const Control* bar = dlgdriver::FindControl(all, "", STATUSCLASSNAMEA);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(SendMessageA(bar->hwnd, SB_GETPARTS, 0, 0), 3) << "two panels and the empty one after them";
+  EXPECT_EQ(bar->text, "Ready");
+  EXPECT_EQ(dlgdriver::FindControl(all, "Gone"), nullptr);
+  const Control* hidden = dlgdriver::FindControl(all, "Hidden");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->visible);
+  const Control* edit = dlgdriver::FindControl(all, "", "Edit");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->enabled);
+
+  // SHOW gave the focus to the first element that takes it; Tab moves it on through the loop.
+  const Control* done = dlgdriver::FindControl(all, "Done");
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(dlgdriver::Focused(dlg), done->hwnd);
+  PostMessageA(done->hwnd, WM_KEYDOWN, VK_TAB, 0);
+  PostMessageA(done->hwnd, WM_KEYUP, VK_TAB, 0);
+  Sleep(300);
+  EXPECT_EQ(dlgdriver::Focused(dlg), inner->hwnd) << "Tab";
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  // DIALOG SHOW discarded the CLOSE that DIALOG CLOSE posted.
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON",
+                                                  "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Done"}));
+}
+
+bool SaveWindowShot(HWND h, const std::string& path);
+
+TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownLabel) {
+  Script s("hooks", "DIALOG CREATE,Hooks,100,100,200,100\r\n"
+                    "DIALOG ADD,BUTTON,Done\r\n"
+                    "OPTION MSGEVENT,32769,PING\r\n"
+                    "HOTKEY ADD,Go,CTRL+F9\r\n"
+                    "DIALOG SHOW\r\n"
+                    "LIST CREATE,1\r\n"
+                    ":loop\r\n"
+                    "WAIT EVENT\r\n"
+                    "%E = @event(d)\r\n"
+                    "LIST ADD,1,%E\r\n"
+                    "IF @equal(%E,HOTKEY|0)\r\n"
+                    "  LIST ADD,1,@hotkey()/@hotkey()\r\n"
+                    "END\r\n"
+                    "GOTO loop\r\n"
+                    ":CLOSE\r\n"
+                    "LIST ADD,1,shutdown\r\n"
+                    "LIST SAVEFILE,1,events.txt\r\n"
+                    "EXIT\r\n");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Hooks");
+  ASSERT_NE(dlg, nullptr);
+  PostMessageA(dlg, 32769, 7, 9);
+  Sleep(300);
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  dlgdriver::Key(VK_F9, false, false, true);
+  Sleep(300);
+  // The session ends: the script's shutdown label runs inside the query, which it then allows.
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(dlg, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer);
+  EXPECT_EQ(answer, 1u);
+  SendMessageTimeoutA(dlg, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &answer);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"PING|0", "HOTKEY|0", "GO/", "shutdown"}));
+}
+
+TEST(DialogsE2E, ListElementsAreListsForTheListCommandsAndFunctions) {
+  Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,240
+DIALOG ADD,BUTTON,Done
+DIALOG ADD,BITLIST,Names,40,10,150,100,,SORTED,CLICK,DBLCLICK
+DIALOG ADD,BITCOMBO,Pick,150,10,150,,Red|Green|Blue,,CLICK
+LIST ADD,Names,Delta
+LIST ADD,Names,alpha
+LIST ADD,Names,Charlie
+DIALOG SET,Pick,Red@chr(13)@chr(10)Green@chr(13)@chr(10)Blue
+LIST SEEK,Pick,1
+DIALOG SHOW
+)",
+                             "@count(Names)/@item(Names)/@dlgtext(Names)/@item(Pick)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Lists");
+  ASSERT_NE(dlg, nullptr);
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* list = dlgdriver::FindControl(all, "", "ListBox");
+  ASSERT_NE(list, nullptr);
+  ExpectPlace(list, 40, 10, 150, 100);
+  ASSERT_EQ(SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0), 3);
+  const Control* combo = dlgdriver::FindControl(all, "", "ComboBox");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCURSEL, 0, 0), 1) << "LIST SEEK on the element selects";
+  // A user's click on the second row (sorted: Charlie), then a double click on it.
+  RECT item;
+  SendMessageA(list->hwnd, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+  PostMessageA(list->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(list->hwnd, WM_LBUTTONUP, 0, at);
+  Sleep(300);
+  PostMessageA(list->hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(list->hwnd, WM_LBUTTONUP, 0, at);
+  Sleep(300);
+  const Control* done = dlgdriver::FindControl(all, "Done");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "NAMESDBLCLICK", "DONEBUTTON",
+                                                  "3/Charlie/Charlie/Green"}));
+}
+
+// A command line run to its end; what it printed.
+std::string Capture(const std::string& cmd) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  CreatePipe(&read, &write, &sa, 0);
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = write;
+  PROCESS_INFORMATION pi{};
+  std::string line = cmd, out;
+  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+    CloseHandle(write);
+    write = nullptr;
+    char buf[512];
+    DWORD n = 0;
+    while (ReadFile(read, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
+    dlgdriver::WaitForExit(pi.hProcess);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  if (write) CloseHandle(write);
+  CloseHandle(read);
+  return out;
+}
+
+// The command id of the menu item captioned `caption` (shortcut text after a tab ignored), or 0.
+UINT MenuItemId(HMENU menu, const std::string& caption, HMENU* owner = nullptr) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[128] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    std::string plain = text;
+    plain = plain.substr(0, plain.find('\t'));
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      if (UINT id = MenuItemId(sub, caption, owner)) return id;
+    } else if (plain == caption) {
+      if (owner) *owner = menu;
+      return GetMenuItemID(menu, i);
+    }
+  }
+  return 0;
+}
+
+const char* kScriptKey = "HKCU\\Software\\Norvane\\TLM\\5.0\\UserScripts\\setup";
+
+TEST(DialogsE2E, MenusPostTheirCaptionsAndPositionsAreSavedAndRestored) {
+  Capture("reg delete " + std::string(kScriptKey) + " /f");
+  Capture("reg add " + std::string(kScriptKey) + " /v \"Save As\" /d 1 /f");
+  Capture("reg add " + std::string(kScriptKey) + "\\MenuCtrl /v Open /d x /f");
+  const std::string source = WithLoop(R"(DIALOG CREATE,Menus,100,100,300,150,SAVEPOS Main,RESIZABLE
+DIALOG ADD,MENU,&File,&Open|Ctrl+O,&Save As,-,E&xit|Ctrl+Q
+DIALOG ADD,MENU,&Help
+DIALOG ADD,BUTTON,Done
+DIALOG SHOW
+)");
+  {
+    Script s("menus", source);
+    ASSERT_TRUE(s.Started());
+    HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Menus");
+    ASSERT_NE(dlg, nullptr);
+    RECT client;
+    GetClientRect(dlg, &client);
+    EXPECT_EQ(client.bottom, 150) << "the menu bar does not take the client area's room";
+    EXPECT_NE(GetMenu(dlg), nullptr);
+    // As a user would: the keyboard, through the menu bar's access keys and the items' shortcuts.
+    // Open is disabled by the script's key (MenuCtrl), so Alt+F, O chooses nothing.
+    SetForegroundWindow(dlg);
+    Sleep(200);
+    dlgdriver::Key('F', false, true);
+    dlgdriver::Key('O');
+    dlgdriver::Key(VK_ESCAPE);
+    dlgdriver::Key(VK_ESCAPE);
+    dlgdriver::Key('F', false, true);
+    dlgdriver::Key('S');
+    dlgdriver::Key('H', false, true);
+    dlgdriver::Key('O', false, false, true);  // a disabled item's shortcut does nothing either
+    dlgdriver::Key('Q', false, false, true);
+    // Moved and sized by the user: saved when the dialog goes at the end of the script.
+    SetWindowPos(dlg, nullptr, 200, 150, 400, 250, SWP_NOZORDER);
+    Sleep(200);
+    const std::vector<Control> all = dlgdriver::Controls(dlg);
+    const Control* done = dlgdriver::FindControl(all, "Done");
+    ASSERT_NE(done, nullptr);
+    PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(s.Exit(), 0);
+    EXPECT_EQ(s.Events(), (std::vector<std::string>{"SAVE ASMENU", "HELPMENU", "EXITMENU", "DONEBUTTON", ""}));
+  }
+  const std::string reg = Capture("reg query " + std::string(kScriptKey) + " /v \"DialogPos Main\"");
+  EXPECT_NE(reg.find("REG_BINARY    0000000096000000C800000090010000FA000000"), std::string::npos) << reg;
+  {
+    Script s("menus", source);
+    ASSERT_TRUE(s.Started());
+    HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Menus");
+    ASSERT_NE(dlg, nullptr);
+    RECT r;
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 250);
+    const std::vector<Control> all = dlgdriver::Controls(dlg);
+    const Control* done = dlgdriver::FindControl(all, "Done");
+    ASSERT_NE(done, nullptr);
+    PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(s.Exit(), 0);
+  }
+}
+
+// A 24-bit bitmap file of the dialog's window as the screen shows it.
+bool SaveWindowShot(HWND h, const std::string& path) {
+  RECT r;
+  GetWindowRect(h, &r);
+  const int w = r.right - r.left, ht = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, ht, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(ht);
+  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof bi.bmiHeader);
+  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+  out.write(static_cast<const char*>(bits), size);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return static_cast<bool>(out);
+}
+
+// A small picture for the bitmap element: a blue square with a yellow dot.
+void WriteLogo(const std::string& path) {
+  const int n = 48;
+  const DWORD stride = n * 3, size = stride * n;
+  BITMAPINFOHEADER ih{sizeof ih, n, n, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof ih);
+  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
+  std::string pixels;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const bool dot = (x - 24) * (x - 24) + (y - 24) * (y - 24) < 100;
+      pixels += dot ? std::string("\x00\xd0\xff", 3) : std::string("\xa0\x40\x10", 3);
+    }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
+  out << pixels;
+}
+
+// An installer-style dialog as the user sees it, saved for a person to look at (SHOT_DIR).
+TEST(DialogsE2E, InstallerStyleDialogOnScreen) {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string dir = std::string(tmp) + "dialogs_e2e_installer\\";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  WriteLogo(dir + "logo.bmp");
+  Script s("installer", WithLoop(R"(DIALOG CREATE,Quenby Setup,-1,-1,424,300
+DIALOG ADD,BITMAP,Logo,10,10,48,48,logo.bmp
+DIALOG ADD,TEXT,Intro,14,70,330,40,Welcome to the Dahdit setup. Choose where to install it and what to include.
+DIALOG ADD,TEXT,FolderLabel,68,10,,,Install folder:
+DIALOG ADD,EDIT,Folder,86,10,300,,C:\Program Files\Dahdit
+DIALOG ADD,GROUP,Parts,120,10,190,90,Components
+DIALOG ADD,CHECK,Trainer,140,20,160,,Morse trainer,1
+DIALOG ADD,CHECK,Samples,160,20,160,,Sample texts,1
+DIALOG ADD,CHECK,Lame,180,20,160,,MP3 export
+DIALOG ADD,RADIO,Shortcuts,120,215,190,,Shortcuts,Desktop and menu|Menu only|None,Menu only
+DIALOG ADD,PROGRESS,Bar,222,10,400,20,60,,SMOOTH
+DIALOG ADD,BITBTN,Help,256,10,32,32,logo.bmp,,Help
+DIALOG ADD,LEVEL,Disk,120,405,10,90,40
+DIALOG ADD,BUTTON,Back,262,190,,,< &Back
+DIALOG ADD,BUTTON,Install,262,262,,,&Install,,DEFAULT
+DIALOG ADD,BUTTON,Done,262,340,70,,Cancel
+DIALOG SHOW
+)",
+                                 "@dlgtext(Trainer)/@dlgtext(Lame)/@dlgtext(Shortcuts)/@dlgtext(Folder)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Quenby Setup");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(500);
+  const std::string shot = std::string(SHOT_DIR) + "/installer_dialog.bmp";
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(shot)));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  // The bit button, clicked as a user would: its event comes before the one that ends the script.
+  const Control* help = nullptr;
+  for (const Control& c : all)
+    if (c.top == 256 && c.left == 10) help = &c;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ((std::vector<int>{help->width, help->height}), (std::vector<int>{32, 32}));
+  dlgdriver::Click(help->hwnd);
+  const Control* done = dlgdriver::FindControl(all, "Cancel", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"HELPBUTTON", "DONEBUTTON", "1//Menu only/C:\\Program Files\\Dahdit"}));
+}
+
+}  // namespace
