@@ -152,7 +152,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
   bool running = counter < lines.size();
   while (running) {
     try {
-      Ui().PumpMessages();
+      PumpMessagesIfDue();
       const bool statement = IsStatementLine(lines[counter]);
       ExecuteLine(lines, counter, level);
       if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {
