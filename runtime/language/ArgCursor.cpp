@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "language/Prepared.h"
 #include "language/Statement.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
@@ -57,10 +58,10 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
     ~Nest() { c.out = outer; }
   } nest{c};
   c.out = &out;
+  const std::vector<std::uint32_t>& nextSpecial = c.prepared->nextSpecial;
   const std::size_t end = line.size() < keepLast ? 0 : line.size() - keepLast;
   while (i < end) {
-    std::size_t plain = i;
-    while (plain < end && !kSpecial[static_cast<unsigned char>(line[plain])]) ++plain;
+    const std::size_t plain = std::min<std::size_t>(nextSpecial[i], end);
     out.append(line, i, plain - i);
     i = plain;
     if (i >= end) break;

@@ -3,6 +3,8 @@
 #include "language/Runtime.h"
 #include "language/Values.h"
 
+#include <array>
+
 namespace taluma {
 namespace {
 
@@ -17,10 +19,20 @@ Cache& TheCache() {
   return cache;
 }
 
+constexpr std::array<bool, 256> kScanStops = [] {
+  std::array<bool, 256> t{};
+  for (const char ch : {',', ')', '"', '%', '@'}) t[static_cast<unsigned char>(ch)] = true;
+  return t;
+}();
+
 void Prepare(PreparedLine& p, const std::string& stored) {
   using Kind = PreparedLine::Kind;
   p.rawSize = stored.size();
   p.stored = &stored;
+  p.nextSpecial.resize(stored.size() + 1);
+  p.nextSpecial[stored.size()] = static_cast<std::uint32_t>(stored.size());
+  for (std::size_t i = stored.size(); i-- > 0;)
+    p.nextSpecial[i] = kScanStops[static_cast<unsigned char>(stored[i])] ? static_cast<std::uint32_t>(i) : p.nextSpecial[i + 1];
   if (stored.empty() || stored[0] == ':') {
     p.kind = Kind::kNoOp;
     return;
@@ -50,6 +62,10 @@ void Prepare(PreparedLine& p, const std::string& stored) {
 
 }  // namespace
 
+namespace detail {
+PreparedView gPreparedView;
+}
+
 void SetPreparedStatements(bool on) {
   TheCache().on = on;
   ResetPreparedLines();
@@ -60,9 +76,10 @@ void ResetPreparedLines() {
   Cache& cache = TheCache();
   cache.store = nullptr;
   std::vector<PreparedLine>().swap(cache.lines);
+  detail::gPreparedView = {};
 }
 
-PreparedLine* PreparedAt(const LineStore& lines, std::size_t index) {
+PreparedLine* PrepareAt(const LineStore& lines, std::size_t index) {
   Cache& cache = TheCache();
   if (!cache.on) return nullptr;
   if (cache.store != &lines || cache.lines.size() != lines.size()) {
@@ -70,6 +87,7 @@ PreparedLine* PreparedAt(const LineStore& lines, std::size_t index) {
     cache.lines.clear();
     cache.lines.resize(lines.size());
     cache.store = &lines;
+    detail::gPreparedView = {&lines, cache.lines.data()};
   }
   PreparedLine& p = cache.lines[index];
   if (p.kind == PreparedLine::Kind::kUnprepared) Prepare(p, lines[index]);

@@ -22,6 +22,13 @@ struct CallSite {
   std::uint32_t openAt = 0;        // distance from the '@' to its '('
 };
 
+// Where a block skip starting at a line lands: the line store never changes while a script runs.
+struct SkipTarget {
+  enum class State : std::uint8_t { kUnknown, kFound, kFoundElsif, kMissing };
+  State state = State::kUnknown;
+  std::size_t line = 0;
+};
+
 struct PreparedLine {
   enum class Kind : std::uint8_t {
     kUnprepared,  // not run yet
@@ -38,6 +45,9 @@ struct PreparedLine {
   const std::string* stored = nullptr;
   std::size_t rawSize = 0;       // length of the stored line
   std::vector<CallSite> sites;   // by offset in the stored line; empty until the first call
+  // From each offset, the next character a scan must look at (',', ')', '"', '%', '@') or the end.
+  std::vector<std::uint32_t> nextSpecial;
+  SkipTarget toElseOrEnd, toEnd, toWend;  // the block skips of IF, ELSIF, ELSE and WHILE
 };
 
 // Reading each line only once can be switched off, so the two ways can be compared.
@@ -47,7 +57,22 @@ bool PreparedStatementsOn();
 // Forgets every prepared line: a new script (or the same store refilled) is about to run.
 void ResetPreparedLines();
 // The prepared form of line `index` of `lines`, made on first use; nullptr when switched off.
-PreparedLine* PreparedAt(const LineStore& lines, std::size_t index);
+PreparedLine* PrepareAt(const LineStore& lines, std::size_t index);
+
+namespace detail {
+struct PreparedView {
+  const LineStore* store = nullptr;  // null while switched off or not sized yet
+  PreparedLine* lines = nullptr;
+};
+extern PreparedView gPreparedView;
+}  // namespace detail
+
+// Once per statement: a line already prepared costs one comparison.
+inline PreparedLine* PreparedAt(const LineStore& lines, std::size_t index) {
+  const detail::PreparedView& view = detail::gPreparedView;
+  if (view.store == &lines && view.lines[index].kind != PreparedLine::Kind::kUnprepared) return &view.lines[index];
+  return PrepareAt(lines, index);
+}
 
 // The remembered call site of the '@' at `at` in the cursor's line, or nullptr when the line is not
 // run from its prepared form.
