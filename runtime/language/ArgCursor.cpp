@@ -77,14 +77,15 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
       out.append(line, i + 1, close - i - 1);
       c.growth -= 2;
       i = close + 1;
-    } else if (ch == '%') {
-      const std::size_t next = ExpandReference(c, i);
-      if (next == i + 1) out += '%';  // no reference: the '%' stays
-      i = next;
-    } else if (ch == '@') {
+    } else if (ch == '%' || ch == '@') {
+      // Values inside a call's arguments were counted as they went in; its replacement takes
+      // them out again with the call's text, as in the rewritten line.
+      const long long outerSpan = c.spanGrowth;
+      c.spanGrowth = c.growth;
       const std::size_t before = c.replaced;
-      const std::size_t next = InstalledBuiltins().evaluateCall(c, i);
-      if (c.replaced == before) out.append(line, i, next - i);  // no call: its text stays
+      const std::size_t next = ch == '%' ? ExpandReference(c, i) : InstalledBuiltins().evaluateCall(c, i);
+      c.spanGrowth = outerSpan;
+      if (c.replaced == before) out.append(line, i, next - i);  // no reference or call: the text stays
       i = next;
     } else {
       out += ch;
@@ -97,7 +98,9 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
 }  // namespace
 
 std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value) {
-  const long long change = static_cast<long long>(value.size()) - static_cast<long long>(to - from);
+  // On a prepared line [from, to) is stored text; what was put into it so far counts as well.
+  const long long inner = c.out ? c.growth - c.spanGrowth : 0;
+  const long long change = static_cast<long long>(value.size()) - static_cast<long long>(to - from) - inner;
   if (static_cast<long long>(c.line.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
     throw ScriptFault("Line too long");
   if (c.out) {

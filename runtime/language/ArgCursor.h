@@ -24,6 +24,7 @@ struct ArgCursor {
   // line would be by now (its limit is checked the same way).
   std::string* out = nullptr;
   long long growth = 0;
+  long long spanGrowth = 0;  // `growth` when the reference or call being replaced began
   std::size_t replaced = 0;  // values given to ReplaceInLine
 
   bool AtEnd() const { return pos >= line.size(); }

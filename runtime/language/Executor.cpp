@@ -116,6 +116,7 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
   c.pos = p->wordEnd;
   c.out = nullptr;
   c.growth = 0;
+  c.spanGrowth = 0;
   // The prepared word outlives the statement: the cache is sized once per script.
   Statement s{c, p->word, level, counter};
   switch (p->kind) {
