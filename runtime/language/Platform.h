@@ -79,7 +79,8 @@ class UiPlatform {
  public:
   virtual ~UiPlatform() = default;
 
-  // Once before every statement: lets windows, timers and dialogs run.
+  // Lets windows, timers and dialogs run; waits call it every round, the executor through
+  // PumpMessagesIfDue before each statement.
   virtual void PumpMessages() {}
   // Before a statement: pumps when `touched` (the last statement reached windows, dialogs, timers or
   // programs) or when the queue has not been looked at for a few milliseconds.
