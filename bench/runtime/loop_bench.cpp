@@ -1,38 +1,38 @@
-// Runs the comparison loop in Taluma through the real executor and prints its time; loop_bench.sh
-// runs the same loop in other interpreters beside it. Run: build/host/bench/runtime/loop_bench [n]
+// Runs one loop script in Taluma through the real executor and prints its time; loop_bench.sh writes
+// the scripts and runs the same loops in other interpreters beside it.
+// Run: build/host/bench/runtime/loop_bench SCRIPT [text]   ("text": every line read as text each time)
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "language/Interpreter.h"
+#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "builtins/Builtins.h"
 
 int main(int argc, char** argv) {
-  const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
-  // Stored lines, as the packer leaves them: no indentation. Per iteration: the loop test, an integer add, a one-character append and an IF comparison; the
-  // text is emptied every 100 iterations.
-  const taluma::LineStore lines = {
-      "%I = 0",
-      "%S =",
-      "WHILE @greater(" + std::to_string(n) + ",%I)",
-      "%I = @sum(%I,1)",
-      "%S = %Sx",
-      "IF @zero(@mod(%I,100))",
-      "%S =",
-      "END",
-      "WEND",
-  };
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: loop_bench SCRIPT [text]\n");
+    return 2;
+  }
+  // Stored lines, as the packer leaves them: no indentation, no line ends.
+  taluma::LineStore lines;
+  std::ifstream in(argv[1], std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  if (argc > 2 && std::strcmp(argv[2], "text") == 0) taluma::SetPreparedStatements(false);
   const taluma::ProgramIdentity program{"C:\\bench\\loop.exe", "C:\\bench\\", "loop.exe", "05001234567812345678"};
   const auto t0 = std::chrono::steady_clock::now();
   taluma::InstallBuiltins();
   taluma::InitInterpreter(lines, program, {});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const std::string i = taluma::Rt().frames.front()['I' - 'A' + 10];
-  if (taluma::FinalErrorCode() != 0 || i != std::to_string(n)) {
-    std::fprintf(stderr, "loop ended early: error %d, %%I = %s\n", taluma::FinalErrorCode(), i.c_str());
+  if (taluma::FinalErrorCode() != 0) {
+    std::fprintf(stderr, "loop ended early: error %d at line %d\n", taluma::FinalErrorCode(), taluma::FinalLine());
     return 1;
   }
   std::printf("%.6f\n", seconds);

@@ -1,5 +1,5 @@
 // Prints how long start-up takes for a 10000-line script (unpacking, descrambling, the label
-// table) and how fast talpack packs. Run: build/host/bench/runtime/startup_bench [repeats]
+// table, the interpreter with its empty table of prepared lines) and how fast talpack packs. Run: build/host/bench/runtime/startup_bench [repeats]
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "language/Labels.h"
+#include "language/Prepared.h"
+#include "language/Runtime.h"
 #include "loader/Container.h"
 #include "loader/Decompress.h"
 #include "Packer.h"
@@ -74,6 +76,13 @@ void Measure(const char* title, const std::string& source, int repeats) {
   });
   taluma::LabelTable labels;
   const double labelMs = BestMs(repeats, [&] { labels.Build(loaded->lines); });
+  // The interpreter's own start (settings, label table, frames) and its first statement's share:
+  // lines are prepared when they first run, so only the empty table of prepared lines is made here.
+  const taluma::ProgramIdentity program{"C:\\bench\\setup.exe", "C:\\bench\\", "setup.exe", header};
+  const double interpMs = BestMs(repeats, [&] {
+    taluma::ResetInterpreter(loaded->lines, program, {});
+    taluma::PreparedAt(loaded->lines, 0);
+  });
 
   const double sourceMb = static_cast<double>(source.size()) / 1e6;
   std::printf("%s: 10000 lines, %zu source bytes, %zu text bytes, container %zu bytes (%.1f%% of the text)\n",
@@ -84,7 +93,8 @@ void Measure(const char* title, const std::string& source, int repeats) {
   std::printf("    %-36s%8.3f ms\n", "unpack + split + check + descramble", loadMs);
   const std::string labelRow = "label table (" + std::to_string(labels.Entries().size()) + " labels)";
   std::printf("    %-36s%8.3f ms\n", labelRow.c_str(), labelMs);
-  std::printf("    %-36s%8.3f ms\n", "total start-up", loadMs + labelMs);
+  std::printf("    %-36s%8.3f ms\n", "interpreter + first line prepared", interpMs);
+  std::printf("    %-36s%8.3f ms\n", "total start-up", loadMs + interpMs);
   std::printf("  packer: %.3f ms = %.1f MB/s of source, %.0f lines/ms\n", packMs, sourceMb / (packMs / 1000.0),
               10000.0 / packMs);
 }

@@ -11,7 +11,7 @@
 namespace taluma {
 
 void InstallBuiltins() {
-  InstallBuiltinHooks({FindCommand, EvaluateFunctionCall});
+  InstallBuiltinHooks({FindCommand, EvaluateFunctionCall, FindTableCommand});
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();

@@ -127,4 +127,6 @@ CommandHandler FindCommand(std::string_view word) {
   return FindExternalCommand(word);
 }
 
+CommandHandler FindTableCommand(std::string_view word) { return word.empty() ? nullptr : SearchCommand(word); }
+
 }  // namespace taluma

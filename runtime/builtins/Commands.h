@@ -23,6 +23,8 @@ const CommandTable& TableFor(char firstUpper);
 
 // The handler of an upper-cased command word, by first occurrence; nullptr when it is no built-in.
 CommandHandler FindCommand(std::string_view word);
+// The same without extension commands: the answer holds for the whole run.
+CommandHandler FindTableCommand(std::string_view word);
 
 // Small commands.
 void BeepCommand(Statement&);

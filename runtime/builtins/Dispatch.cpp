@@ -10,6 +10,7 @@
 #include "language/Events.h"
 #include "language/Executor.h"
 #include "language/LookupMemo.h"
+#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
 
@@ -83,11 +84,16 @@ std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
 
 std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   std::string& line = c.line;
-  std::size_t open = at + 2;
-  while (open + 1 < line.size() && line[open] != '(') ++open;
-  if (open + 1 >= line.size()) {
-    SetError(kErrNoParenthesis);
-    return line.size();
+  // A prepared line remembers where each built-in call's name ends and what it names.
+  CallSite* site = CallSiteAt(c, at);
+  const FunctionEntry* builtin = site ? static_cast<const FunctionEntry*>(site->function) : nullptr;
+  std::size_t open = builtin ? at + site->openAt : at + 2;
+  if (!builtin) {
+    while (open + 1 < line.size() && line[open] != '(') ++open;
+    if (open + 1 >= line.size()) {
+      SetError(kErrNoParenthesis);
+      return line.size();
+    }
   }
   Runtime& rt = Rt();
   if (rt.callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
@@ -98,11 +104,11 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
 
   // Upper-cased on the stack: a built-in call allocates nothing but its result.
   const std::size_t nameLength = open - at - 1;
-  char buffer[kMaxBuiltinName];
-  const FunctionEntry* builtin = nullptr;
-  if (nameLength <= kMaxBuiltinName) {
+  if (!builtin && nameLength <= kMaxBuiltinName) {
+    char buffer[kMaxBuiltinName];
     for (std::size_t i = 0; i < nameLength; ++i) buffer[i] = UpperAscii(line[at + 1 + i]);
     builtin = FindFunction(std::string_view(buffer, nameLength));
+    if (builtin && site) *site = {builtin, static_cast<std::uint32_t>(open - at)};
   }
   c.pos = open;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "language/Prepared.h"
 #include "language/Statement.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
@@ -28,9 +29,9 @@ constexpr std::array<bool, 256> kSpecial = [] {
   return t;
 }();
 
-// Scans from `i` until an unquoted character of `stops` or `limit` characters before the end,
-// substituting as it goes. Returns the stopping index.
-std::size_t Scan(ArgCursor& c, std::size_t i, std::string_view stops, std::size_t keepLast) {
+// Scans from `i` until an unquoted stop (',' and, inside a call, ')') or `keepLast` characters before
+// the end, substituting as it goes. Returns the stopping index.
+std::size_t Scan(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepLast) {
   std::string& line = c.line;
   while (i + keepLast < line.size()) {
     const char ch = line[i];
@@ -38,7 +39,7 @@ std::size_t Scan(ArgCursor& c, std::size_t i, std::string_view stops, std::size_
       ++i;
       continue;
     }
-    if (stops.find(ch) != std::string_view::npos) break;
+    if (ch == ',' || (inCall && ch == ')')) break;
     if (ch == '"') i = SkipQuoted(line, i);
     else if (ch == '%') i = ExpandReference(c, i);
     else if (ch == '@') i = InstalledBuiltins().evaluateCall(c, i);
@@ -47,11 +48,67 @@ std::size_t Scan(ArgCursor& c, std::size_t i, std::string_view stops, std::size_
   return i;
 }
 
+// The same over a prepared line, which stays as stored: what the scan would leave between `i` and
+// the stop is built in `out` instead.
+std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepLast, std::string& out) {
+  const std::string& line = c.line;
+  struct Nest {
+    ArgCursor& c;
+    std::string* outer = c.out;
+    ~Nest() { c.out = outer; }
+  } nest{c};
+  c.out = &out;
+  const std::vector<std::uint32_t>& nextSpecial = c.prepared->nextSpecial;
+  const std::size_t end = line.size() < keepLast ? 0 : line.size() - keepLast;
+  while (i < end) {
+    const std::size_t plain = std::min<std::size_t>(nextSpecial[i], end);
+    out.append(line, i, plain - i);
+    i = plain;
+    if (i >= end) break;
+    const char ch = line[i];
+    if (ch == ',' || (inCall && ch == ')')) break;
+    if (ch == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) {
+        out.append(line, i + 1, std::string::npos);
+        c.growth -= 1;
+        return line.size();
+      }
+      out.append(line, i + 1, close - i - 1);
+      c.growth -= 2;
+      i = close + 1;
+    } else if (ch == '%' || ch == '@') {
+      // Values inside a call's arguments were counted as they went in; its replacement takes
+      // them out again with the call's text, as in the rewritten line.
+      const long long outerSpan = c.spanGrowth;
+      c.spanGrowth = c.growth;
+      const std::size_t before = c.replaced;
+      const std::size_t next = ch == '%' ? ExpandReference(c, i) : InstalledBuiltins().evaluateCall(c, i);
+      c.spanGrowth = outerSpan;
+      if (c.replaced == before) out.append(line, i, next - i);  // no reference or call: the text stays
+      i = next;
+    } else {
+      out += ch;
+      ++i;
+    }
+  }
+  return i;
+}
+
 }  // namespace
 
 std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value) {
-  if (c.line.size() - (to - from) + value.size() > Rt().maxLineLength)
+  // On a prepared line [from, to) is stored text; what was put into it so far counts as well.
+  const long long inner = c.out ? c.growth - c.spanGrowth : 0;
+  const long long change = static_cast<long long>(value.size()) - static_cast<long long>(to - from) - inner;
+  if (static_cast<long long>(c.line.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
     throw ScriptFault("Line too long");
+  if (c.out) {
+    c.growth += change;
+    ++c.replaced;
+    c.out->append(value);
+    return to;
+  }
   c.line.replace(from, to - from, value);
   return from + value.size();
 }
@@ -68,8 +125,14 @@ std::string NextArg(ArgCursor& c) {
   if (c.pos >= line.size()) return {};
   std::size_t start = c.pos;
   while (start + 1 < line.size() && line[start] == ' ') ++start;
-  const std::size_t stop = Scan(c, start, ",", 0);
-  std::string arg = line.substr(start, stop - start);
+  std::string arg;
+  std::size_t stop;
+  if (c.prepared) {
+    stop = ScanInto(c, start, false, 0, arg);
+  } else {
+    stop = Scan(c, start, false, 0);
+    arg = line.substr(start, stop - start);
+  }
   c.pos = stop < line.size() ? stop + 1 : stop;
   return arg;
 }
@@ -91,9 +154,15 @@ std::string NextFuncArg(ArgCursor& c) {
   std::size_t start = c.pos + 1;
   while (start + 1 < line.size() && line[start] == ' ') ++start;
   // The line's last character is never scanned: a call must end with something after it.
-  const std::size_t stop = start < line.size() ? Scan(c, start, ",)", 1) : line.size();
-  const std::size_t end = std::min(stop, line.size());
-  std::string arg = start < end ? line.substr(start, end - start) : std::string();
+  std::string arg;
+  std::size_t stop = line.size();
+  if (c.prepared) {
+    if (start < line.size()) stop = ScanInto(c, start, true, 1, arg);
+  } else {
+    if (start < line.size()) stop = Scan(c, start, true, 1);
+    const std::size_t end = std::min(stop, line.size());
+    if (start < end) arg = line.substr(start, end - start);
+  }
   if (stop >= line.size() || (line[stop] != ',' && line[stop] != ')')) SetError(kErrArgNotEnded);
   c.pos = std::min(stop, line.size());
   return arg;

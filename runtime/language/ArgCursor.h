@@ -1,7 +1,10 @@
 #pragma once
 // Reading a statement's arguments. The readers work on the executor's private copy of the line and
 // rewrite it in place: quotes are deleted, %-references and @-calls are replaced by their values, and
-// the cursor moves past what was inserted, so an inserted value is never scanned again. Windows-free.
+// the cursor moves past what was inserted, so an inserted value is never scanned again.
+// A line run from its prepared form is read the same way but never rewritten: since text after the
+// cursor is always the stored text in either case, each value is built straight into the argument
+// being read, and the cursor counts positions in the stored line. Windows-free.
 
 #include <cstddef>
 #include <string>
@@ -10,10 +13,19 @@
 
 namespace taluma {
 
+struct PreparedLine;
+
 struct ArgCursor {
   const LineStore* lines = nullptr;
+  PreparedLine* prepared = nullptr;  // the line's prepared form while the executor runs from it
   std::string line;     // the private copy; its size is the current length
   std::size_t pos = 0;  // 0-based index of the current character
+  // Prepared lines only: the argument being built, and how much longer than `line` the rewritten
+  // line would be by now (its limit is checked the same way).
+  std::string* out = nullptr;
+  long long growth = 0;
+  long long spanGrowth = 0;  // `growth` when the reference or call being replaced began
+  std::size_t replaced = 0;  // values given to ReplaceInLine
 
   bool AtEnd() const { return pos >= line.size(); }
   char Current() const { return pos < line.size() ? line[pos] : '\0'; }
@@ -35,8 +47,9 @@ int NextFuncInt(ArgCursor& c);
 // past the inserted value (at + 1 when the '%' starts no reference and stays as it is).
 std::size_t ExpandReference(ArgCursor& c, std::size_t at);
 
-// Replaces text [from, to) of the line by `value`; returns the index just past it. Throws ScriptFault
-// when the line would grow past the runtime's limit.
+// Replaces text [from, to) of the line by `value`; returns the index just past it (on a prepared line:
+// adds `value` to the argument being built and returns `to`). Throws ScriptFault when the line would
+// grow past the runtime's limit.
 std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value);
 
 }  // namespace taluma

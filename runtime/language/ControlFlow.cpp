@@ -2,6 +2,7 @@
 // store forward from the current line; nothing else does.
 #include "language/Statement.h"
 #include "language/Executor.h"
+#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
 
@@ -25,72 +26,81 @@ void SetTraceResult(const char* text) {
 
 // After a false IF or ELSIF: to the matching ELSE or END (execution goes on after it), or to just
 // before a matching ELSIF, which is then let through. Counts blocks by each line's first word.
-void SkipToElseOrEnd(std::size_t& counter) {
+SkipTarget FindElseOrEnd(std::size_t from) {
+  using State = SkipTarget::State;
   constexpr PackedWords kWords{"IFENDELSELSIF"};
   const LineStore& lines = Lines();
   std::string word;
   std::size_t depth = 1;
-  for (std::size_t j = counter + 1; j < lines.size(); ++j) {
+  for (std::size_t j = from + 1; j < lines.size(); ++j) {
     LineHead(lines[j], kWords.Text().size() + 1, true, word);
     switch (kWords.Find(word)) {
       case kWords["IF"]: ++depth; break;
       case kWords["END"]:
-        if (--depth == 0) {
-          counter = j;
-          return;
-        }
+        if (--depth == 0) return {State::kFound, j};
         break;
       case kWords["ELSE"]:
-        if (depth == 1) {
-          counter = j;
-          return;
-        }
+        if (depth == 1) return {State::kFound, j};
         break;
       case kWords["ELSIF"]:
-        if (depth == 1) {
-          Rt().elsifArmed = true;
-          counter = j - 1;
-          return;
-        }
+        if (depth == 1) return {State::kFoundElsif, j - 1};
         break;
       default: break;
     }
   }
-  SetError(kErrNoMatchingEnd);
+  return {State::kMissing, 0};
 }
 
 // Counts blocks by the first `headLength` letters of each line: an opening word adds one, a closing
-// word takes one away, and the line where the count drops to 0 becomes the counter. `error` when the
-// script ends first.
-void SkipByHead(std::size_t& counter, PackedWords words, std::size_t headLength, std::size_t openAt,
-                std::size_t closeAt, int error) {
+// word takes one away, and the line where the count drops to 0 is the target.
+SkipTarget FindByHead(std::size_t from, PackedWords words, std::size_t headLength, std::size_t openAt,
+                      std::size_t closeAt) {
   const LineStore& lines = Lines();
   std::string head;
   std::size_t depth = 1;
-  for (std::size_t j = counter + 1; j < lines.size(); ++j) {
+  for (std::size_t j = from + 1; j < lines.size(); ++j) {
     LineHead(lines[j], headLength, false, head);
     const std::size_t pos = words.Find(head);
     if (pos == openAt) ++depth;
-    else if (pos == closeAt && --depth == 0) {
-      counter = j;
-      return;
-    }
+    else if (pos == closeAt && --depth == 0) return {SkipTarget::State::kFound, j};
   }
-  SetError(error);
+  return {SkipTarget::State::kMissing, 0};
 }
 
 // After a branch that ran: to the matching END, by two letters, so a line ENDX closes a block and
 // IFFY opens one.
-void SkipToEnd(std::size_t& counter) {
+SkipTarget FindEnd(std::size_t from) {
   constexpr PackedWords kWords{"IFEN"};
-  SkipByHead(counter, kWords, 2, kWords["IF"], kWords["EN"], kErrNoMatchingEnd);
+  return FindByHead(from, kWords, 2, kWords["IF"], kWords["EN"]);
 }
 
 // After a false WHILE: past the matching WEND, by four letters.
-void SkipToWend(std::size_t& counter) {
+SkipTarget FindWend(std::size_t from) {
   constexpr PackedWords kWords{"WHILEWEND"};
-  SkipByHead(counter, kWords, 4, kWords["WHIL"], kWords["WEND"], kErrWhileWithoutWend);
+  return FindByHead(from, kWords, 4, kWords["WHIL"], kWords["WEND"]);
 }
+
+// Moves the counter to where the skip lands, or sets `missing`. A prepared line remembers the
+// target: the search is the same every time.
+void Skip(Statement& s, SkipTarget PreparedLine::*memo, SkipTarget (*find)(std::size_t), int missing) {
+  PreparedLine* p = s.args.prepared;
+  SkipTarget target;
+  if (p && (p->*memo).state != SkipTarget::State::kUnknown) {
+    target = p->*memo;
+  } else {
+    target = find(s.counter);
+    if (p) p->*memo = target;
+  }
+  switch (target.state) {
+    case SkipTarget::State::kFoundElsif: Rt().elsifArmed = true; [[fallthrough]];
+    case SkipTarget::State::kFound: s.counter = target.line; break;
+    default: SetError(missing); break;
+  }
+}
+
+void SkipToElseOrEnd(Statement& s) { Skip(s, &PreparedLine::toElseOrEnd, FindElseOrEnd, kErrNoMatchingEnd); }
+void SkipToEnd(Statement& s) { Skip(s, &PreparedLine::toEnd, FindEnd, kErrNoMatchingEnd); }
+void SkipToWend(Statement& s) { Skip(s, &PreparedLine::toWend, FindWend, kErrWhileWithoutWend); }
 
 // A condition is true when its text, trimmed, is not empty.
 bool Condition(Statement& s) { return !Trimmed(NextArg(s.args)).empty(); }
@@ -110,15 +120,15 @@ void IfCommand(Statement& s) {
   const bool yes = Condition(s);
   if (HasError() || yes) return;
   SetTraceResult("Result: false");
-  SkipToElseOrEnd(s.counter);
+  SkipToElseOrEnd(s);
 }
 
-void ElseCommand(Statement& s) { SkipToEnd(s.counter); }
+void ElseCommand(Statement& s) { SkipToEnd(s); }
 
 void ElsifCommand(Statement& s) {
   Runtime& rt = Rt();
   if (!rt.elsifArmed) {
-    SkipToEnd(s.counter);
+    SkipToEnd(s);
     return;
   }
   rt.elsifArmed = false;
@@ -192,7 +202,7 @@ void WhileCommand(Statement& s) {
   }
   if (HasError()) return;
   SetTraceResult("Result: false");
-  SkipToWend(s.counter);
+  SkipToWend(s);
 }
 
 // Back to the WHILE (or REPEAT) line itself, which runs again; the counter wraps to "one before

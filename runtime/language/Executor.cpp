@@ -4,6 +4,7 @@
 
 #include "language/Statement.h"
 #include "language/Platform.h"
+#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
 
@@ -58,17 +59,23 @@ void WriteExceptionRecord(const RunLevel& level, const char* message) {
   AppendTraceRecord(std::move(record));
 }
 
-void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
-  Runtime& rt = Rt();
-  const std::string& stored = lines[counter];
+// The word's handler, or a user-defined command, looked up now: extensions come and go while the
+// script runs.
+void RunCommandWord(Statement& s, const std::string& word) {
+  if (CommandHandler handler = gBuiltins.findCommand(word)) {
+    handler(s);
+  } else if (auto label = Rt().labels.Find(word)) {
+    CallUserCommand(*label, s.args);
+  } else {
+    SetError(kErrUnknownCommand);
+  }
+}
+
+void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& level) {
   ArgCursor& c = level.cursor;
+  c.prepared = nullptr;
   c.line.assign(stored);  // the copy keeps its capacity from line to line
   c.pos = 0;
-  if (rt.trace.on) {
-    rt.trace.lineNumber = counter + 1;
-    rt.trace.text.assign(stored);
-    rt.trace.result.clear();
-  }
   if (stored.empty() || stored[0] == ':') return;
 
   std::size_t end = c.line.find(' ');
@@ -85,12 +92,37 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
     return;
   }
   UpperInPlace(level.word);
-  if (CommandHandler handler = gBuiltins.findCommand(level.word)) {
-    handler(s);
-  } else if (auto label = rt.labels.Find(level.word)) {
-    CallUserCommand(*label, c);
-  } else {
-    SetError(kErrUnknownCommand);
+  RunCommandWord(s, level.word);
+}
+
+void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
+  Runtime& rt = Rt();
+  const std::string& stored = lines[counter];
+  if (rt.trace.on) {
+    rt.trace.lineNumber = counter + 1;
+    rt.trace.text.assign(stored);
+    rt.trace.result.clear();
+  }
+  PreparedLine* p = PreparedAt(lines, counter);
+  using Kind = PreparedLine::Kind;
+  if (!p || p->kind == Kind::kText) {
+    ExecuteTextLine(stored, counter, level);
+    return;
+  }
+  if (p->kind == Kind::kNoOp) return;
+  ArgCursor& c = level.cursor;
+  c.prepared = p;
+  c.line.assign(stored);
+  c.pos = p->wordEnd;
+  c.out = nullptr;
+  c.growth = 0;
+  c.spanGrowth = 0;
+  // The prepared word outlives the statement: the cache is sized once per script.
+  Statement s{c, p->word, level, counter};
+  switch (p->kind) {
+    case Kind::kAssign: Assignment(s); break;
+    case Kind::kBuiltin: p->handler(s); break;
+    default: RunCommandWord(s, p->word); break;
   }
 }
 
@@ -125,6 +157,8 @@ std::string RunNested(std::size_t line, VarFrame&& frame) {
 void InstallBuiltinHooks(const BuiltinHooks& hooks) {
   gBuiltins.findCommand = hooks.findCommand ? hooks.findCommand : NoCommand;
   gBuiltins.evaluateCall = hooks.evaluateCall ? hooks.evaluateCall : NoFunction;
+  gBuiltins.findTableCommand = hooks.findTableCommand;
+  ResetPreparedLines();  // handlers remembered from the old tables may be gone
 }
 const BuiltinHooks& InstalledBuiltins() { return gBuiltins; }
 
@@ -152,7 +186,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
   bool running = counter < lines.size();
   while (running) {
     try {
-      Ui().PumpMessages();
+      PumpMessagesIfDue();
       const bool statement = IsStatementLine(lines[counter]);
       ExecuteLine(lines, counter, level);
       if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {

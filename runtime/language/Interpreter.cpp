@@ -4,6 +4,7 @@
 #include "language/Executor.h"
 #include "language/Lists.h"
 #include "language/Platform.h"
+#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "language/Settings.h"
 #include "language/Values.h"
@@ -56,6 +57,7 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   rt.maxLineLength = maxLineLength;
   rt.settings.language = language;
   rt.lines = &lines;
+  ResetPreparedLines();  // a store at the same address may hold other lines now
   rt.labels.Build(lines);
   rt.program = program;
   ApplyStartSettings(program);
@@ -97,6 +99,7 @@ void ReleaseInterpreter() {
   ReleaseVariables();
   rt.labels.Clear();
   rt.lines = nullptr;
+  ResetPreparedLines();
 }
 
 }  // namespace taluma

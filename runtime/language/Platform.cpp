@@ -35,6 +35,10 @@ ShellPlatform* shell = &noShell;
 DialogPlatform noDialogs;
 DialogPlatform* dialogs = &noDialogs;
 
+// Set by every reach into a slice that can leave messages behind (windows, dialogs, timers,
+// programs, message boxes); the executor's next pump then runs whatever the clock says.
+bool systemTouched = false;
+
 }  // namespace
 
 void ClockPlatform::Sleep(int milliseconds) {
@@ -97,29 +101,59 @@ bool FilePlatform::WriteFileReplacing(const std::string& path, const std::string
   return true;
 }
 
-UiPlatform& Ui() { return *ui; }
+UiPlatform& Ui() {
+  systemTouched = true;
+  return *ui;
+}
 ClockPlatform& Clock() { return *clock; }
 FilePlatform& Files() { return *files; }
 RegistryPlatform& Registry() { return *registry; }
-WindowPlatform& Windows() { return *windows; }
-ProcessPlatform& Processes() { return *processes; }
-LibraryPlatform& Libraries() { return *libraries; }
-ShellPlatform& Shell() { return *shell; }
+WindowPlatform& Windows() {
+  systemTouched = true;
+  return *windows;
+}
+ProcessPlatform& Processes() {
+  systemTouched = true;
+  return *processes;
+}
+LibraryPlatform& Libraries() {
+  systemTouched = true;
+  return *libraries;
+}
+ShellPlatform& Shell() {
+  systemTouched = true;
+  return *shell;
+}
 
 void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
 void Install(FilePlatform* slice) { files = slice ? slice : &none; }
 void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
-WindowQueryPlatform& WindowQueries() { return *windowQueries; }
+WindowQueryPlatform& WindowQueries() {
+  systemTouched = true;
+  return *windowQueries;
+}
 void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
-InteractionPlatform& Interaction() { return *interaction; }
+InteractionPlatform& Interaction() {
+  systemTouched = true;
+  return *interaction;
+}
 void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
 void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
 void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
 void Install(ShellPlatform* slice) { shell = slice ? slice : &noShell; }
-DialogPlatform& Dialogs() { return *dialogs; }
+DialogPlatform& Dialogs() {
+  systemTouched = true;
+  return *dialogs;
+}
 void Install(DialogPlatform* slice) { dialogs = slice ? slice : &noDialogs; }
+
+void PumpMessagesIfDue() {
+  const bool touched = systemTouched;
+  systemTouched = false;
+  ui->PumpMessagesIfDue(touched);
+}
 
 void SetPlatform(Platform* platform) {
   Install(static_cast<UiPlatform*>(platform));

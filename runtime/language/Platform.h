@@ -79,8 +79,12 @@ class UiPlatform {
  public:
   virtual ~UiPlatform() = default;
 
-  // Once before every statement: lets windows, timers and dialogs run.
+  // Lets windows, timers and dialogs run; waits call it every round, the executor through
+  // PumpMessagesIfDue before each statement.
   virtual void PumpMessages() {}
+  // Before a statement: pumps when `touched` (the last statement reached windows, dialogs, timers or
+  // programs) or when the queue has not been looked at for a few milliseconds.
+  virtual void PumpMessagesIfDue(bool /*touched*/) { PumpMessages(); }
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/, MessageKind) {}
   virtual void Beep(int /*type*/) {}
   virtual void PlaySoundFile(const std::string& /*file*/, bool /*wait*/) {}
@@ -231,6 +235,9 @@ ClockPlatform& Clock();
 FilePlatform& Files();
 RegistryPlatform& Registry();
 WindowPlatform& Windows();
+
+// The executor's pump before each statement (see UiPlatform::PumpMessagesIfDue).
+void PumpMessagesIfDue();
 
 // Installs one slice (not owned; must outlive the script); nullptr restores the do-nothing one.
 void Install(UiPlatform* slice);

@@ -32,6 +32,9 @@ struct BuiltinHooks {
   // Evaluates the call whose '@' is at `at`, splices its result into the line and returns the index
   // just past it.
   std::size_t (*evaluateCall)(ArgCursor& c, std::size_t at) = nullptr;
+  // Only the fixed command tables, without extensions registered while a script runs: an answer
+  // from here may be remembered for the rest of the run. Optional.
+  CommandHandler (*findTableCommand)(std::string_view upperWord) = nullptr;
 };
 void InstallBuiltinHooks(const BuiltinHooks& hooks);
 const BuiltinHooks& InstalledBuiltins();

@@ -29,6 +29,16 @@ void Win32CorePlatform::PumpMessages() {
   }
 }
 
+// Under Wine every PeekMessage is a round trip to the server; the tick count is read from shared
+// memory. A few milliseconds keep timers (99 ms) and repainting on time.
+void Win32CorePlatform::PumpMessagesIfDue(bool touched) {
+  constexpr unsigned long long kPumpIntervalMs = 5;
+  const unsigned long long now = GetTickCount64();
+  if (!touched && now - lastPump_ < kPumpIntervalMs) return;
+  lastPump_ = now;
+  PumpMessages();
+}
+
 void Win32CorePlatform::ShowMessage(const std::string& text, const std::string& title, MessageKind kind) {
   const UINT icon = kind == MessageKind::Info      ? MB_ICONINFORMATION
                     : kind == MessageKind::Warning ? MB_ICONWARNING

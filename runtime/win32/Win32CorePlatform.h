@@ -11,6 +11,7 @@ namespace taluma {
 class Win32CorePlatform final : public Platform {
  public:
   void PumpMessages() override;
+  void PumpMessagesIfDue(bool touched) override;
   void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
   void Beep(int type) override;
   void PlaySoundFile(const std::string& file, bool wait) override;
@@ -41,6 +42,9 @@ class Win32CorePlatform final : public Platform {
   bool SetClipboardText(const std::string& text) override;
   Rect WorkArea() override;
   bool PrintLines(const std::vector<std::string>& lines, const std::string& font, int size) override;
+
+ private:
+  unsigned long long lastPump_ = 0;
 };
 
 }  // namespace taluma

@@ -1,0 +1,81 @@
+#pragma once
+// The prepared form of a line: what the executor learns the first time it runs a line and need not
+// learn again (what kind of line it is, its command word upper-cased, the word's handler, and for
+// every @-call of a built-in function where its name ends and which function it is). Arguments are
+// still read from the line's text by the readers, so every handler sees exactly the text it always
+// saw. Windows-free.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "language/ArgCursor.h"
+#include "language/Statement.h"
+#include "loader/Script.h"
+
+namespace taluma {
+
+// A built-in function found at one '@' of a line, remembered by its place in the stored text.
+struct CallSite {
+  const void* function = nullptr;  // the builtins' own entry; nullptr = not known yet
+  std::uint32_t openAt = 0;        // distance from the '@' to its '('
+};
+
+// Where a block skip starting at a line lands: the line store never changes while a script runs.
+struct SkipTarget {
+  enum class State : std::uint8_t { kUnknown, kFound, kFoundElsif, kMissing };
+  State state = State::kUnknown;
+  std::size_t line = 0;
+};
+
+struct PreparedLine {
+  enum class Kind : std::uint8_t {
+    kUnprepared,  // not run yet
+    kNoOp,        // empty, a label or a carriage return: nothing to run
+    kText,        // read as text every time (an empty command word faults there)
+    kAssign,      // %v = ...
+    kBuiltin,     // a command of the built-in tables, which never change while a script runs
+    kDynamic,     // an extension command, a user-defined command or an unknown word: looked up each time
+  };
+  Kind kind = Kind::kUnprepared;
+  std::size_t wordEnd = 0;
+  std::string word;  // upper-cased as the handlers expect it
+  CommandHandler handler = nullptr;
+  const std::string* stored = nullptr;
+  std::size_t rawSize = 0;       // length of the stored line
+  std::vector<CallSite> sites;   // by offset in the stored line; empty until the first call
+  // From each offset, the next character a scan must look at (',', ')', '"', '%', '@') or the end.
+  std::vector<std::uint32_t> nextSpecial;
+  SkipTarget toElseOrEnd, toEnd, toWend;  // the block skips of IF, ELSIF, ELSE and WHILE
+};
+
+// Reading each line only once can be switched off, so the two ways can be compared.
+void SetPreparedStatements(bool on);
+bool PreparedStatementsOn();
+
+// Forgets every prepared line: a new script (or the same store refilled) is about to run.
+void ResetPreparedLines();
+// The prepared form of line `index` of `lines`, made on first use; nullptr when switched off.
+PreparedLine* PrepareAt(const LineStore& lines, std::size_t index);
+
+namespace detail {
+struct PreparedView {
+  const LineStore* store = nullptr;  // null while switched off or not sized yet
+  PreparedLine* lines = nullptr;
+};
+extern PreparedView gPreparedView;
+}  // namespace detail
+
+// Once per statement: a line already prepared costs one comparison.
+inline PreparedLine* PreparedAt(const LineStore& lines, std::size_t index) {
+  const detail::PreparedView& view = detail::gPreparedView;
+  if (view.store == &lines && view.lines[index].kind != PreparedLine::Kind::kUnprepared) return &view.lines[index];
+  return PrepareAt(lines, index);
+}
+
+// The remembered call site of the '@' at `at` in the cursor's line, or nullptr when the line is not
+// run from its prepared form.
+CallSite* CallSiteAt(ArgCursor& c, std::size_t at);
+
+}  // namespace taluma
