@@ -12,8 +12,7 @@ constexpr char kClass[] = "TTLMColorGrd";
 TTLMColorGrd::~TTLMColorGrd() { Destroy(); }
 
 bool TTLMColorGrd::Create(HWND parent, const win::Place& p, int id) {
-  if (!win::RegisterWindowClass({kClass})) return false;
-  return CreateOwn(kClass, parent, WS_CHILD | WS_VISIBLE, 0, p, {}, id);
+  return CreatePainted(kClass, parent, p, id);
 }
 
 bool TTLMColorGrd::SetForegroundIndex(int index) {
@@ -40,7 +39,7 @@ void TTLMColorGrd::SetColor(COLORREF c) {
   Invalidate();
 }
 
-void TTLMColorGrd::Paint(HDC dc, const RECT& client) const {
+void TTLMColorGrd::Paint(HDC dc, const RECT& client) {
   win::FillSolid(dc, client, color_ != CLR_INVALID ? color_ : GetSysColor(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
   for (int i = 0; i < kGridColours; ++i) {
@@ -60,11 +59,6 @@ void TTLMColorGrd::Paint(HDC dc, const RECT& client) const {
 
 LRESULT TTLMColorGrd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
-      return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
@@ -82,13 +76,10 @@ LRESULT TTLMColorGrd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (OnMouseDown) OnMouseDown(msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2, p.x, p.y);
       return 0;
     }
-    case WM_LBUTTONUP:
-      FireClick();
-      return 0;
     default:
       break;
   }
-  return TTLMControl::HandleMessage(msg, wp, lp);
+  return TTLMPaintedControl::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace taluma::controls

@@ -10,7 +10,7 @@
 
 namespace taluma::controls {
 
-class TTLMColorGrd : public TTLMControl {
+class TTLMColorGrd : public TTLMPaintedControl {
  public:
   ~TTLMColorGrd() override;
   bool Create(HWND parent, const win::Place& p = {0, 0, 100, 100}, int id = 0);
@@ -29,9 +29,9 @@ class TTLMColorGrd : public TTLMControl {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Paint(HDC dc, const RECT& client) override;
 
  private:
-  void Paint(HDC dc, const RECT& client) const;
   int foreground_ = 0, background_ = 15;
   GridOrdering ordering_ = GridOrdering::g4x4;
   COLORREF color_ = CLR_INVALID;

@@ -4,6 +4,7 @@
 
 #include "controls/DialogKeys.h"
 #include "controls/Hints.h"
+#include "winbase/Paint.h"
 
 namespace taluma::controls {
 namespace {
@@ -97,6 +98,28 @@ bool LeftButtonDown() { return leftButton; }
 void NoteMouseMessage(const MSG& msg) {
   if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK) leftButton = true;
   else if (msg.message == WM_LBUTTONUP) leftButton = false;
+}
+
+TTLMPaintedControl::~TTLMPaintedControl() { Destroy(); }
+
+bool TTLMPaintedControl::CreatePainted(const char* cls, HWND parent, const win::Place& p, int id) {
+  if (!win::RegisterWindowClass({cls})) return false;
+  return CreateOwn(cls, parent, WS_CHILD | WS_VISIBLE, 0, p, {}, id);
+}
+
+LRESULT TTLMPaintedControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+      return 0;
+    case WM_LBUTTONUP:
+      FireClick();
+      return 0;
+    default:
+      return TTLMControl::HandleMessage(msg, wp, lp);
+  }
 }
 
 }  // namespace taluma::controls

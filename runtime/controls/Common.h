@@ -58,6 +58,18 @@ class TTLMControl : public win::Window {
   }
 };
 
+// A control no system class draws: it registers its own window class, paints itself double-buffered
+// through Paint, and reports a left click on release.
+class TTLMPaintedControl : public TTLMControl {
+ public:
+  ~TTLMPaintedControl() override;
+
+ protected:
+  bool CreatePainted(const char* cls, HWND parent, const win::Place& p, int id);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  virtual void Paint(HDC dc, const RECT& client) = 0;
+};
+
 // The control that shows the mouse as inside it; at most one at a time.
 TTLMControl* HotControl();
 void SetHotControl(TTLMControl* c);

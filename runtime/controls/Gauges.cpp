@@ -6,31 +6,9 @@
 
 namespace taluma::controls {
 
-TGaugeBase::~TGaugeBase() { Destroy(); }
-
-bool TGaugeBase::CreateGauge(const char* cls, HWND parent, const win::Place& p, int id) {
-  if (!win::RegisterWindowClass({cls})) return false;
-  return CreateOwn(cls, parent, WS_CHILD | WS_VISIBLE, 0, p, {}, id);
-}
-
-LRESULT TGaugeBase::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
-      return 0;
-    case WM_LBUTTONUP:
-      FireClick();
-      return 0;
-    default:
-      return TTLMControl::HandleMessage(msg, wp, lp);
-  }
-}
-
 // ---- Indicator
 
-bool TIndicator::Create(HWND parent, const win::Place& p, int id) { return CreateGauge("TIndicator", parent, p, id); }
+bool TIndicator::Create(HWND parent, const win::Place& p, int id) { return CreatePainted("TIndicator", parent, p, id); }
 
 void TIndicator::SetPosition(int pos) {
   position_ = pos < 0 ? 0 : pos > 100 ? 100 : pos;
@@ -52,7 +30,7 @@ void TIndicator::Paint(HDC dc, const RECT& client) {
 
 // ---- Pie
 
-bool TSimplePie::Create(HWND parent, const win::Place& p, int id) { return CreateGauge("TSimplePie", parent, p, id); }
+bool TSimplePie::Create(HWND parent, const win::Place& p, int id) { return CreatePainted("TSimplePie", parent, p, id); }
 
 void TSimplePie::SetPosition(int pos) {
   position_ = pos < 0 ? 0 : pos > 100 ? 100 : pos;
@@ -103,7 +81,7 @@ void TSimplePie::Paint(HDC dc, const RECT& client) {
 // ---- Scope
 
 bool TScope::Create(HWND parent, const win::Place& p, int id) {
-  if (!CreateGauge("TScope", parent, p, id)) return false;
+  if (!CreatePainted("TScope", parent, p, id)) return false;
   Redraw();
   return true;
 }
@@ -205,13 +183,13 @@ LRESULT TScope::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return TGaugeBase::HandleMessage(msg, wp, lp);
+  return TTLMPaintedControl::HandleMessage(msg, wp, lp);
 }
 
 // ---- Gradient
 
 bool TGradientPanel::Create(HWND parent, const win::Place& p, int id) {
-  return CreateGauge("TGradientPanel", parent, p, id);
+  return CreatePainted("TGradientPanel", parent, p, id);
 }
 
 void TGradientPanel::Set(COLORREF from, COLORREF to, int count, GradientDirection dir) {

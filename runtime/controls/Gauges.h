@@ -9,17 +9,7 @@
 namespace taluma::controls {
 
 // Base of the gauges that paint everything themselves, double-buffered.
-class TGaugeBase : public TTLMControl {
- public:
-  ~TGaugeBase() override;
-
- protected:
-  bool CreateGauge(const char* cls, HWND parent, const win::Place& p, int id);
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-  virtual void Paint(HDC dc, const RECT& client) = 0;
-};
-
-class TIndicator : public TGaugeBase {
+class TIndicator : public TTLMPaintedControl {
  public:
   bool Create(HWND parent, const win::Place& p = {0, 0, 32, 128}, int id = 0);
   void SetPosition(int pos);
@@ -34,7 +24,7 @@ class TIndicator : public TGaugeBase {
   COLORREF background_ = RGB(0, 0, 0), foreground_ = RGB(0, 255, 0);
 };
 
-class TSimplePie : public TGaugeBase {
+class TSimplePie : public TTLMPaintedControl {
  public:
   bool Create(HWND parent, const win::Place& p = {0, 0, 128, 64}, int id = 0);
   void SetPosition(int pos);
@@ -49,7 +39,7 @@ class TSimplePie : public TGaugeBase {
   COLORREF base_ = 0xFF00FF, used_ = 0xFF0000;
 };
 
-class TScope : public TGaugeBase {
+class TScope : public TTLMPaintedControl {
  public:
   bool Create(HWND parent, const win::Place& p = {0, 0, 208, 120}, int id = 0);
   Notify OnUpdate;
@@ -79,7 +69,7 @@ class TScope : public TGaugeBase {
   win::WindowTimer timer_;
 };
 
-class TGradientPanel : public TGaugeBase {
+class TGradientPanel : public TTLMPaintedControl {
  public:
   bool Create(HWND parent, const win::Place& p, int id = 0);
   void Set(COLORREF from, COLORREF to, int count, GradientDirection dir);

@@ -13,8 +13,7 @@ constexpr char kClass[] = "TTLMShape";
 TTLMShape::~TTLMShape() { Destroy(); }
 
 bool TTLMShape::Create(HWND parent, const win::Place& p, int id) {
-  if (!win::RegisterWindowClass({kClass})) return false;
-  return CreateOwn(kClass, parent, WS_CHILD | WS_VISIBLE, 0, p, {}, id);
+  return CreatePainted(kClass, parent, p, id);
 }
 
 void TTLMShape::SetShape(ShapeKind k) {
@@ -30,7 +29,7 @@ void TTLMShape::SetOutlineColor(COLORREF c) {
   Invalidate();
 }
 
-void TTLMShape::Paint(HDC dc, const RECT& client) const {
+void TTLMShape::Paint(HDC dc, const RECT& client) {
   PaintParentBackground(Handle(), dc, client);
   const ShapeFigure f = ShapeLayout(kind_, client.right, client.bottom);
   win::UniqueBrush brush(CreateSolidBrush(fill_));
@@ -45,21 +44,13 @@ void TTLMShape::Paint(HDC dc, const RECT& client) const {
 
 LRESULT TTLMShape::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
-      return 0;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
       if (OnMouseDown) OnMouseDown(msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-      return 0;
-    case WM_LBUTTONUP:
-      FireClick();
       return 0;
     default:
       break;
   }
-  return TTLMControl::HandleMessage(msg, wp, lp);
+  return TTLMPaintedControl::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace taluma::controls

@@ -8,7 +8,7 @@
 
 namespace taluma::controls {
 
-class TTLMShape : public TTLMControl {
+class TTLMShape : public TTLMPaintedControl {
  public:
   ~TTLMShape() override;
   bool Create(HWND parent, const win::Place& p = {0, 0, 50, 50}, int id = 0);
@@ -21,9 +21,9 @@ class TTLMShape : public TTLMControl {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Paint(HDC dc, const RECT& client) override;
 
  private:
-  void Paint(HDC dc, const RECT& client) const;
   ShapeKind kind_ = ShapeKind::Rectangle;
   COLORREF fill_ = RGB(255, 255, 255), outline_ = RGB(0, 0, 0);
 };
