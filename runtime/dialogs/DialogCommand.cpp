@@ -161,6 +161,20 @@ void SetValue(Element& e, const std::string& value) {
       if (!value.empty()) e.list->SetText(value);
       break;
     case ElementKind::Line: SetError(kErrNoSuchElement); break;
+    case ElementKind::Scope: {
+      const std::int32_t n = ReadInt(value);
+      if (n == kNotANumber) SetError(kErrNoSuchElement);
+      else p.SetGaugePosition(e.handle, n);  // the next value plotted
+      break;
+    }
+    case ElementKind::AniIcon: Rt().okFlag = p.LoadPicture(e.handle, ImageSourceFile(value)); break;
+    case ElementKind::TaskIcon:
+      // An icon when the value is one, else the tray's tooltip.
+      if (value.empty() || !p.LoadPicture(e.handle, ImageSourceFile(value))) p.SetTrayTip(e.handle, value);
+      break;
+    case ElementKind::Gradient:
+    case ElementKind::Shape: SetFigureValue(e.handle, e.kind, value); break;
+    case ElementKind::ColorGrid: SetError(kErrNoSuchElement); break;
   }
 }
 
@@ -335,8 +349,13 @@ void DialogCommand(Statement& s) {
     case kSub["REMOVE"]: {
       const std::string name = RequiredArg(a);
       Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr;
-      if (e) RemoveElement(*d, e->handle);
-      else SetError(kErrNoSuchElement);  // style records come with STYLE
+      if (e) {
+        RemoveElement(*d, e->handle);
+      } else if (const TextStyle* st = FindStyle(*d, name)) {
+        d->styles.erase(d->styles.begin() + (st - d->styles.data()));
+      } else {
+        SetError(kErrNoSuchElement);
+      }
       break;
     }
     case kSub["SETTIP"]: {

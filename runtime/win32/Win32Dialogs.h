@@ -9,6 +9,7 @@
 #include "controls/Bars.h"
 #include "controls/Common.h"
 #include "language/DialogPlatform.h"
+#include "winbase/Handle.h"
 #include "winbase/Window.h"
 
 namespace taluma {
@@ -16,6 +17,18 @@ namespace taluma {
 class TTLMDialog : public win::Window {
  public:
   bool Create(const DialogFrame& f);
+  // What elements use and the dialog owns: declared before them so that they go first.
+  std::vector<win::UniqueFont> fonts;  // fonts of named styles
+  std::vector<win::UniqueIcon> icons;  // tray icons loaded by the script
+  win::UniqueIcon programIcon;         // the program's own, for tray icons that name none
+  struct ElementColours {
+    HWND control;
+    COLORREF background, text;  // CLR_INVALID: the system's
+    win::UniqueBrush brush;
+  };
+  std::vector<ElementColours> colours;
+  std::vector<std::pair<HWND, int>> cursors;  // element window, cursor slot
+  std::vector<HWND> fitToDialog;              // gradients that fill the client area
   std::vector<std::unique_ptr<controls::TTLMControl>> elements;
   std::unique_ptr<controls::TTLMHintWindow> tips;
   // Menu items by command id (kFirstMenuId + index): caption and shortcut.
@@ -34,6 +47,8 @@ class TTLMDialog : public win::Window {
   UINT ShortcutCommand(WPARAM vk) const;
   bool click = false;
   bool dragDrop = false;
+  bool resizeEvents = false, paintEvents = false;
+  SIZE clientSize{};  // the last one seen: a resize is a change of it
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -96,6 +111,8 @@ class Win32Dialogs : public DialogPlatform {
   int RadioIndex(ElementHandle e) override;
   void SetGaugePosition(ElementHandle e, int position) override;
   bool LoadPicture(ElementHandle e, const std::string& file) override;
+  void SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) override;
+  void SetTrayTip(ElementHandle e, const std::string& tip) override;
 
  private:
   TTLMDialog* Find(DialogWindow w);

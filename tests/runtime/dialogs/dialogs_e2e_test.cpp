@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -372,6 +373,130 @@ DIALOG SHOW
                                                   "3/Charlie/Charlie/Green"}));
 }
 
+// The decorative and tray elements, named styles and the dialog's own mouse events: each element's
+// class, place and size as another process sees them, clicks on the shape, the colour grid, the
+// dialog and the tray icon, and a resize, in the order the script received them.
+TEST(DialogsE2E, GaugesShapesGridTrayIconStylesAndMouseEvents) {
+  Script s("extras", R"(DIALOG CREATE,Extras,100,100,360,260,CLICK,RESIZABLE
+DIALOG ADD,STYLE,Big,,14,BU,,NAVY,Gauge,,,,BLACK,YELLOW
+%R = @error()
+OPTION ERRORTRAP,T1
+DIALOG ADD,STYLE,big,,,,,
+:T1
+%R = %R/@error()
+DIALOG ADD,SCOPE,Sc1,,,,,25,,FAST,Gauge
+DIALOG ADD,SHAPE,Sh1,60,10,,,YELLOW,BLUE,,CIRCLE,CLICK,HAND
+DIALOG ADD,COLORGRID,Cg,60,70,,,3,,CLICK
+DIALOG ADD,GRADIENT,Gr,10,120,100,40,RED,BLUE,,LEFTTORIGHT
+DIALOG ADD,ANIICON,Ai,170,10
+DIALOG ADD,LEVEL,Lv,10,240,,,60,,Gauge
+DIALOG ADD,TASKICON,Tray,,Extras are running
+DIALOG ADD,TEXT,T1,200,120,,,Styled text,,Big
+DIALOG ADD,BUTTON,Done,230,280
+DIALOG SET,Sc1,75
+DIALOG SET,Sh1,LIME;;ROUNDSQUARE
+DIALOG SET,Tray,Still running
+OPTION ERRORTRAP,T2
+DIALOG ADD,COLORGRID,Bad,60,200,,,x
+:T2
+%R = %R/@error()
+OPTION ERRORTRAP,T3
+DIALOG ADD,DDEITEM,Item
+:T3
+%R = %R/@error()
+OPTION ERRORTRAP,T4
+DIALOG ADD,SHAPE,Sh2,10,300,20,20,,,,WOBBLE
+:T4
+%R = %R/@error()
+DIALOG REMOVE,Gauge
+OPTION ERRORTRAP,T5
+DIALOG REMOVE,Gauge
+:T5
+%R = %R/@error()
+DIALOG SHOW
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E @click(BXY) @mousedown(LR)
+IF @equal(%E,CLICK)
+  DIALOG SET,Gr,;;;FIT
+END
+IF @equal(%E,DONEBUTTON)
+  LIST ADD,1,%R
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Extras");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(500);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog.bmp")));
+  std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  struct Expected {
+    const char* cls;
+    int top, left, width, height;
+  };
+  const Expected table[] = {
+      {"TScope", 10, 10, 100, 40},         {"TTLMShape", 60, 10, 50, 50},     {"TTLMColorGrd", 60, 70, 100, 100},
+      {"TGradientPanel", 10, 120, 100, 40}, {"TAniIcon", 170, 10, 32, 32},    {"TIndicator", 10, 240, 24, 150},
+  };
+  for (const Expected& e : table) ExpectPlace(dlgdriver::FindControl(all, "", e.cls), e.top, e.left, e.width, e.height);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Control& c) { return c.cls == "TTLMShape"; }), 2)
+      << "a shape with an unknown figure word is still made";
+  const Control* tray = dlgdriver::FindControl(all, "", "TTLMTaskIcon");
+  ASSERT_NE(tray, nullptr);
+  EXPECT_FALSE(tray->visible) << "the tray icon's window only takes the shell's notifications";
+  const Control* text = dlgdriver::FindControl(all, "Styled text");
+  ASSERT_NE(text, nullptr);
+  // The style's 14-point bold font: the text sizes itself in it (the dialog's font gives 18 pixels).
+  EXPECT_GE(text->height, MulDiv(14, 96, 72)) << "a text in the style's font";
+
+  // The user: a click on the shape, on a cell of the grid, a right press on the grid, a press on the
+  // dialog itself (which turns the gradient into the dialog's background), the tray icon, a resize.
+  const Control* shape = dlgdriver::FindControl(all, "", "TTLMShape");
+  const Control* grid = dlgdriver::FindControl(all, "", "TTLMColorGrd");
+  ASSERT_TRUE(shape && grid);
+  dlgdriver::Click(shape->hwnd);
+  Sleep(300);
+  dlgdriver::Click(grid->hwnd);
+  Sleep(300);
+  PostMessageA(grid->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+  PostMessageA(grid->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+  Sleep(300);
+  PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(250, 200));
+  PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(250, 200));
+  Sleep(300);
+  // What the shell sends when the icon is clicked: the icon's id and the mouse message.
+  PostMessageA(tray->hwnd, WM_USER, static_cast<WPARAM>(GetDlgCtrlID(tray->hwnd)), WM_LBUTTONUP);
+  Sleep(300);
+  RECT r;
+  GetWindowRect(dlg, &r);
+  SetWindowPos(dlg, nullptr, 0, 0, r.right - r.left + 40, r.bottom - r.top + 30, SWP_NOMOVE | SWP_NOZORDER);
+  Sleep(300);
+  all = dlgdriver::Controls(dlg);
+  const Control* gradient = dlgdriver::FindControl(all, "", "TGradientPanel");
+  ExpectPlace(gradient, 0, 0, 400, 290);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog_fitted.bmp")));
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  const std::vector<std::string> events = s.Events();
+  ASSERT_EQ(events.size(), 8u) << ::testing::PrintToString(events);
+  EXPECT_EQ(events[0], "SH1CLICK |-1|-1 ");
+  EXPECT_EQ(events[1], "CGCLICK |-1|-1 ");
+  EXPECT_EQ(events[2], "CGCLICK RIGHT|-1|-1 ");
+  EXPECT_EQ(events[3], "CLICK LEFT|250|200 ");
+  EXPECT_EQ(events[4].rfind("TRAYCLICK LEFT|", 0), 0u) << events[4];
+  EXPECT_EQ(events[5].rfind("RESIZE ", 0), 0u) << events[5];
+  EXPECT_EQ(events[6].rfind("DONEBUTTON", 0), 0u);
+  EXPECT_EQ(events[7], "0/3/21/21/16/23");
+}
+
 // A command line run to its end; what it printed.
 std::string Capture(const std::string& cmd) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -458,7 +583,9 @@ DIALOG SHOW
     ASSERT_NE(done, nullptr);
     PostMessageA(done->hwnd, BM_CLICK, 0, 0);
     EXPECT_EQ(s.Exit(), 0);
-    EXPECT_EQ(s.Events(), (std::vector<std::string>{"SAVE ASMENU", "HELPMENU", "EXITMENU", "DONEBUTTON", ""}));
+    // The user's resize of the RESIZABLE dialog is an event too.
+    EXPECT_EQ(s.Events(),
+              (std::vector<std::string>{"SAVE ASMENU", "HELPMENU", "EXITMENU", "RESIZE", "DONEBUTTON", ""}));
   }
   const std::string reg = Capture("reg query " + std::string(kScriptKey) + " /v \"DialogPos Main\"");
   EXPECT_NE(reg.find("REG_BINARY    0000000096000000C800000090010000FA000000"), std::string::npos) << reg;
