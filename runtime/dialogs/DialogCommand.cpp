@@ -48,7 +48,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
     case kStyles["PAINT"]: f.paint = true; break;
     case kStyles["RESIZABLE"]: f.resizable = true; break;
     case kStyles["NOTITLE"]: f.noTitle = true; break;
-    case kStyles["INVISIBLE"]: break;  // shaped dialogs come with window regions
+    case kStyles["INVISIBLE"]: f.shaped = true; break;
     case kStyles["COLOR"]:
       f.colour = ColourFromText(Upper(arg));
       if (f.colour == -1) SetError(kErrBadColourOrStyle);
@@ -56,7 +56,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
     case kStyles["DDESERVER"]:
       if (!first) SetError(kErrBadColourOrStyle);
       break;
-    case kStyles["SNAP"]: break;  // the magnet comes later
+    case kStyles["SNAP"]: f.snap = true; break;
     default: SetError(kErrBadCommandArg); break;
   }
 }
@@ -356,6 +356,11 @@ void DialogCommand(Statement& s) {
       } else {
         SetError(kErrNoSuchElement);
       }
+      break;
+    }
+    case kSub["SNAP"]: {
+      const std::string arg = Upper(Trimmed(NextArg(a)));
+      p.SetSnap(d->window, !arg.empty() && arg != "OFF");
       break;
     }
     case kSub["SETTIP"]: {

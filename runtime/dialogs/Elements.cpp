@@ -267,7 +267,14 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
                         spec.flags) ||
-                word.rfind("INV", 0) == 0;  // the window region comes with shaped dialogs
+                word.rfind("INV", 0) == 0;
+        if (word.rfind("INV", 0) == 0) {
+          // Part of a shaped dialog's region: its pixels other than the colour after the blank (none:
+          // the top-left pixel's).
+          spec.flags |= kElemInvisible;
+          const std::size_t blank = word.find(' ');
+          if (blank != std::string::npos) spec.colour1 = ColourFromText(Trimmed(std::string_view(word).substr(blank)));
+        }
         break;
       case ElementKind::Scope:
         switch (kScopeWords.Find(word)) {

@@ -23,6 +23,8 @@ struct DialogFrame {
   bool centred = false;
   bool click = false, dragDrop = false, noMin = false, noSys = false, smallCap = false, onTop = false,
        paint = false, resizable = false, noTitle = false;
+  bool shaped = false;  // INVISIBLE: the window is its frame and its elements
+  bool snap = false;    // the magnet: dropped near a screen edge, the dialog moves onto it
   std::int64_t colour = -1;  // -1: the system's
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
@@ -119,6 +121,8 @@ class DialogPlatform {
   // Frees the window and its elements; safe from inside the window's own close handling.
   virtual void DestroyDialogWindow(DialogWindow /*w*/) {}
   virtual void ShowDialog(DialogWindow /*w*/) {}
+  // Switches the dialog's magnet; nothing when it has none.
+  virtual void SetSnap(DialogWindow /*w*/, bool /*on*/) {}
   virtual void HideDialog(DialogWindow /*w*/) {}
   // Asks the window to close as its close box would: the close rules run inside.
   virtual void RequestClose(DialogWindow /*w*/) {}

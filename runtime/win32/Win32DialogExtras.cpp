@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "controls/Animation.h"
+#include "controls/Bitmap.h"
 #include "controls/ColorGrid.h"
 #include "controls/Gauges.h"
 #include "controls/Shape.h"
 #include "controls/TaskIcon.h"
 #include "dialogs/DialogList.h"
+#include "language/Lookups.h"
 #include "win32/Win32Dialogs.h"
 
 namespace taluma {
@@ -208,6 +210,7 @@ std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogW
 
 void ApplyElementStyle(TTLMDialog& d, controls::TTLMControl& c, const ElementSpec& s) {
   if (s.cursor != 0) d.cursors.emplace_back(c.Handle(), s.cursor);
+  if (s.flags & kElemInvisible) d.invisibleParts.emplace_back(c.Handle(), Ref(s.colour1, CLR_INVALID));
   if (!s.styled) return;
   const TextStyle& st = s.style;
   const bool font = !st.font.empty() || st.size > 0 || st.bold || st.italic || st.strikeOut || st.underline;
@@ -341,6 +344,103 @@ void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2,
 
 void SetExtraTrayTip(ElementHandle e, const std::string& tip) {
   if (auto* t = As<controls::TTLMTaskIcon>(e)) t->SetToolTip(tip);
+}
+
+namespace {
+
+// The pixels of `bitmap` other than `transparent` (CLR_INVALID: the top-left pixel's colour), one
+// rectangle per run of a row, moved to (x, y).
+win::UniqueRegion OpaquePixels(HBITMAP bitmap, COLORREF transparent, int x, int y) {
+  BITMAP bm{};
+  if (!GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
+  const int w = bm.bmWidth, h = bm.bmHeight;
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != h) return {};
+  // DIB pixels are 0x00RRGGBB; colours are 0x00BBGGRR.
+  auto asColour = [](std::uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); };
+  const COLORREF clear = transparent == CLR_INVALID ? asColour(pixels[0]) : transparent;
+  win::UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w;) {
+      while (col < w && asColour(pixels[static_cast<std::size_t>(row * w + col)]) == clear) ++col;
+      const int start = col;
+      while (col < w && asColour(pixels[static_cast<std::size_t>(row * w + col)]) != clear) ++col;
+      if (col > start) {
+        win::UniqueRegion run(CreateRectRgn(x + start, y + row, x + col, y + row + 1));
+        CombineRgn(all.Get(), all.Get(), run.Get(), RGN_OR);
+      }
+    }
+  return all;
+}
+
+win::UniqueRegion ShapeRegion(const controls::TTLMShape& s, int x, int y, int w, int h) {
+  const controls::ShapeFigure f = controls::ShapeLayout(s.Shape(), w, h);
+  const int l = x + f.box.left, t = y + f.box.top, r = x + f.box.right, b = y + f.box.bottom;
+  if (f.ellipse) return win::UniqueRegion(CreateEllipticRgn(l, t, r + 1, b + 1));
+  if (f.corner > 0) return win::UniqueRegion(CreateRoundRectRgn(l, t, r + 1, b + 1, f.corner, f.corner));
+  return win::UniqueRegion(CreateRectRgn(l, t, r, b));
+}
+
+}  // namespace
+
+void UpdateShapedRegion(TTLMDialog& d) {
+  HWND h = d.Handle();
+  RECT wr, cr;
+  GetWindowRect(h, &wr);
+  GetClientRect(h, &cr);
+  const int W = wr.right - wr.left, Ht = wr.bottom - wr.top;
+  const int b = (W - cr.right) / 2, t = Ht - cr.bottom - b;  // the client area's place in the window
+  win::UniqueRegion region(CreateRectRgn(0, 0, W, Ht));
+  win::UniqueRegion client(CreateRectRgn(b, t, b + cr.right, t + cr.bottom));
+  CombineRgn(region.Get(), region.Get(), client.Get(), RGN_DIFF);
+  for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    // Its own visible bit: the dialog itself is not visible yet while it is being shown.
+    if (!(GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+    const int x = b + r.left, y = t + r.top, w = r.right - r.left, ht = r.bottom - r.top;
+    const auto inv = std::find_if(d.invisibleParts.begin(), d.invisibleParts.end(),
+                                  [c](const auto& part) { return part.first == c; });
+    win::UniqueRegion part;
+    if (inv != d.invisibleParts.end()) {
+      auto* window = win::Window::FromHandle(c);
+      if (auto* shape = dynamic_cast<controls::TTLMShape*>(window)) part = ShapeRegion(*shape, x, y, w, ht);
+      else if (auto* bitmap = dynamic_cast<controls::TTLMBitmap*>(window); bitmap && bitmap->Picture())
+        part = OpaquePixels(bitmap->Picture(), inv->second, x, y);
+    }
+    if (!part) part.Reset(CreateRectRgn(x, y, x + w, y + ht));
+    CombineRgn(region.Get(), region.Get(), part.Get(), RGN_OR);
+  }
+  // The window owns its region from here on.
+  if (SetWindowRgn(h, region.Get(), TRUE)) (void)region.Release();
+}
+
+RECT SnapRect(RECT window, RECT area, int threshold) {
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  int left = window.left, top = window.top;
+  if (left < area.left + threshold) left = area.left;
+  if (top < area.top + threshold) top = area.top;
+  if (area.right - threshold < left + w) left = area.right - w;
+  if (area.bottom - threshold < top + h) top = area.bottom - h;
+  return {left, top, left + w, top + h};
+}
+
+void SnapToScreenEdges(HWND dialog) {
+  constexpr int kThreshold = 64;
+  const Rect work = WorkArea();
+  RECT area{work.left, work.top, work.right, work.bottom};
+  if (area.right <= area.left) SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  RECT r;
+  GetWindowRect(dialog, &r);
+  const RECT to = SnapRect(r, area, kThreshold);
+  if (to.left != r.left || to.top != r.top)
+    SetWindowPos(dialog, nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HCURSOR CursorOfSlot(int slot) {

@@ -30,6 +30,13 @@ bool SetExtraEnabled(ElementHandle e, bool on);
 void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags);
 void SetExtraTrayTip(ElementHandle e, const std::string& tip);
 
+// A shaped dialog's window region: its frame and caption, and each visible element on it: the
+// opaque pixels of an INV bitmap, the figure of an INV shape, the rectangle of any other.
+void UpdateShapedRegion(TTLMDialog& d);
+// The magnet: a dialog within its threshold of an edge of the work area moves onto that edge.
+RECT SnapRect(RECT window, RECT area, int threshold);
+void SnapToScreenEdges(HWND dialog);
+
 // The cursor of a cursor slot (0: the class's own; NONE: no cursor).
 HCURSOR CursorOfSlot(int slot);
 

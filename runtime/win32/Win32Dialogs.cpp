@@ -148,6 +148,8 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   click = f.click;
   dragDrop = f.dragDrop;
   resizeEvents = f.resizable;
+  shaped = f.shaped;
+  magnet = magnetActive = f.snap;
   paintEvents = f.paint;
   clientSize = {f.width, f.height};
   return true;
@@ -211,6 +213,10 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMECHANGE: SystemTimeChanged(); break;
     case WM_SHOWWINDOW:
       if (wp && dragDrop) DragAcceptFiles(Handle(), TRUE);
+      if (wp && shaped) UpdateShapedRegion(*this);
+      break;
+    case WM_EXITSIZEMOVE:
+      if (magnet && magnetActive) SnapToScreenEdges(Handle());
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -224,6 +230,7 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == SIZE_MINIMIZED || (now.cx == clientSize.cx && now.cy == clientSize.cy)) break;
       clientSize = now;
       for (HWND g : fitToDialog) SetWindowPos(g, nullptr, 0, 0, now.cx, now.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (shaped && IsWindowVisible(Handle())) UpdateShapedRegion(*this);
       if (resizeEvents && IsWindowVisible(Handle())) dialogs::PostDialogEvent(self, "RESIZE");
       break;
     }
@@ -291,6 +298,10 @@ void Win32Dialogs::ShowDialog(DialogWindow w) {
     ShowWindow(d->Handle(), SW_SHOW);
     SetForegroundWindow(d->Handle());
   }
+}
+
+void Win32Dialogs::SetSnap(DialogWindow w, bool on) {
+  if (TTLMDialog* d = Find(w)) d->magnetActive = on;
 }
 
 void Win32Dialogs::HideDialog(DialogWindow w) {

@@ -29,6 +29,7 @@ class TTLMDialog : public win::Window {
   std::vector<ElementColours> colours;
   std::vector<std::pair<HWND, int>> cursors;  // element window, cursor slot
   std::vector<HWND> fitToDialog;              // gradients that fill the client area
+  std::vector<std::pair<HWND, COLORREF>> invisibleParts;  // INV elements; CLR_INVALID: the top-left pixel
   std::vector<std::unique_ptr<controls::TTLMControl>> elements;
   std::unique_ptr<controls::TTLMHintWindow> tips;
   // Menu items by command id (kFirstMenuId + index): caption and shortcut.
@@ -48,6 +49,8 @@ class TTLMDialog : public win::Window {
   bool click = false;
   bool dragDrop = false;
   bool resizeEvents = false, paintEvents = false;
+  bool shaped = false;                       // the window region follows the elements
+  bool magnet = false, magnetActive = false;  // SNAP, and DIALOG SNAP ON/OFF
   SIZE clientSize{};  // the last one seen: a resize is a change of it
 
  protected:
@@ -65,6 +68,7 @@ class Win32Dialogs : public DialogPlatform {
   DialogWindow CreateDialogWindow(const DialogFrame& frame) override;
   void DestroyDialogWindow(DialogWindow w) override;
   void ShowDialog(DialogWindow w) override;
+  void SetSnap(DialogWindow w, bool on) override;
   void HideDialog(DialogWindow w) override;
   void RequestClose(DialogWindow w) override;
   void SetCaption(DialogWindow w, const std::string& text) override;

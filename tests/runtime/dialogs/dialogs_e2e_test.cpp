@@ -654,6 +654,82 @@ void WriteLogo(const std::string& path) {
   out << pixels;
 }
 
+// A shaped dialog is its frame and its elements: an INV shape gives its figure, an INV bitmap its
+// pixels other than the top-left one's colour, a button its rectangle. Its magnet moves it onto a
+// screen edge it was dropped near, until the script switches the magnet off.
+TEST(DialogsE2E, ShapedDialogRegionAndTheMagnet) {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string dir = std::string(tmp) + "dialogs_e2e_shaped\\";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  WriteLogo(dir + "logo.bmp");
+  Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,160,INVISIBLE,SNAP
+DIALOG ADD,SHAPE,Disc,20,20,100,100,RED,BLACK,,CIRCLE,INV
+DIALOG ADD,BITMAP,Logo,20,140,48,48,logo.bmp,,INV
+DIALOG ADD,BUTTON,Off,90,150
+DIALOG ADD,BUTTON,Done,120,150
+DIALOG SHOW
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E
+IF @equal(%E,OFFBUTTON)
+  DIALOG SNAP,OFF
+END
+IF @equal(%E,DONEBUTTON)
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Shaped");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(500);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/shaped_dialog.bmp")));
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dlg, region), ERROR);
+  RECT window;
+  GetWindowRect(dlg, &window);
+  POINT origin{0, 0};
+  ClientToScreen(dlg, &origin);
+  const int cx = origin.x - window.left, cy = origin.y - window.top;  // the client area in the window
+  struct Probe {
+    int x, y;  // client coordinates, except the caption's
+    bool inside;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {70, 70, true, "the disc's centre"},        {22, 22, false, "the corner of the disc's box"},
+      {164, 44, true, "the bitmap's yellow dot"}, {142, 22, false, "the bitmap's blue background"},
+      {182, 132, true, "a button"},               {5, 150, false, "the empty client area"},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, cx + p.x, cy + p.y) != 0, p.inside) << p.what;
+  EXPECT_TRUE(PtInRegion(region, (window.right - window.left) / 2, cy / 2)) << "the caption";
+  DeleteObject(region);
+
+  auto dropAt = [&](int left, int top) {
+    SetWindowPos(dlg, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(dlg, WM_EXITSIZEMOVE, 0, 0);  // what the end of the user's drag sends
+    RECT r;
+    GetWindowRect(dlg, &r);
+    return std::vector<long>{r.left, r.top};
+  };
+  EXPECT_EQ(dropAt(40, 300), (std::vector<long>{0, 300})) << "40 pixels from the left edge: snapped";
+  EXPECT_EQ(dropAt(200, 300), (std::vector<long>{200, 300})) << "far from every edge: stays";
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  const Control* off = dlgdriver::FindControl(all, "Off", "Button");
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_TRUE(off && done);
+  PostMessageA(off->hwnd, BM_CLICK, 0, 0);
+  Sleep(400);
+  EXPECT_EQ(dropAt(40, 300), (std::vector<long>{40, 300})) << "DIALOG SNAP OFF";
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"OFFBUTTON", "DONEBUTTON"}));
+}
+
 // An installer-style dialog as the user sees it, saved for a person to look at (SHOT_DIR).
 TEST(DialogsE2E, InstallerStyleDialogOnScreen) {
   char tmp[MAX_PATH];
