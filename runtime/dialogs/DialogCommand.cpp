@@ -39,7 +39,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
   switch (kStyles.Find(key)) {
     case kStyles["CLICK"]: f.click = true; break;
     case kStyles["DRAGDROP"]: f.dragDrop = true; break;
-    case kStyles["DESIGN"]: break;  // design mode comes with the design handle
+    case kStyles["DESIGN"]: f.design = true; break;
     case kStyles["NOMIN"]: f.noMin = true; break;
     case kStyles["NOSYS"]: f.noSys = true; break;
     case kStyles["SAVEPOS"]: savePos = arg.empty() ? "DialogPos" : "DialogPos " + arg; break;
@@ -92,6 +92,7 @@ void Create(ArgCursor& a) {
   Dialog& made = AppendDialog(w);
   made.savePosName = savePos;
   made.resizable = f.resizable;
+  made.design = f.design;
   made.restorePosition = !savePos.empty() && SavedPositionExists(savePos);
 }
 
@@ -350,6 +351,7 @@ void DialogCommand(Statement& s) {
       const std::string name = RequiredArg(a);
       Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr;
       if (e) {
+        if (d->design) p.DetachHandle(d->window);
         RemoveElement(*d, e->handle);
       } else if (const TextStyle* st = FindStyle(*d, name)) {
         d->styles.erase(d->styles.begin() + (st - d->styles.data()));
@@ -358,6 +360,13 @@ void DialogCommand(Statement& s) {
       }
       break;
     }
+    case kSub["ATTACH"]:
+      if (Element* e = NamedElement(*d, RequiredArg(a)); e && d->design) p.AttachHandle(d->window, e->handle);
+      break;
+    case kSub["DETACH"]:
+      NextArg(a);  // the element is not needed: there is one handle
+      if (d->design) p.DetachHandle(d->window);
+      break;
     case kSub["SNAP"]: {
       const std::string arg = Upper(Trimmed(NextArg(a)));
       p.SetSnap(d->window, !arg.empty() && arg != "OFF");

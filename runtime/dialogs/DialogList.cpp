@@ -278,6 +278,14 @@ void InstallDialogHooks() {
   SetDroppedFilesTaker([] { return std::exchange(Hooks().droppedFiles, {}); });
 }
 
+std::string ElementNameOf(DialogWindow w, ElementHandle e) {
+  const int i = IndexOf(w);
+  if (i < 0) return {};
+  for (const Element& el : DialogList()[static_cast<std::size_t>(i)]->elements)
+    if (el.handle == e) return el.name;
+  return {};
+}
+
 void ControlClicked(DialogWindow w, const std::string& name, bool rightHeld) {
   Rt().dialogInput.lastClick = {rightHeld ? "RIGHT" : "", -1, -1};
   PostDialogEvent(w, name + "CLICK");

@@ -32,6 +32,7 @@ struct Dialog {
   bool mayClose = false;
   bool modal = false;
   bool resizable = false;  // a status bar shows a size grip
+  bool design = false;     // DESIGN: elements are selected, moved and sized, not used
   std::string savePosName;  // "DialogPos ..." or empty
   bool restorePosition = false;  // a saved position existed at creation: showing restores it
   std::vector<Element> elements;
@@ -72,6 +73,9 @@ void ControlClicked(DialogWindow w, const std::string& name, bool rightHeld);
 // A mouse press on an element whose click is a press, or on the dialog: as ControlClicked, then the
 // last click records the button (0 left, 1 right, 2 middle) and the point.
 void MousePressed(DialogWindow w, const std::string& name, int button, int x, int y);
+
+// The script's name of an element of the dialog `w`; empty when it has none.
+std::string ElementNameOf(DialogWindow w, ElementHandle e);
 
 // A button or bit button was clicked: its event, and the end of a modal session.
 void ButtonClicked(DialogWindow w, const std::string& name);

@@ -482,6 +482,7 @@ void AddElement(Dialog& d, FieldList fields) {
       }
       spec.image = LocateImage(fields.NextField());  // empty: the dialog's icon
       spec.hint = fields.NextField();
+      if (d.design) spec.flags |= kElemDesign;
       const ElementHandle h = Dialogs().CreateElement(d.window, spec);
       if (h == 0) {
         SetError(kErrElementNotCreated);
@@ -694,6 +695,11 @@ void AddElement(Dialog& d, FieldList fields) {
     case ElementKind::TaskIcon: break;  // made above
   }
 
+  if (d.design) {
+    // Elements are selected, not used: their exits and double clicks are not wired.
+    spec.flags &= ~(kElemExit | kElemDblClick);
+    spec.flags |= kElemDesign;
+  }
   const ElementHandle h = platform.CreateElement(d.window, spec);
   if (h == 0) {
     SetError(kErrElementNotCreated);

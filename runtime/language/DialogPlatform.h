@@ -25,6 +25,7 @@ struct DialogFrame {
        paint = false, resizable = false, noTitle = false;
   bool shaped = false;  // INVISIBLE: the window is its frame and its elements
   bool snap = false;    // the magnet: dropped near a screen edge, the dialog moves onto it
+  bool design = false;  // DESIGN: every element is selectable and can be moved and sized
   std::int64_t colour = -1;  // -1: the system's
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
@@ -58,6 +59,7 @@ enum ElementFlag : unsigned {
   kElemDblClick = 1u << 18,
   kElemFitToDialog = 1u << 19,  // GRADIENT: fills the dialog's client area, following resizes
   kElemInvisible = 1u << 20,    // BITMAP, SHAPE: part of a shaped dialog's window region
+  kElemDesign = 1u << 21,       // on a DESIGN dialog: a click selects, nothing runs
 };
 
 // A named text style of a dialog (DIALOG ADD STYLE), as an element that names it takes it.
@@ -121,6 +123,9 @@ class DialogPlatform {
   // Frees the window and its elements; safe from inside the window's own close handling.
   virtual void DestroyDialogWindow(DialogWindow /*w*/) {}
   virtual void ShowDialog(DialogWindow /*w*/) {}
+  // DESIGN dialogs: the design handle around an element, and off it again.
+  virtual void AttachHandle(DialogWindow /*w*/, ElementHandle /*e*/) {}
+  virtual void DetachHandle(DialogWindow /*w*/) {}
   // Switches the dialog's magnet; nothing when it has none.
   virtual void SetSnap(DialogWindow /*w*/, bool /*on*/) {}
   virtual void HideDialog(DialogWindow /*w*/) {}

@@ -140,7 +140,7 @@ std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogW
       c->SetBaseColor(RGB(0, 128, 0));
       c->SetPosition(s.position);
       c->SetInterval(s.variant);
-      c->SetActive(true);
+      c->SetActive((s.flags & kElemDesign) == 0);  // a scope being designed stands still
       return c;
     }
     case ElementKind::AniIcon: {
@@ -201,7 +201,8 @@ std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogW
       }
       c->SetToolTip(s.hint);
       c->SetActive(true);
-      c->OnTrayClick = [w, name](int button, int x, int y) { dialogs::MousePressed(w, name, button, x, y); };
+      if (!(s.flags & kElemDesign))
+        c->OnTrayClick = [w, name](int button, int x, int y) { dialogs::MousePressed(w, name, button, x, y); };
       return c;
     }
     default: return nullptr;
@@ -441,6 +442,34 @@ void SnapToScreenEdges(HWND dialog) {
   const RECT to = SnapRect(r, area, kThreshold);
   if (to.left != r.left || to.top != r.top)
     SetWindowPos(dialog, nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool DesignModeMessage(const MSG& msg) {
+  const bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN;
+  const bool del = msg.message == WM_KEYUP && msg.wParam == VK_DELETE;
+  if (!msg.hwnd || (!press && !del)) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  auto* d = root ? dynamic_cast<TTLMDialog*>(win::Window::FromHandle(root)) : nullptr;
+  if (!d || !d->design) return false;
+  const auto w = reinterpret_cast<DialogWindow>(root);
+  if (del) {
+    dialogs::PostDialogEvent(w, "DELETE");
+    return true;
+  }
+  HWND handle = d->designHandle ? d->designHandle->Handle() : nullptr;
+  if (handle && (msg.hwnd == handle || IsChild(handle, msg.hwnd))) return false;  // the handle drags
+  // The element the press is on: the innermost of the dialog's elements that holds the window.
+  HWND element = nullptr;
+  for (HWND h = msg.hwnd; h && h != root && !element; h = GetParent(h))
+    for (const auto& e : d->elements)
+      if (e->Handle() == h) element = h;
+  if (!element) return false;
+  if (d->designHandle) d->designHandle->Detach();
+  POINT p{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+  MapWindowPoints(msg.hwnd, element, &p, 1);
+  const int button = msg.message == WM_LBUTTONDOWN ? 0 : msg.message == WM_RBUTTONDOWN ? 1 : 2;
+  dialogs::MousePressed(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(element)), button, p.x, p.y);
+  return true;
 }
 
 HCURSOR CursorOfSlot(int slot) {

@@ -37,6 +37,10 @@ void UpdateShapedRegion(TTLMDialog& d);
 RECT SnapRect(RECT window, RECT area, int threshold);
 void SnapToScreenEdges(HWND dialog);
 
+// A DESIGN dialog: a mouse press on an element selects it (the handle lets go, the element's CLICK
+// is posted with the point) and goes no further; Del posts DELETE. True when the message was taken.
+bool DesignModeMessage(const MSG& msg);
+
 // The cursor of a cursor slot (0: the class's own; NONE: no cursor).
 HCURSOR CursorOfSlot(int slot);
 

@@ -93,6 +93,7 @@ bool AppMessage(const MSG& msg) {
 
 bool TranslateDialogMessage(MSG& msg) {
   if (AppMessage(msg)) return true;
+  if (DesignModeMessage(msg)) return true;
   if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
     controls::NoteMouseMessage(msg);
     return false;
@@ -149,7 +150,8 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   dragDrop = f.dragDrop;
   resizeEvents = f.resizable;
   shaped = f.shaped;
-  magnet = magnetActive = f.snap;
+  design = f.design;
+  magnet = magnetActive = f.snap && !f.design;
   paintEvents = f.paint;
   clientSize = {f.width, f.height};
   return true;
@@ -221,7 +223,7 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      if (click)
+      if (click || design)
         dialogs::MousePressed(self, {}, msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2,
                               static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
       break;
@@ -298,6 +300,30 @@ void Win32Dialogs::ShowDialog(DialogWindow w) {
     ShowWindow(d->Handle(), SW_SHOW);
     SetForegroundWindow(d->Handle());
   }
+}
+
+void Win32Dialogs::AttachHandle(DialogWindow w, ElementHandle e) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  if (!d->designHandle) {
+    auto h = std::make_unique<controls::TTLMHandle>();
+    if (!h->Create(d->Handle())) return;
+    // Moved or sized with the mouse, or nudged with an arrow key: the element changed.
+    h->OnMouseUp = [w, raw = h.get()](int, int, int) {
+      if (raw->Child()) dialogs::PostDialogEvent(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(raw->Child())) + "CHANGE");
+    };
+    h->OnKeyUp = [w, raw = h.get()](WPARAM key) {
+      if (raw->Child() && key >= VK_LEFT && key <= VK_DOWN)
+        dialogs::PostDialogEvent(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(raw->Child())) + "CHANGE");
+    };
+    d->designHandle = std::move(h);
+  }
+  d->designHandle->AttachTo(H(e));
+}
+
+void Win32Dialogs::DetachHandle(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (d && d->designHandle) d->designHandle->Detach();
 }
 
 void Win32Dialogs::SetSnap(DialogWindow w, bool on) {
@@ -526,6 +552,8 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
     d->listWatches.push_back({made->Handle(), name, s.flags});
   else if (s.kind != ElementKind::Button && s.kind != ElementKind::BitBtn && (s.flags & kElemClick))
     made->OnClick = [w, name] { dialogs::ControlClicked(w, name, GetKeyState(VK_RBUTTON) < 0); };
+  if ((s.flags & kElemDesign) && (s.kind == ElementKind::Button || s.kind == ElementKind::BitBtn))
+    made->OnClick = [w, name] { dialogs::ControlClicked(w, name, false); };  // selects, presses nothing
   if (s.flags & kElemMouseOver) {
     made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
     made->OnMouseLeave = [w, name] { dialogs::PostDialogEvent(w, name + "LEAVE", false); };

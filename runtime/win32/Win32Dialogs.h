@@ -8,6 +8,7 @@
 
 #include "controls/Bars.h"
 #include "controls/Common.h"
+#include "controls/DesignHandle.h"
 #include "language/DialogPlatform.h"
 #include "winbase/Handle.h"
 #include "winbase/Window.h"
@@ -51,6 +52,8 @@ class TTLMDialog : public win::Window {
   bool resizeEvents = false, paintEvents = false;
   bool shaped = false;                       // the window region follows the elements
   bool magnet = false, magnetActive = false;  // SNAP, and DIALOG SNAP ON/OFF
+  bool design = false;
+  std::unique_ptr<controls::TTLMHandle> designHandle;  // made by the first DIALOG ATTACH
   SIZE clientSize{};  // the last one seen: a resize is a change of it
 
  protected:
@@ -69,6 +72,8 @@ class Win32Dialogs : public DialogPlatform {
   void DestroyDialogWindow(DialogWindow w) override;
   void ShowDialog(DialogWindow w) override;
   void SetSnap(DialogWindow w, bool on) override;
+  void AttachHandle(DialogWindow w, ElementHandle e) override;
+  void DetachHandle(DialogWindow w) override;
   void HideDialog(DialogWindow w) override;
   void RequestClose(DialogWindow w) override;
   void SetCaption(DialogWindow w, const std::string& text) override;

@@ -730,6 +730,81 @@ GOTO loop
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"OFFBUTTON", "DONEBUTTON"}));
 }
 
+// A DESIGN dialog: a press on any element selects it (CLICK with the point, nothing else runs), the
+// script attaches the handle, the user nudges and drags the element (CHANGE) and Del posts DELETE.
+TEST(DialogsE2E, DesignModeSelectsMovesAndDeletesElements) {
+  Script s("design", R"(DIALOG CREATE,Designer,100,100,300,200,DESIGN
+DIALOG ADD,BUTTON,B1,20,20
+DIALOG ADD,EDIT,E1,60,20,,,text,,EXIT
+DIALOG ADD,GROUP,G1,100,20,150,60,Box
+DIALOG ADD,CHECK,C1,120,30,100,,Inside
+DIALOG ADD,BUTTON,Done,150,200
+DIALOG SHOW
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E @click(BXY) @dlgpos(B1,TLWH)
+IF @equal(%E,B1CLICK)
+  DIALOG ATTACH,B1
+END
+IF @equal(%E,DELETE)
+  DIALOG REMOVE,B1
+END
+IF @equal(%E,DONECLICK)
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Designer");
+  ASSERT_NE(dlg, nullptr);
+  std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* b1 = dlgdriver::FindControl(all, "B1", "Button");
+  ASSERT_NE(b1, nullptr);
+  PostMessageA(b1->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  PostMessageA(b1->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 6));
+  Sleep(400);
+  all = dlgdriver::Controls(dlg);
+  const Control* handle = dlgdriver::FindControl(all, "", "TTLMHandle");
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(handle->visible);
+  ExpectPlace(handle, 18, 18, 64 + 5, 24 + 5);  // 2 pixels outside left and top, 3 right and bottom
+  PostMessageA(handle->hwnd, WM_KEYDOWN, VK_RIGHT, 0);
+  PostMessageA(handle->hwnd, WM_KEYUP, VK_RIGHT, 0);
+  Sleep(300);
+  // A drag of the element's middle by (10, 20).
+  PostMessageA(handle->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, 14));
+  PostMessageA(handle->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 14));
+  PostMessageA(handle->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 34));
+  PostMessageA(handle->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(40, 34));
+  Sleep(300);
+  PostMessageA(handle->hwnd, WM_KEYDOWN, VK_DELETE, 0);
+  PostMessageA(handle->hwnd, WM_KEYUP, VK_DELETE, 0);
+  Sleep(300);
+  const Control* check = dlgdriver::FindControl(all, "Inside", "Button");
+  const Control* edit = dlgdriver::FindControl(all, "text", "Edit");
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_TRUE(check && edit && done);
+  PostMessageA(check->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4));
+  PostMessageA(check->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
+  Sleep(300);
+  dlgdriver::Click(edit->hwnd);
+  Sleep(300);
+  PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(280, 10));
+  Sleep(300);
+  dlgdriver::Click(done->hwnd);
+  EXPECT_EQ(s.Exit(), 0);
+  // Each line: the event, the last click, B1's place (all 0 once removed: the handle let go of it first).
+  EXPECT_EQ(s.Events(),
+            (std::vector<std::string>{"B1CLICK LEFT|5|6 20|20|64|24", "B1CHANGE LEFT|5|6 20|21|64|24",
+                                      "B1CHANGE LEFT|5|6 40|31|64|24", "DELETE LEFT|5|6 40|31|64|24",
+                                      "C1CLICK RIGHT|3|4 0|0|0|0", "E1CLICK LEFT|88|8 0|0|0|0",
+                                      "CLICK LEFT|280|10 0|0|0|0", "DONECLICK LEFT|32|12 0|0|0|0"}));
+}
+
 // An installer-style dialog as the user sees it, saved for a person to look at (SHOT_DIR).
 TEST(DialogsE2E, InstallerStyleDialogOnScreen) {
   char tmp[MAX_PATH];
