@@ -360,6 +360,26 @@ void DialogCommand(Statement& s) {
       }
       break;
     }
+    case kSub["CURSOR"]: {
+      const std::string name(Trimmed(NextArg(a)));
+      int slot = CursorSlotOf(Upper(name));
+      std::string file;
+      if (slot == kCustomCursorSlot) file = RequiredArg(a);
+      else if (!name.empty() && slot == 0) slot = kCustomCursorSlot, file = name;  // a cursor file
+      if (slot == kCustomCursorSlot) {
+        if (!file.empty() && file[0] == '#') {
+          // A cursor resource: its file name without extension, at most 8 characters.
+          std::string res = file.substr(1);
+          const std::size_t slash = res.find_last_of("\\/:");
+          if (slash != std::string::npos) res.erase(0, slash + 1);
+          file = "#" + Upper(res.substr(0, res.find('.')).substr(0, 8));
+        } else if (!file.empty()) {
+          file = Files().ResolveDataFile(file);
+        }
+      }
+      p.SetAppCursor(slot, file);
+      break;
+    }
     case kSub["ATTACH"]:
       if (Element* e = NamedElement(*d, RequiredArg(a)); e && d->design) p.AttachHandle(d->window, e->handle);
       break;

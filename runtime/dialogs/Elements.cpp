@@ -23,12 +23,17 @@ static_assert(kTypes["BUTTON"] == 6 && kTypes["TEXT"] == 15 && kTypes["BITMAP"] 
 constexpr PackedWords kCursors{
     "_____NONE__ARROW_CROSS_IBEAM_SIZE__NESW__NS____NWSE__WE____UP____WAIT__DRAG__NODROPHSPLITVSPLITMULTID"
     "SQLW__NO____APPST_HELP__HAND__CUSTOM"};
-bool IsCursorWord(std::string_view upper) { return kCursors.Find(upper.substr(0, 6)) > 0; }
 // The slot of a cursor word; the two letters NO first occur inside NONE but mean "not allowed".
 int CursorSlot(std::string_view upper) {
   if (upper == "NO") return 18;
-  return static_cast<int>(kCursors.Find(upper.substr(0, 6)) / 6);
+  if (const auto p = kCursors.Find(upper.substr(0, 6)); p > 0) return static_cast<int>(p / 6);
+  // SQLWAIT and APPSTARTING name the slots SQLW and APPST, whose six letters are padded: a shorter
+  // beginning counts when it starts a slot.
+  for (std::size_t n = 5; n >= 4 && upper.size() > n; --n)
+    if (const auto p = kCursors.Find(upper.substr(0, n)); p > 0 && p % 6 == 0) return static_cast<int>(p / 6);
+  return 0;
 }
+bool IsCursorWord(std::string_view upper) { return CursorSlot(upper) > 0; }
 
 constexpr PackedWords kScopeWords{"CLICKFASTSLOWMEDIUM"};
 constexpr PackedWords kAniIconWords{"CLICKTRANSPARENT"};
@@ -367,6 +372,8 @@ struct TypeDefaults {
 }  // namespace
 
 std::string ImageSourceFile(const std::string& source) { return LocateImage(source); }
+
+int CursorSlotOf(std::string_view upperWord) { return upperWord.empty() ? 0 : CursorSlot(upperWord); }
 
 void SetFigureValue(ElementHandle e, ElementKind kind, const std::string& value) {
   // "colour;colour;word" and, for a gradient, ";FITTODIALOG" or a beginning of it.

@@ -123,6 +123,9 @@ class DialogPlatform {
   // Frees the window and its elements; safe from inside the window's own close handling.
   virtual void DestroyDialogWindow(DialogWindow /*w*/) {}
   virtual void ShowDialog(DialogWindow /*w*/) {}
+  // The application-wide mouse cursor: a cursor slot (0: each window's own again); for slot 22 a
+  // cursor file, already located, or "#NAME", a cursor resource of the program.
+  virtual void SetAppCursor(int /*slot*/, const std::string& /*file*/) {}
   // DESIGN dialogs: the design handle around an element, and off it again.
   virtual void AttachHandle(DialogWindow /*w*/, ElementHandle /*e*/) {}
   virtual void DetachHandle(DialogWindow /*w*/) {}

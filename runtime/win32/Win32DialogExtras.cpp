@@ -444,6 +444,43 @@ void SnapToScreenEdges(HWND dialog) {
     SetWindowPos(dialog, nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+struct AppCursor {
+  bool on = false;
+  HCURSOR cursor = nullptr;
+  win::UniqueIcon loaded;  // a cursor file's, destroyed when it is replaced
+};
+AppCursor& TheAppCursor() {
+  static AppCursor c;
+  return c;
+}
+}  // namespace
+
+void SetApplicationCursor(int slot, const std::string& file) {
+  AppCursor& c = TheAppCursor();
+  c.on = slot != 0;
+  if (slot == 22) {
+    HCURSOR custom = nullptr;
+    if (!file.empty() && file[0] == '#') {
+      custom = LoadCursorA(GetModuleHandleA(nullptr), file.c_str() + 1);
+    } else if (!file.empty() && GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      custom = LoadCursorFromFileA(file.c_str());
+      if (custom) c.loaded.Reset(custom);
+    }
+    c.cursor = custom ? custom : LoadCursorA(nullptr, IDC_ARROW);
+  } else {
+    c.cursor = CursorOfSlot(slot);
+  }
+  if (c.on) SetCursor(c.cursor);
+  else SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+bool ApplicationCursor(HCURSOR& cursor) {
+  const AppCursor& c = TheAppCursor();
+  cursor = c.cursor;
+  return c.on;
+}
+
 bool DesignModeMessage(const MSG& msg) {
   const bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN;
   const bool del = msg.message == WM_KEYUP && msg.wParam == VK_DELETE;

@@ -41,6 +41,12 @@ void SnapToScreenEdges(HWND dialog);
 // is posted with the point) and goes no further; Del posts DELETE. True when the message was taken.
 bool DesignModeMessage(const MSG& msg);
 
+// DIALOG CURSOR: the cursor every dialog shows until the next call (slot 0: their own again). A
+// custom cursor that cannot be loaded leaves the default arrow.
+void SetApplicationCursor(int slot, const std::string& file);
+// False while no application-wide cursor is set.
+bool ApplicationCursor(HCURSOR& cursor);
+
 // The cursor of a cursor slot (0: the class's own; NONE: no cursor).
 HCURSOR CursorOfSlot(int slot);
 

@@ -240,6 +240,10 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (paintEvents) dialogs::PostDialogEvent(self, "PAINT");
       break;
     case WM_SETCURSOR:
+      if (HCURSOR all = nullptr; ApplicationCursor(all)) {
+        SetCursor(all);
+        return TRUE;
+      }
       for (const auto& [control, slot] : cursors)
         if (reinterpret_cast<HWND>(wp) == control) {
           SetCursor(CursorOfSlot(slot));
@@ -325,6 +329,8 @@ void Win32Dialogs::DetachHandle(DialogWindow w) {
   TTLMDialog* d = Find(w);
   if (d && d->designHandle) d->designHandle->Detach();
 }
+
+void Win32Dialogs::SetAppCursor(int slot, const std::string& file) { SetApplicationCursor(slot, file); }
 
 void Win32Dialogs::SetSnap(DialogWindow w, bool on) {
   if (TTLMDialog* d = Find(w)) d->magnetActive = on;
@@ -554,6 +560,11 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
     made->OnClick = [w, name] { dialogs::ControlClicked(w, name, GetKeyState(VK_RBUTTON) < 0); };
   if ((s.flags & kElemDesign) && (s.kind == ElementKind::Button || s.kind == ElementKind::BitBtn))
     made->OnClick = [w, name] { dialogs::ControlClicked(w, name, false); };  // selects, presses nothing
+  if (s.kind == ElementKind::Bitmap && (s.flags & kElemClick) && !(s.flags & kElemDesign)) {
+    // A bitmap's click is the mouse press, with the button and the point.
+    made->OnClick = nullptr;
+    made->OnMouseDown = [w, name](int button, int x, int y) { dialogs::MousePressed(w, name, button, x, y); };
+  }
   if (s.flags & kElemMouseOver) {
     made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
     made->OnMouseLeave = [w, name] { dialogs::PostDialogEvent(w, name + "LEAVE", false); };

@@ -72,6 +72,7 @@ class Win32Dialogs : public DialogPlatform {
   void DestroyDialogWindow(DialogWindow w) override;
   void ShowDialog(DialogWindow w) override;
   void SetSnap(DialogWindow w, bool on) override;
+  void SetAppCursor(int slot, const std::string& file) override;
   void AttachHandle(DialogWindow w, ElementHandle e) override;
   void DetachHandle(DialogWindow w) override;
   void HideDialog(DialogWindow w) override;

@@ -665,7 +665,7 @@ TEST(DialogsE2E, ShapedDialogRegionAndTheMagnet) {
   WriteLogo(dir + "logo.bmp");
   Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,160,INVISIBLE,SNAP
 DIALOG ADD,SHAPE,Disc,20,20,100,100,RED,BLACK,,CIRCLE,INV
-DIALOG ADD,BITMAP,Logo,20,140,48,48,logo.bmp,,INV
+DIALOG ADD,BITMAP,Logo,20,140,48,48,logo.bmp,,INV,CLICK
 DIALOG ADD,BUTTON,Off,90,150
 DIALOG ADD,BUTTON,Done,120,150
 DIALOG SHOW
@@ -673,7 +673,7 @@ LIST CREATE,1
 :loop
 WAIT EVENT
 %E = @event()
-LIST ADD,1,%E
+LIST ADD,1,%E @click(BXY)
 IF @equal(%E,OFFBUTTON)
   DIALOG SNAP,OFF
 END
@@ -719,6 +719,10 @@ GOTO loop
   EXPECT_EQ(dropAt(40, 300), (std::vector<long>{0, 300})) << "40 pixels from the left edge: snapped";
   EXPECT_EQ(dropAt(200, 300), (std::vector<long>{200, 300})) << "far from every edge: stays";
   const std::vector<Control> all = dlgdriver::Controls(dlg);
+  // A bitmap's click is the mouse press, with its point.
+  for (const Control& c : all)
+    if (c.top == 20 && c.left == 140) PostMessageA(c.hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(24, 25));
+  Sleep(300);
   const Control* off = dlgdriver::FindControl(all, "Off", "Button");
   const Control* done = dlgdriver::FindControl(all, "Done", "Button");
   ASSERT_TRUE(off && done);
@@ -727,7 +731,9 @@ GOTO loop
   EXPECT_EQ(dropAt(40, 300), (std::vector<long>{40, 300})) << "DIALOG SNAP OFF";
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
-  EXPECT_EQ(s.Events(), (std::vector<std::string>{"OFFBUTTON", "DONEBUTTON"}));
+  // A button's click leaves the last element click as it was.
+  EXPECT_EQ(s.Events(),
+            (std::vector<std::string>{"LOGOCLICK RIGHT|24|25", "OFFBUTTON RIGHT|24|25", "DONEBUTTON RIGHT|24|25"}));
 }
 
 // A DESIGN dialog: a press on any element selects it (CLICK with the point, nothing else runs), the

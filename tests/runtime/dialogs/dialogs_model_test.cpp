@@ -50,6 +50,8 @@ class FakeDialogs : public DialogPlatform {
     unsigned flags;
   };
   std::vector<Figure> figures;
+  std::vector<std::pair<int, std::string>> cursors;
+  void SetAppCursor(int slot, const std::string& file) override { cursors.emplace_back(slot, file); }
   void SetFigure(ElementHandle, std::int64_t c1, std::int64_t c2, int variant, unsigned flags) override {
     figures.push_back({c1, c2, variant, flags});
   }
@@ -258,6 +260,17 @@ TEST_F(DialogModel, DecorativeElementsReadTheirWordsAndStylesApplyTheirParts) {
     source.insert(source.end(), c.source.begin(), c.source.end());
     EXPECT_EQ(Run(source), c.error) << c.source.back();
   }
+}
+
+TEST_F(DialogModel, DialogCursorNamesASlotOrACustomCursor) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG CURSOR, No", "DIALOG CURSOR, none", "DIALOG CURSOR, Hand",
+                 "DIALOG CURSOR, SQLWAIT", "DIALOG CURSOR", "DIALOG CURSOR, CUSTOM, #pics\\Arrow.cur",
+                 "DIALOG CURSOR, busy.ani"}),
+            0);
+  EXPECT_EQ(fake_.cursors, (std::vector<std::pair<int, std::string>>{
+                               {18, ""}, {1, ""}, {21, ""}, {17, ""}, {0, ""}, {22, "#ARROW"}, {22, "busy.ani"}}));
+  lines_.clear();
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG CURSOR, CUSTOM"}), 2);  // the file is required
 }
 
 TEST(DialogFields, FieldListCutsLongRestsAndContainersNest) {
