@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../controls/AniSample.h"
 #include "DialogDriver.h"
 
 namespace {
@@ -377,18 +378,35 @@ DIALOG SHOW
 // class, place and size as another process sees them, clicks on the shape, the colour grid, the
 // dialog and the tray icon, and a resize, in the order the script received them.
 TEST(DialogsE2E, GaugesShapesGridTrayIconStylesAndMouseEvents) {
+  // An animation as a file of its own, and one stored at byte 1024 of a larger file.
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string dir = std::string(tmp) + "dialogs_e2e_extras\\";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  const auto ani = taluma::controls::test::AniSample(3);
+  std::ofstream(dir + "busy.ani", std::ios::binary).write(reinterpret_cast<const char*>(ani.data()),
+                                                          static_cast<std::streamsize>(ani.size()));
+  std::ofstream pack(dir + "pack.dat", std::ios::binary);
+  pack << std::string(1024, 'x');
+  pack.write(reinterpret_cast<const char*>(ani.data()), static_cast<std::streamsize>(ani.size()));
+  pack.close();
   Script s("extras", R"(DIALOG CREATE,Extras,100,100,360,260,CLICK,RESIZABLE
 DIALOG ADD,STYLE,Big,,14,BU,,NAVY,Gauge,,,,BLACK,YELLOW
-%R = @error()
+%S = @error()
 OPTION ERRORTRAP,T1
 DIALOG ADD,STYLE,big,,,,,
 :T1
-%R = %R/@error()
+%S = %S/@error()
 DIALOG ADD,SCOPE,Sc1,,,,,25,,FAST,Gauge
 DIALOG ADD,SHAPE,Sh1,60,10,,,YELLOW,BLUE,,CIRCLE,CLICK,HAND
 DIALOG ADD,COLORGRID,Cg,60,70,,,3,,CLICK
 DIALOG ADD,GRADIENT,Gr,10,120,100,40,RED,BLUE,,LEFTTORIGHT
-DIALOG ADD,ANIICON,Ai,170,10
+DIALOG ADD,ANIICON,Ai,170,10,,,busy.ani
+DIALOG ADD,ANIICON,Ai2,170,50
+DIALOG SET,Ai2,pack.dat|1024
+%R = @ok()
+DIALOG SET,Ai2,missing.ani
+%R = %R/@ok()
 DIALOG ADD,LEVEL,Lv,10,240,,,60,,Gauge
 DIALOG ADD,TASKICON,Tray,,Extras are running
 DIALOG ADD,TEXT,T1,200,120,,,Styled text,,Big
@@ -399,20 +417,20 @@ DIALOG SET,Tray,Still running
 OPTION ERRORTRAP,T2
 DIALOG ADD,COLORGRID,Bad,60,200,,,x
 :T2
-%R = %R/@error()
+%S = %S/@error()
 OPTION ERRORTRAP,T3
 DIALOG ADD,DDEITEM,Item
 :T3
-%R = %R/@error()
+%S = %S/@error()
 OPTION ERRORTRAP,T4
 DIALOG ADD,SHAPE,Sh2,10,300,20,20,,,,WOBBLE
 :T4
-%R = %R/@error()
+%S = %S/@error()
 DIALOG REMOVE,Gauge
 OPTION ERRORTRAP,T5
 DIALOG REMOVE,Gauge
 :T5
-%R = %R/@error()
+%S = %S/@error()
 DIALOG SHOW
 LIST CREATE,1
 :loop
@@ -423,7 +441,7 @@ IF @equal(%E,CLICK)
   DIALOG SET,Gr,;;;FIT
 END
 IF @equal(%E,DONEBUTTON)
-  LIST ADD,1,%R
+  LIST ADD,1,%R %S
   LIST SAVEFILE,1,events.txt
   EXIT
 END
@@ -494,7 +512,7 @@ GOTO loop
   EXPECT_EQ(events[4].rfind("TRAYCLICK LEFT|", 0), 0u) << events[4];
   EXPECT_EQ(events[5].rfind("RESIZE ", 0), 0u) << events[5];
   EXPECT_EQ(events[6].rfind("DONEBUTTON", 0), 0u);
-  EXPECT_EQ(events[7], "0/3/21/21/16/23");
+  EXPECT_EQ(events[7], "1/ 0/3/21/21/16/23") << "the stored animation loads, a missing one does not";
 }
 
 // A command line run to its end; what it printed.
