@@ -109,6 +109,7 @@ bool LoadAnimation(controls::TTLMAniIcon& a, const std::string& source) {
     if (bytes) ok = a.LoadFromBytes(std::vector<std::uint8_t>(bytes, bytes + SizeofResource(self, r)));
   } else {
     const auto [file, n] = SplitIndex(source);
+    if (!Exists(file)) return false;  // nothing to load: the element keeps what it shows
     if (n <= 0) {
       ok = a.LoadFromFile(file);
     } else {
