@@ -96,6 +96,17 @@ void TScope::SetGridsize(int pixels) {
   Redraw();
 }
 
+void TScope::SetColors(COLORREF chart, COLORREF line) {
+  color_ = chart;
+  line_ = line;
+  Redraw();
+}
+
+void TScope::SetBaseColor(COLORREF c) {
+  base_ = c;
+  Redraw();
+}
+
 void TScope::SetActive(bool on) {
   active_ = on;
   if (on && Handle()) timer_.Start(Handle(), 1, static_cast<UINT>(interval_ * 10));

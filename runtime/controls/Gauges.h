@@ -49,7 +49,11 @@ class TScope : public TTLMPaintedControl {
   void SetActive(bool on);
   bool Active() const { return active_; }
   void SetPosition(int percent) { position_ = percent; }
+  int Position() const { return position_; }
   void SetInterval(int tensOfMs);
+  // The chart's background and the trace; the baseline across the middle.
+  void SetColors(COLORREF chart, COLORREF line);
+  void SetBaseColor(COLORREF c);
   // One timer tick, also for tests.
   void Tick();
 
@@ -73,6 +77,9 @@ class TGradientPanel : public TTLMPaintedControl {
  public:
   bool Create(HWND parent, const win::Place& p, int id = 0);
   void Set(COLORREF from, COLORREF to, int count, GradientDirection dir);
+  COLORREF From() const { return from_; }
+  COLORREF To() const { return to_; }
+  GradientDirection Direction() const { return dir_; }
 
  protected:
   void Paint(HDC dc, const RECT& client) override;

@@ -16,8 +16,9 @@ TTLMTaskIcon::~TTLMTaskIcon() {
 
 bool TTLMTaskIcon::Create(HWND parent) {
   if (!win::RegisterWindowClass({kClass, 0})) return false;
-  // A hidden child: it only receives the shell's notifications.
-  return CreateOwn(kClass, parent, WS_CHILD, 0, {0, 0, 0, 0});
+  // A hidden child: it only receives the shell's notifications. Its control id is the icon's id, so
+  // that whoever sees the window knows which notifications are its.
+  return CreateOwn(kClass, parent, WS_CHILD, 0, {0, 0, 0, 0}, {}, static_cast<int>(IconId()));
 }
 
 UINT TTLMTaskIcon::IconId() const { return static_cast<UINT>(reinterpret_cast<UINT_PTR>(this) & 0x7FFF); }

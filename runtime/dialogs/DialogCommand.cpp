@@ -39,7 +39,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
   switch (kStyles.Find(key)) {
     case kStyles["CLICK"]: f.click = true; break;
     case kStyles["DRAGDROP"]: f.dragDrop = true; break;
-    case kStyles["DESIGN"]: break;  // design mode comes with the design handle
+    case kStyles["DESIGN"]: f.design = true; break;
     case kStyles["NOMIN"]: f.noMin = true; break;
     case kStyles["NOSYS"]: f.noSys = true; break;
     case kStyles["SAVEPOS"]: savePos = arg.empty() ? "DialogPos" : "DialogPos " + arg; break;
@@ -48,7 +48,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
     case kStyles["PAINT"]: f.paint = true; break;
     case kStyles["RESIZABLE"]: f.resizable = true; break;
     case kStyles["NOTITLE"]: f.noTitle = true; break;
-    case kStyles["INVISIBLE"]: break;  // shaped dialogs come with window regions
+    case kStyles["INVISIBLE"]: f.shaped = true; break;
     case kStyles["COLOR"]:
       f.colour = ColourFromText(Upper(arg));
       if (f.colour == -1) SetError(kErrBadColourOrStyle);
@@ -56,7 +56,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
     case kStyles["DDESERVER"]:
       if (!first) SetError(kErrBadColourOrStyle);
       break;
-    case kStyles["SNAP"]: break;  // the magnet comes later
+    case kStyles["SNAP"]: f.snap = true; break;
     default: SetError(kErrBadCommandArg); break;
   }
 }
@@ -92,6 +92,7 @@ void Create(ArgCursor& a) {
   Dialog& made = AppendDialog(w);
   made.savePosName = savePos;
   made.resizable = f.resizable;
+  made.design = f.design;
   made.restorePosition = !savePos.empty() && SavedPositionExists(savePos);
 }
 
@@ -161,6 +162,20 @@ void SetValue(Element& e, const std::string& value) {
       if (!value.empty()) e.list->SetText(value);
       break;
     case ElementKind::Line: SetError(kErrNoSuchElement); break;
+    case ElementKind::Scope: {
+      const std::int32_t n = ReadInt(value);
+      if (n == kNotANumber) SetError(kErrNoSuchElement);
+      else p.SetGaugePosition(e.handle, n);  // the next value plotted
+      break;
+    }
+    case ElementKind::AniIcon: Rt().okFlag = p.LoadPicture(e.handle, ImageSourceFile(value)); break;
+    case ElementKind::TaskIcon:
+      // An icon when the value is one, else the tray's tooltip.
+      if (value.empty() || !p.LoadPicture(e.handle, ImageSourceFile(value))) p.SetTrayTip(e.handle, value);
+      break;
+    case ElementKind::Gradient:
+    case ElementKind::Shape: SetFigureValue(e.handle, e.kind, value); break;
+    case ElementKind::ColorGrid: SetError(kErrNoSuchElement); break;
   }
 }
 
@@ -335,8 +350,46 @@ void DialogCommand(Statement& s) {
     case kSub["REMOVE"]: {
       const std::string name = RequiredArg(a);
       Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr;
-      if (e) RemoveElement(*d, e->handle);
-      else SetError(kErrNoSuchElement);  // style records come with STYLE
+      if (e) {
+        if (d->design) p.DetachHandle(d->window);
+        RemoveElement(*d, e->handle);
+      } else if (const TextStyle* st = FindStyle(*d, name)) {
+        d->styles.erase(d->styles.begin() + (st - d->styles.data()));
+      } else {
+        SetError(kErrNoSuchElement);
+      }
+      break;
+    }
+    case kSub["CURSOR"]: {
+      const std::string name(Trimmed(NextArg(a)));
+      int slot = CursorSlotOf(Upper(name));
+      std::string file;
+      if (slot == kCustomCursorSlot) file = RequiredArg(a);
+      else if (!name.empty() && slot == 0) slot = kCustomCursorSlot, file = name;  // a cursor file
+      if (slot == kCustomCursorSlot) {
+        if (!file.empty() && file[0] == '#') {
+          // A cursor resource: its file name without extension, at most 8 characters.
+          std::string res = file.substr(1);
+          const std::size_t slash = res.find_last_of("\\/:");
+          if (slash != std::string::npos) res.erase(0, slash + 1);
+          file = "#" + Upper(res.substr(0, res.find('.')).substr(0, 8));
+        } else if (!file.empty()) {
+          file = Files().ResolveDataFile(file);
+        }
+      }
+      p.SetAppCursor(slot, file);
+      break;
+    }
+    case kSub["ATTACH"]:
+      if (Element* e = NamedElement(*d, RequiredArg(a)); e && d->design) p.AttachHandle(d->window, e->handle);
+      break;
+    case kSub["DETACH"]:
+      NextArg(a);  // the element is not needed: there is one handle
+      if (d->design) p.DetachHandle(d->window);
+      break;
+    case kSub["SNAP"]: {
+      const std::string arg = Upper(Trimmed(NextArg(a)));
+      p.SetSnap(d->window, !arg.empty() && arg != "OFF");
       break;
     }
     case kSub["SETTIP"]: {

@@ -278,4 +278,29 @@ void InstallDialogHooks() {
   SetDroppedFilesTaker([] { return std::exchange(Hooks().droppedFiles, {}); });
 }
 
+std::string ElementNameOf(DialogWindow w, ElementHandle e) {
+  const int i = IndexOf(w);
+  if (i < 0) return {};
+  for (const Element& el : DialogList()[static_cast<std::size_t>(i)]->elements)
+    if (el.handle == e) return el.name;
+  return {};
+}
+
+void ControlClicked(DialogWindow w, const std::string& name, bool rightHeld) {
+  Rt().dialogInput.lastClick = {rightHeld ? "RIGHT" : "", -1, -1};
+  PostDialogEvent(w, name + "CLICK");
+}
+
+void MousePressed(DialogWindow w, const std::string& name, int button, int x, int y) {
+  ControlClicked(w, name, button == 1);
+  Rt().dialogInput.lastClick = {button == 0 ? "LEFT" : button == 1 ? "RIGHT" : "CENTER", x, y};
+}
+
+const TextStyle* FindStyle(const Dialog& d, std::string_view name) {
+  const std::string key = Upper(name.substr(0, 16));
+  for (const TextStyle& s : d.styles)
+    if (s.name == key) return &s;
+  return nullptr;
+}
+
 }  // namespace taluma::dialogs

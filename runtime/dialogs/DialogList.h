@@ -32,10 +32,16 @@ struct Dialog {
   bool mayClose = false;
   bool modal = false;
   bool resizable = false;  // a status bar shows a size grip
+  bool design = false;     // DESIGN: elements are selected, moved and sized, not used
   std::string savePosName;  // "DialogPos ..." or empty
   bool restorePosition = false;  // a saved position existed at creation: showing restores it
   std::vector<Element> elements;
+  std::vector<TextStyle> styles;  // DIALOG ADD STYLE, in order of definition
 };
+
+// The named text style of `d`, compared on at most 16 characters without regard to case; nullptr
+// when none has that name.
+const TextStyle* FindStyle(const Dialog& d, std::string_view name);
 
 // The list itself; index = dialog number.
 std::vector<std::unique_ptr<Dialog>>& DialogList();
@@ -60,6 +66,16 @@ CloseAction CloseQuery(DialogWindow w);
 // Posts `name` (upper-cased) with the index of the dialog owning `w`, looked up now. With `collapse`
 // a repeat of the last queued event is dropped.
 void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse = true);
+
+// A click or change of an element with CLICK (an empty name: the dialog itself): name + "CLICK";
+// the last click becomes (-1, -1), with the button word RIGHT when the right button is held.
+void ControlClicked(DialogWindow w, const std::string& name, bool rightHeld);
+// A mouse press on an element whose click is a press, or on the dialog: as ControlClicked, then the
+// last click records the button (0 left, 1 right, 2 middle) and the point.
+void MousePressed(DialogWindow w, const std::string& name, int button, int x, int y);
+
+// The script's name of an element of the dialog `w`; empty when it has none.
+std::string ElementNameOf(DialogWindow w, ElementHandle e);
 
 // A button or bit button was clicked: its event, and the end of a modal session.
 void ButtonClicked(DialogWindow w, const std::string& name);

@@ -23,7 +23,131 @@ static_assert(kTypes["BUTTON"] == 6 && kTypes["TEXT"] == 15 && kTypes["BITMAP"] 
 constexpr PackedWords kCursors{
     "_____NONE__ARROW_CROSS_IBEAM_SIZE__NESW__NS____NWSE__WE____UP____WAIT__DRAG__NODROPHSPLITVSPLITMULTID"
     "SQLW__NO____APPST_HELP__HAND__CUSTOM"};
-bool IsCursorWord(std::string_view upper) { return kCursors.Find(upper.substr(0, 6)) > 0; }
+// The slot of a cursor word; the two letters NO first occur inside NONE but mean "not allowed".
+int CursorSlot(std::string_view upper) {
+  if (upper == "NO") return 18;
+  if (const auto p = kCursors.Find(upper.substr(0, 6)); p > 0) return static_cast<int>(p / 6);
+  // SQLWAIT and APPSTARTING name the slots SQLW and APPST, whose six letters are padded: a shorter
+  // beginning counts when it starts a slot.
+  for (std::size_t n = 5; n >= 4 && upper.size() > n; --n)
+    if (const auto p = kCursors.Find(upper.substr(0, n)); p > 0 && p % 6 == 0) return static_cast<int>(p / 6);
+  return 0;
+}
+bool IsCursorWord(std::string_view upper) { return CursorSlot(upper) > 0; }
+
+constexpr PackedWords kScopeWords{"CLICKFASTSLOWMEDIUM"};
+constexpr PackedWords kAniIconWords{"CLICKTRANSPARENT"};
+constexpr PackedWords kGradientWords{
+    "TOPTOBOTTBOTTOMTOTLEFTTORIGRIGHTTOLEEDGESTOCECENTERTOEHCENTERTOEDGESTOHCVCENTERTOEDGESTOVCTOPLEFT__"
+    "BOTTOMLEFTOPRIGHT_BOTTOMRIGELLIPTICIELLIPTICO"};
+constexpr PackedWords kShapeWords{"RECTANSQUAREROUNDRROUNDSELLIPSCIRCLE"};
+
+// A gradient direction word on its first 9 letters; -1 when it is none.
+int GradientDirection(std::string_view upper) {
+  const auto p = kGradientWords.Find(upper.substr(0, 9));
+  return p % 9 == 1 ? static_cast<int>(p / 9) : -1;
+}
+// A shape word on its first 6 letters; -1 when it is none.
+int ShapeWord(std::string_view upper) {
+  const auto p = kShapeWords.Find(upper.substr(0, 6));
+  return p % 6 == 1 ? static_cast<int>(p / 6) : -1;
+}
+bool BeginsFitToDialog(std::string_view upper) {
+  return !upper.empty() && upper.size() <= 11 && std::string_view("FITTODIALOG").substr(0, upper.size()) == upper;
+}
+
+// Which parts of a named style a type takes.
+enum class StyleParts { None, Font, FontAndColours, GaugeColours, Background };
+StyleParts StylePartsOf(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::Button:
+    case ElementKind::BitBtn:
+    case ElementKind::Status: return StyleParts::Font;
+    case ElementKind::Progress:
+    case ElementKind::Scope:
+    case ElementKind::PieChart:
+    case ElementKind::Level: return StyleParts::GaugeColours;
+    case ElementKind::AniIcon:
+    case ElementKind::ColorGrid: return StyleParts::Background;
+    case ElementKind::Bitmap:
+    case ElementKind::Trackbar:
+    case ElementKind::Gradient:
+    case ElementKind::Shape:
+    case ElementKind::TaskIcon: return StyleParts::None;
+    default: return StyleParts::FontAndColours;
+  }
+}
+
+// A style word that names a style of the dialog being added to: its parts go into the spec.
+bool ApplyNamedStyle(ElementKind kind, std::string_view upper, ElementSpec& spec) {
+  const StyleParts parts = StylePartsOf(kind);
+  const int current = CurrentDialogIndex();
+  if (parts == StyleParts::None || current < 0 || current >= static_cast<int>(DialogList().size())) return false;
+  const TextStyle* style = FindStyle(*DialogList()[static_cast<std::size_t>(current)], upper);
+  if (!style) return false;
+  TextStyle& to = spec.style;
+  if (!spec.styled) to = TextStyle{};
+  spec.styled = true;
+  to.name = style->name;
+  if (parts == StyleParts::Font || parts == StyleParts::FontAndColours) {
+    // Each style starts again from the dialog's font.
+    to.font = style->font;
+    to.size = style->size;
+    to.bold = style->bold, to.italic = style->italic, to.strikeOut = style->strikeOut, to.underline = style->underline;
+    to.align = style->align;
+  }
+  if (parts == StyleParts::FontAndColours) {
+    if (style->background != -1) to.background = style->background;
+    if (style->text != -1) to.text = style->text;
+  } else if (parts == StyleParts::GaugeColours && style->background != -1) {
+    to.background = style->background;
+    to.text = style->text;
+  } else if (parts == StyleParts::Background && style->background != -1) {
+    to.background = style->background;
+  }
+  return true;
+}
+
+// STYLE records: name, font, size, flags, background, text colour; repeated until an empty name.
+void AddStyles(Dialog& d, FieldList& fields) {
+  while (!fields.Empty()) {
+    std::string name = Upper(Trimmed(fields.NextField()));
+    if (name.empty()) return;
+    if (name.size() > 16) name.resize(16);
+    if (FindStyle(d, name)) {
+      SetError(kErrElementExists);
+      continue;  // the next field is the next style's name
+    }
+    TextStyle st;
+    st.name = name;
+    st.font = fields.NextField().substr(0, 32);
+    const std::string size = fields.NextField();
+    const std::int32_t n = size.empty() ? 0 : ReadInt(size);
+    st.size = n != kNotANumber && n >= 6 ? n : 0;
+    for (char c : fields.NextField()) switch (UpperAscii(c)) {
+        case 'B': st.bold = true; break;
+        case 'I': st.italic = true; break;
+        case 'S': st.strikeOut = true; break;
+        case 'U': st.underline = true; break;
+        case 'L': st.align = 0; break;
+        case 'R': st.align = 1; break;
+        case 'C': st.align = 2; break;
+        default: break;
+      }
+    st.background = ColourFromText(Upper(Trimmed(fields.NextField())));
+    st.text = ColourFromText(Upper(Trimmed(fields.NextField())));
+    d.styles.push_back(std::move(st));
+  }
+}
+
+// An image source for the window side: a resource reference ("#name") as it stands, a file located
+// as data files are, with its "|n" suffix kept.
+std::string LocateImage(const std::string& source) {
+  if (source.empty() || source[0] == '#') return source;
+  const std::size_t bar = source.find('|');
+  const std::string file = Files().ResolveDataFile(source.substr(0, bar));
+  return bar == std::string::npos ? file : file + source.substr(bar);
+}
 
 constexpr PackedWords kProgressWords{"CLICKSMOOTHVERHOR"};
 constexpr PackedWords kTrackbarWords{"CLICKVERHORIGHTLEFTBOTH"};
@@ -64,6 +188,9 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
   do {
     const std::string word = Upper(Trimmed(fields.NextField()));
     if (word.empty()) continue;
+    if (ApplyNamedStyle(kind, word, spec)) continue;
+    const unsigned flagsBefore = spec.flags;
+    const int variantBefore = spec.variant, heightBefore = spec.itemHeight;
     bool known = false;
     switch (kind) {
       case ElementKind::Button:
@@ -145,9 +272,56 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
                         spec.flags) ||
-                word.rfind("INV", 0) == 0;  // the window region comes with shaped dialogs
+                word.rfind("INV", 0) == 0;
+        if (word.rfind("INV", 0) == 0) {
+          // Part of a shaped dialog's region: its pixels other than the colour after the blank (none:
+          // the top-left pixel's).
+          spec.flags |= kElemInvisible;
+          const std::size_t blank = word.find(' ');
+          if (blank != std::string::npos) spec.colour1 = ColourFromText(Trimmed(std::string_view(word).substr(blank)));
+        }
         break;
+      case ElementKind::Scope:
+        switch (kScopeWords.Find(word)) {
+          case kScopeWords["CLICK"]: spec.flags |= kElemClick; known = true; break;
+          case kScopeWords["FAST"]: spec.variant = 1; known = true; break;
+          case kScopeWords["MEDIUM"]: spec.variant = 50; known = true; break;
+          case kScopeWords["SLOW"]: spec.variant = 100; known = true; break;
+          default: known = IsCursorWord(word); break;
+        }
+        break;
+      case ElementKind::AniIcon:
+        switch (kAniIconWords.Find(word)) {
+          case kAniIconWords["CLICK"]: spec.flags |= kElemClick; known = true; break;
+          case kAniIconWords["TRANSPARENT"]: spec.flags |= kElemTransparent; known = true; break;
+          default: known = IsCursorWord(word); break;
+        }
+        break;
+      case ElementKind::ColorGrid:
+        known = IsCursorWord(word) || Keyword(word, {{"CLICK", kElemClick}}, spec.flags);
+        break;
+      case ElementKind::Gradient: {
+        const int dir = GradientDirection(word);
+        if (dir >= 0) spec.variant = dir;
+        else if (BeginsFitToDialog(word)) spec.flags |= kElemFitToDialog;
+        known = dir >= 0 || BeginsFitToDialog(word) || IsCursorWord(word) ||
+                Keyword(word, {{"CLICK", kElemClick}}, spec.flags);
+        break;
+      }
+      case ElementKind::Shape: {
+        const int figure = ShapeWord(word);
+        if (figure >= 0) spec.variant = figure;
+        else if (word.rfind("INV", 0) == 0) spec.flags |= kElemInvisible;
+        known = figure >= 0 || word.rfind("INV", 0) == 0 || IsCursorWord(word) ||
+                Keyword(word, {{"CLICK", kElemClick}}, spec.flags);
+        break;
+      }
+      case ElementKind::TaskIcon: break;  // takes no style words
     }
+    // A word the type took as none of its own keywords but as a cursor: the element's cursor.
+    if (known && kind != ElementKind::Status && spec.flags == flagsBefore && spec.variant == variantBefore &&
+        spec.itemHeight == heightBefore && IsCursorWord(word))
+      spec.cursor = CursorSlot(word);
     if (!known) SetError(kErrBadColourOrStyle);
   } while (!oneField && !fields.Empty());
 }
@@ -196,6 +370,36 @@ struct TypeDefaults {
 };
 
 }  // namespace
+
+std::string ImageSourceFile(const std::string& source) { return LocateImage(source); }
+
+int CursorSlotOf(std::string_view upperWord) { return upperWord.empty() ? 0 : CursorSlot(upperWord); }
+
+void SetFigureValue(ElementHandle e, ElementKind kind, const std::string& value) {
+  // "colour;colour;word" and, for a gradient, ";FITTODIALOG" or a beginning of it.
+  std::string rest = value;
+  auto take = [&rest] {
+    const std::size_t semi = rest.find(';');
+    std::string part = rest.substr(0, semi);
+    rest = semi == std::string::npos ? std::string() : rest.substr(semi + 1);
+    return part;
+  };
+  std::vector<std::string> parts{take(), take()};
+  parts.push_back(kind == ElementKind::Gradient ? take() : rest);
+  parts.push_back(kind == ElementKind::Gradient ? rest : std::string());
+  const std::int64_t c1 = ColourFromText(Upper(Trimmed(parts[0])));
+  const std::int64_t c2 = ColourFromText(Upper(Trimmed(parts[1])));
+  const std::string word = Upper(Trimmed(parts[2]));
+  int variant = -1;
+  unsigned flags = 0;
+  if (kind == ElementKind::Gradient) {
+    variant = GradientDirection(std::string_view(word).substr(0, 9));
+    if (BeginsFitToDialog(Upper(Trimmed(parts[3])))) flags |= kElemFitToDialog;
+  } else {
+    variant = ShapeWord(std::string_view(word).substr(0, 6));
+  }
+  Dialogs().SetFigure(e, c1, c2, variant, flags);
+}
 
 std::string FieldList::NextField() {
   const std::size_t nul = rest_.find('\0');
@@ -264,6 +468,41 @@ void AddElement(Dialog& d, FieldList fields) {
     case kTypes["PIECHART"]: t = {ElementKind::PieChart, 50, 50, false}; break;
     case kTypes["BITLIST"]: t = {ElementKind::BitList, 180, -2, false}; break;
     case kTypes["BITCOMBO"]: t = {ElementKind::BitCombo, 180, -1, false}; break;
+    case kTypes["SCOPE"]: t = {ElementKind::Scope, 100, 40, false}; break;
+    case kTypes["ANIICON"]: t = {ElementKind::AniIcon, 32, 32, false}; break;
+    case kTypes["COLORGRID"]: t = {ElementKind::ColorGrid, 100, 100, false}; break;
+    case kTypes["GRADIENT"]: t = {ElementKind::Gradient, 50, 50, false}; break;
+    case kTypes["SHAPE"]: t = {ElementKind::Shape, 50, 50, false}; break;
+    case kTypes["STYLE"]: AddStyles(d, fields); return;
+    case kTypes["TASKICON"]: {
+      // No placement: a hidden window that puts the icon in the task tray at once.
+      ElementSpec spec;
+      spec.kind = ElementKind::TaskIcon;
+      spec.name = fields.NextField();
+      if (!IsIdentifier(spec.name)) {
+        SetError(kErrNoSuchElement);
+        return;
+      }
+      if (FindElement(d, spec.name)) {
+        SetError(kErrElementNotCreated);
+        return;
+      }
+      spec.image = LocateImage(fields.NextField());  // empty: the dialog's icon
+      spec.hint = fields.NextField();
+      if (d.design) spec.flags |= kElemDesign;
+      const ElementHandle h = Dialogs().CreateElement(d.window, spec);
+      if (h == 0) {
+        SetError(kErrElementNotCreated);
+        return;
+      }
+      d.elements.push_back({spec.name, ElementKind::TaskIcon, h, 0, false, {}});
+      return;
+    }
+    case kTypes["DDEITEM"]:
+      // An item needs the dialog's DDE server, which this runtime does not offer: refused as a
+      // dialog without DDESERVER refuses it.
+      SetError(kErrElementNotCreated);
+      return;
     case kTypes["STATUS"]: {
       // No placement: docked at the bottom of the dialog, named in upper case.
       ElementSpec spec;
@@ -428,8 +667,46 @@ void AddElement(Dialog& d, FieldList fields) {
       if (!image.empty()) spec.image = Files().ResolveDataFile(image);
       break;
     }
+    case ElementKind::Scope:
+      spec.position = NumberOr(fields.NextField(), 0);
+      spec.hint = fields.NextField();
+      spec.variant = 50;
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::AniIcon:
+      spec.image = LocateImage(fields.NextField());
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::ColorGrid: {
+      const std::string index(Trimmed(fields.NextField()));
+      spec.position = -1;
+      if (!index.empty()) {
+        spec.position = ReadInt(index);
+        if (spec.position == kNotANumber) {
+          SetError(kErrElementNotCreated);
+          return;
+        }
+      }
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    }
+    case ElementKind::Gradient:
+    case ElementKind::Shape:
+      spec.colour1 = ColourFromText(Upper(Trimmed(fields.NextField())));
+      spec.colour2 = ColourFromText(Upper(Trimmed(fields.NextField())));
+      spec.hint = fields.NextField();
+      ApplyStyleWords(t.kind, fields, spec, false);
+      break;
+    case ElementKind::TaskIcon: break;  // made above
   }
 
+  if (d.design) {
+    // Elements are selected, not used: their exits and double clicks are not wired.
+    spec.flags &= ~(kElemExit | kElemDblClick);
+    spec.flags |= kElemDesign;
+  }
   const ElementHandle h = platform.CreateElement(d.window, spec);
   if (h == 0) {
     SetError(kErrElementNotCreated);
@@ -445,6 +722,7 @@ void AddElement(Dialog& d, FieldList fields) {
   if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
     SetError(kErrContentNotLoaded);
   if (t.kind == ElementKind::BitBtn && !spec.image.empty()) platform.LoadPicture(h, spec.image);
+  if (t.kind == ElementKind::AniIcon && !spec.image.empty()) platform.LoadPicture(h, spec.image);
 }
 
 namespace {

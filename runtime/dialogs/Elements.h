@@ -63,6 +63,18 @@ class ElementList final : public ListAccess {
   ListKind kind_;
 };
 
+// An image source as the window side takes it: "#name" (a resource) as it stands, a file located
+// as data files are, with its "|n" suffix kept.
+std::string ImageSourceFile(const std::string& source);
+
+// DIALOG SET of a GRADIENT ("start;end;direction;FITTODIALOG") or a SHAPE ("fill;outline;figure"):
+// colours that name none, and words that are none, keep what the element has.
+void SetFigureValue(ElementHandle e, ElementKind kind, const std::string& value);
+
+// The cursor slot of a cursor word (0: none); the two letters NO are the "not allowed" cursor.
+int CursorSlotOf(std::string_view upperWord);
+inline constexpr int kCustomCursorSlot = 22;
+
 // The entry of DIALOG ADD on the current dialog; errors go to the runtime's error code.
 void AddElement(Dialog& d, FieldList fields);
 

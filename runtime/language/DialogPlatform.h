@@ -23,6 +23,9 @@ struct DialogFrame {
   bool centred = false;
   bool click = false, dragDrop = false, noMin = false, noSys = false, smallCap = false, onTop = false,
        paint = false, resizable = false, noTitle = false;
+  bool shaped = false;  // INVISIBLE: the window is its frame and its elements
+  bool snap = false;    // the magnet: dropped near a screen edge, the dialog moves onto it
+  bool design = false;  // DESIGN: every element is selectable and can be moved and sized
   std::int64_t colour = -1;  // -1: the system's
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
@@ -30,7 +33,8 @@ struct DialogFrame {
 // One row per element type that has a control class; a new type adds a row here, one in the type
 // table of DIALOG ADD and one case where the window side makes the control.
 enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
-                         BitCombo, BitBtn, Level, PieChart };
+                         BitCombo, BitBtn, Level, PieChart,
+                         Scope, AniIcon, Gradient, Shape, ColorGrid, TaskIcon };
 
 // Style bits of an element, from its style words.
 enum ElementFlag : unsigned {
@@ -53,6 +57,19 @@ enum ElementFlag : unsigned {
   kElemSizeGrip = 1u << 16,  // a status bar on a sizeable dialog
   kElemSorted = 1u << 17,
   kElemDblClick = 1u << 18,
+  kElemFitToDialog = 1u << 19,  // GRADIENT: fills the dialog's client area, following resizes
+  kElemInvisible = 1u << 20,    // BITMAP, SHAPE: part of a shaped dialog's window region
+  kElemDesign = 1u << 21,       // on a DESIGN dialog: a click selects, nothing runs
+};
+
+// A named text style of a dialog (DIALOG ADD STYLE), as an element that names it takes it.
+struct TextStyle {
+  std::string name;      // upper case, at most 16 characters
+  std::int64_t background = -1, text = -1;  // -1: none
+  std::string font;      // empty: the dialog's
+  int size = 0;          // 0: the dialog's
+  bool bold = false, italic = false, strikeOut = false, underline = false;
+  int align = 0;         // TEXT: 0 left, 1 right, 2 centre
 };
 
 // One element to create: placed relative to `parent` (0: the dialog's client area), in pixels.
@@ -73,6 +90,12 @@ struct ElementSpec {
   std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
   std::vector<int> panelAligns;    // STATUS: 0 left, 1 right, 2 centre
   unsigned flags = 0;
+  // GRADIENT: start and end colour; SHAPE: fill and outline; -1: the control's own.
+  std::int64_t colour1 = -1, colour2 = -1;
+  int variant = 0;  // GRADIENT: direction; SHAPE: figure; SCOPE: timer interval in tens of ms
+  bool styled = false;  // `style` holds the style the element named
+  TextStyle style;
+  int cursor = 0;  // a cursor slot (0: the default)
 };
 
 struct ElementPlace {
@@ -100,6 +123,14 @@ class DialogPlatform {
   // Frees the window and its elements; safe from inside the window's own close handling.
   virtual void DestroyDialogWindow(DialogWindow /*w*/) {}
   virtual void ShowDialog(DialogWindow /*w*/) {}
+  // The application-wide mouse cursor: a cursor slot (0: each window's own again); for slot 22 a
+  // cursor file, already located, or "#NAME", a cursor resource of the program.
+  virtual void SetAppCursor(int /*slot*/, const std::string& /*file*/) {}
+  // DESIGN dialogs: the design handle around an element, and off it again.
+  virtual void AttachHandle(DialogWindow /*w*/, ElementHandle /*e*/) {}
+  virtual void DetachHandle(DialogWindow /*w*/) {}
+  // Switches the dialog's magnet; nothing when it has none.
+  virtual void SetSnap(DialogWindow /*w*/, bool /*on*/) {}
   virtual void HideDialog(DialogWindow /*w*/) {}
   // Asks the window to close as its close box would: the close rules run inside.
   virtual void RequestClose(DialogWindow /*w*/) {}
@@ -163,9 +194,14 @@ class DialogPlatform {
   virtual void ClearItems(ElementHandle /*e*/) {}
   virtual bool MultiSelect(ElementHandle /*e*/) { return false; }
   virtual bool ItemSelected(ElementHandle /*e*/, int /*i*/) { return false; }
-  // A picture file into a BITMAP element, or the glyph of a BITBTN (empty: none); false when it
-  // could not be read.
+  // A picture file into a BITMAP element, the glyph of a BITBTN, the icon of a TASKICON or the
+  // animation of an ANIICON (empty: none); false when it could not be read.
   virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
+  // GRADIENT and SHAPE: colours (-1 keeps one), the direction or figure, and kElemFitToDialog.
+  virtual void SetFigure(ElementHandle /*e*/, std::int64_t /*colour1*/, std::int64_t /*colour2*/, int /*variant*/,
+                         unsigned /*flags*/) {}
+  // TASKICON: the tray's tooltip.
+  virtual void SetTrayTip(ElementHandle /*e*/, const std::string& /*tip*/) {}
 };
 
 DialogPlatform& Dialogs();

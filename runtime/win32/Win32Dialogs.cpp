@@ -11,6 +11,7 @@
 #include "controls/ImageLists.h"
 #include "controls/RadioGroup.h"
 #include "controls/DialogKeys.h"
+#include "win32/Win32DialogExtras.h"
 #include "dialogs/DialogList.h"
 #include "language/DialogInput.h"
 #include "language/Events.h"
@@ -55,7 +56,15 @@ namespace {
 // The application's message hook: every message the script's thread takes, before dispatch.
 bool AppMessage(const MSG& msg) {
   if (!taluma::Rt().dialogOpen) return false;
+  DialogInput& in = Rt().dialogInput;
   switch (msg.message) {
+    // The buttons held down, for @MOUSEDOWN; never taken.
+    case WM_LBUTTONDOWN: in.leftDown = true; return false;
+    case WM_LBUTTONUP: in.leftDown = false; return false;
+    case WM_RBUTTONDOWN: in.rightDown = true; return false;
+    case WM_RBUTTONUP: in.rightDown = false; return false;
+    case WM_MBUTTONDOWN: in.middleDown = true; return false;
+    case WM_MBUTTONUP: in.middleDown = false; return false;
     case WM_DROPFILES: {
       auto drop = reinterpret_cast<HDROP>(msg.wParam);
       std::vector<std::string> files;
@@ -84,6 +93,7 @@ bool AppMessage(const MSG& msg) {
 
 bool TranslateDialogMessage(MSG& msg) {
   if (AppMessage(msg)) return true;
+  if (DesignModeMessage(msg)) return true;
   if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
     controls::NoteMouseMessage(msg);
     return false;
@@ -138,6 +148,12 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   if (!CreateOwn(cls, reinterpret_cast<HWND>(f.owner), style, ex, {left, top, w, h}, f.title)) return false;
   click = f.click;
   dragDrop = f.dragDrop;
+  resizeEvents = f.resizable;
+  shaped = f.shaped;
+  design = f.design;
+  magnet = magnetActive = f.snap && !f.design;
+  paintEvents = f.paint;
+  clientSize = {f.width, f.height};
   return true;
 }
 
@@ -199,11 +215,53 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMECHANGE: SystemTimeChanged(); break;
     case WM_SHOWWINDOW:
       if (wp && dragDrop) DragAcceptFiles(Handle(), TRUE);
+      if (wp && shaped) UpdateShapedRegion(*this);
+      break;
+    case WM_EXITSIZEMOVE:
+      if (magnet && magnetActive) SnapToScreenEdges(Handle());
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      if (click) dialogs::PostDialogEvent(self, "CLICK");
+      if (click || design)
+        dialogs::MousePressed(self, {}, msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2,
+                              static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
+      break;
+    case WM_SIZE: {
+      const SIZE now{LOWORD(lp), HIWORD(lp)};
+      if (wp == SIZE_MINIMIZED || (now.cx == clientSize.cx && now.cy == clientSize.cy)) break;
+      clientSize = now;
+      for (HWND g : fitToDialog) SetWindowPos(g, nullptr, 0, 0, now.cx, now.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (shaped && IsWindowVisible(Handle())) UpdateShapedRegion(*this);
+      if (resizeEvents && IsWindowVisible(Handle())) dialogs::PostDialogEvent(self, "RESIZE");
+      break;
+    }
+    case WM_PAINT:
+      if (paintEvents) dialogs::PostDialogEvent(self, "PAINT");
+      break;
+    case WM_SETCURSOR:
+      if (HCURSOR all = nullptr; ApplicationCursor(all)) {
+        SetCursor(all);
+        return TRUE;
+      }
+      for (const auto& [control, slot] : cursors)
+        if (reinterpret_cast<HWND>(wp) == control) {
+          SetCursor(CursorOfSlot(slot));
+          return TRUE;
+        }
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+      for (ElementColours& c : colours)
+        if (reinterpret_cast<HWND>(lp) == c.control) {
+          HDC dc = reinterpret_cast<HDC>(wp);
+          if (c.text != CLR_INVALID) SetTextColor(dc, c.text);
+          const COLORREF back =
+              c.background != CLR_INVALID ? c.background : GetSysColor(msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
+          SetBkColor(dc, back);
+          if (!c.brush) c.brush.Reset(CreateSolidBrush(back));
+          return reinterpret_cast<LRESULT>(c.brush.Get());
+        }
       break;
     default: break;
   }
@@ -246,6 +304,36 @@ void Win32Dialogs::ShowDialog(DialogWindow w) {
     ShowWindow(d->Handle(), SW_SHOW);
     SetForegroundWindow(d->Handle());
   }
+}
+
+void Win32Dialogs::AttachHandle(DialogWindow w, ElementHandle e) {
+  TTLMDialog* d = Find(w);
+  if (!d) return;
+  if (!d->designHandle) {
+    auto h = std::make_unique<controls::TTLMHandle>();
+    if (!h->Create(d->Handle())) return;
+    // Moved or sized with the mouse, or nudged with an arrow key: the element changed.
+    h->OnMouseUp = [w, raw = h.get()](int, int, int) {
+      if (raw->Child()) dialogs::PostDialogEvent(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(raw->Child())) + "CHANGE");
+    };
+    h->OnKeyUp = [w, raw = h.get()](WPARAM key) {
+      if (raw->Child() && key >= VK_LEFT && key <= VK_DOWN)
+        dialogs::PostDialogEvent(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(raw->Child())) + "CHANGE");
+    };
+    d->designHandle = std::move(h);
+  }
+  d->designHandle->AttachTo(H(e));
+}
+
+void Win32Dialogs::DetachHandle(DialogWindow w) {
+  TTLMDialog* d = Find(w);
+  if (d && d->designHandle) d->designHandle->Detach();
+}
+
+void Win32Dialogs::SetAppCursor(int slot, const std::string& file) { SetApplicationCursor(slot, file); }
+
+void Win32Dialogs::SetSnap(DialogWindow w, bool on) {
+  if (TTLMDialog* d = Find(w)) d->magnetActive = on;
 }
 
 void Win32Dialogs::HideDialog(DialogWindow w) {
@@ -453,20 +541,37 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       made = std::move(b);
       break;
     }
+    case ElementKind::Scope:
+    case ElementKind::AniIcon:
+    case ElementKind::Gradient:
+    case ElementKind::Shape:
+    case ElementKind::ColorGrid:
+    case ElementKind::TaskIcon:
+      made = CreateExtraElement(*d, w, s, parent, p);
+      ok = made != nullptr;
+      break;
   }
   if (!ok || !made) return 0;
   if (s.kind != ElementKind::Status) made->SetFont(win::DefaultGuiFont());
+  ApplyElementStyle(*d, *made, s);
   if (s.kind == ElementKind::BitList || s.kind == ElementKind::BitCombo)
     d->listWatches.push_back({made->Handle(), name, s.flags});
   else if (s.kind != ElementKind::Button && s.kind != ElementKind::BitBtn && (s.flags & kElemClick))
-    made->OnClick = [w, name] { dialogs::PostDialogEvent(w, name + "CLICK"); };
+    made->OnClick = [w, name] { dialogs::ControlClicked(w, name, GetKeyState(VK_RBUTTON) < 0); };
+  if ((s.flags & kElemDesign) && (s.kind == ElementKind::Button || s.kind == ElementKind::BitBtn))
+    made->OnClick = [w, name] { dialogs::ControlClicked(w, name, false); };  // selects, presses nothing
+  if (s.kind == ElementKind::Bitmap && (s.flags & kElemClick) && !(s.flags & kElemDesign)) {
+    // A bitmap's click is the mouse press, with the button and the point.
+    made->OnClick = nullptr;
+    made->OnMouseDown = [w, name](int button, int x, int y) { dialogs::MousePressed(w, name, button, x, y); };
+  }
   if (s.flags & kElemMouseOver) {
     made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
     made->OnMouseLeave = [w, name] { dialogs::PostDialogEvent(w, name + "LEAVE", false); };
   }
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());
   d->elements.push_back(std::move(made));
-  if (!s.hint.empty()) SetTip(w, handle, s.hint);
+  if (!s.hint.empty() && s.kind != ElementKind::TaskIcon) SetTip(w, handle, s.hint);
   return handle;
 }
 
@@ -625,6 +730,7 @@ void Win32Dialogs::DestroyElement(DialogWindow w, ElementHandle e) {
 void Win32Dialogs::SetVisible(ElementHandle e, bool on) { ShowWindow(H(e), on ? SW_SHOWNA : SW_HIDE); }
 
 void Win32Dialogs::SetEnabled(ElementHandle e, bool on) {
+  if (SetExtraEnabled(e, on)) return;
   if (auto* c = dynamic_cast<win::Window*>(win::Window::FromHandle(H(e)))) c->SetEnabled(on);
   else EnableWindow(H(e), on);
 }
@@ -647,6 +753,7 @@ void Win32Dialogs::SetTip(DialogWindow w, ElementHandle e, const std::string& ti
 }
 
 int Win32Dialogs::GaugePosition(ElementHandle e) {
+  if (int pos = 0; ExtraPosition(e, pos)) return pos;
   if (auto* t = As<controls::TTLMTrackbar>(e)) return t->Position();
   if (auto* g = As<controls::TExtProgressBar>(e)) return g->Position();
   return 0;
@@ -765,6 +872,7 @@ int Win32Dialogs::RadioIndex(ElementHandle e) {
 }
 
 void Win32Dialogs::SetGaugePosition(ElementHandle e, int position) {
+  if (SetExtraPosition(e, position)) return;
   if (auto* l = As<controls::TIndicator>(e)) l->SetPosition(position);
   if (auto* c = As<controls::TSimplePie>(e)) c->SetPosition(position);
   if (auto* t = As<controls::TTLMTrackbar>(e)) t->SetPosition(position);
@@ -772,6 +880,9 @@ void Win32Dialogs::SetGaugePosition(ElementHandle e, int position) {
 }
 
 bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {
+  if (bool loaded = false; LoadExtraPicture(
+          dynamic_cast<TTLMDialog*>(win::Window::FromHandle(GetAncestor(H(e), GA_ROOT))), e, file, loaded))
+    return loaded;
   if (auto* button = As<controls::TTLMBitBtn>(e)) {
     if (file.empty()) return false;
     HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
@@ -791,5 +902,11 @@ bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {
   b->SetPicture(win::UniqueBitmap(static_cast<HBITMAP>(h)));
   return true;
 }
+
+void Win32Dialogs::SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) {
+  SetExtraFigure(e, colour1, colour2, variant, flags);
+}
+
+void Win32Dialogs::SetTrayTip(ElementHandle e, const std::string& tip) { SetExtraTrayTip(e, tip); }
 
 }  // namespace taluma

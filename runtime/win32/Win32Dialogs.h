@@ -8,7 +8,9 @@
 
 #include "controls/Bars.h"
 #include "controls/Common.h"
+#include "controls/DesignHandle.h"
 #include "language/DialogPlatform.h"
+#include "winbase/Handle.h"
 #include "winbase/Window.h"
 
 namespace taluma {
@@ -16,6 +18,19 @@ namespace taluma {
 class TTLMDialog : public win::Window {
  public:
   bool Create(const DialogFrame& f);
+  // What elements use and the dialog owns: declared before them so that they go first.
+  std::vector<win::UniqueFont> fonts;  // fonts of named styles
+  std::vector<win::UniqueIcon> icons;  // tray icons loaded by the script
+  win::UniqueIcon programIcon;         // the program's own, for tray icons that name none
+  struct ElementColours {
+    HWND control;
+    COLORREF background, text;  // CLR_INVALID: the system's
+    win::UniqueBrush brush;
+  };
+  std::vector<ElementColours> colours;
+  std::vector<std::pair<HWND, int>> cursors;  // element window, cursor slot
+  std::vector<HWND> fitToDialog;              // gradients that fill the client area
+  std::vector<std::pair<HWND, COLORREF>> invisibleParts;  // INV elements; CLR_INVALID: the top-left pixel
   std::vector<std::unique_ptr<controls::TTLMControl>> elements;
   std::unique_ptr<controls::TTLMHintWindow> tips;
   // Menu items by command id (kFirstMenuId + index): caption and shortcut.
@@ -34,6 +49,12 @@ class TTLMDialog : public win::Window {
   UINT ShortcutCommand(WPARAM vk) const;
   bool click = false;
   bool dragDrop = false;
+  bool resizeEvents = false, paintEvents = false;
+  bool shaped = false;                       // the window region follows the elements
+  bool magnet = false, magnetActive = false;  // SNAP, and DIALOG SNAP ON/OFF
+  bool design = false;
+  std::unique_ptr<controls::TTLMHandle> designHandle;  // made by the first DIALOG ATTACH
+  SIZE clientSize{};  // the last one seen: a resize is a change of it
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -50,6 +71,10 @@ class Win32Dialogs : public DialogPlatform {
   DialogWindow CreateDialogWindow(const DialogFrame& frame) override;
   void DestroyDialogWindow(DialogWindow w) override;
   void ShowDialog(DialogWindow w) override;
+  void SetSnap(DialogWindow w, bool on) override;
+  void SetAppCursor(int slot, const std::string& file) override;
+  void AttachHandle(DialogWindow w, ElementHandle e) override;
+  void DetachHandle(DialogWindow w) override;
   void HideDialog(DialogWindow w) override;
   void RequestClose(DialogWindow w) override;
   void SetCaption(DialogWindow w, const std::string& text) override;
@@ -96,6 +121,8 @@ class Win32Dialogs : public DialogPlatform {
   int RadioIndex(ElementHandle e) override;
   void SetGaugePosition(ElementHandle e, int position) override;
   bool LoadPicture(ElementHandle e, const std::string& file) override;
+  void SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) override;
+  void SetTrayTip(ElementHandle e, const std::string& tip) override;
 
  private:
   TTLMDialog* Find(DialogWindow w);

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../controls/AniSample.h"
 #include "DialogDriver.h"
 
 namespace {
@@ -372,6 +374,147 @@ DIALOG SHOW
                                                   "3/Charlie/Charlie/Green"}));
 }
 
+// The decorative and tray elements, named styles and the dialog's own mouse events: each element's
+// class, place and size as another process sees them, clicks on the shape, the colour grid, the
+// dialog and the tray icon, and a resize, in the order the script received them.
+TEST(DialogsE2E, GaugesShapesGridTrayIconStylesAndMouseEvents) {
+  // An animation as a file of its own, and one stored at byte 1024 of a larger file.
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string dir = std::string(tmp) + "dialogs_e2e_extras\\";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  const auto ani = taluma::controls::test::AniSample(3);
+  std::ofstream(dir + "busy.ani", std::ios::binary).write(reinterpret_cast<const char*>(ani.data()),
+                                                          static_cast<std::streamsize>(ani.size()));
+  std::ofstream pack(dir + "pack.dat", std::ios::binary);
+  pack << std::string(1024, 'x');
+  pack.write(reinterpret_cast<const char*>(ani.data()), static_cast<std::streamsize>(ani.size()));
+  pack.close();
+  Script s("extras", R"(DIALOG CREATE,Extras,100,100,360,260,CLICK,RESIZABLE
+DIALOG ADD,STYLE,Big,,14,BU,,NAVY,Gauge,,,,BLACK,YELLOW
+%S = @error()
+OPTION ERRORTRAP,T1
+DIALOG ADD,STYLE,big,,,,,
+:T1
+%S = %S/@error()
+DIALOG ADD,SCOPE,Sc1,,,,,25,,FAST,Gauge
+DIALOG ADD,SHAPE,Sh1,60,10,,,YELLOW,BLUE,,CIRCLE,CLICK,HAND
+DIALOG ADD,COLORGRID,Cg,60,70,,,3,,CLICK
+DIALOG ADD,GRADIENT,Gr,10,120,100,40,RED,BLUE,,LEFTTORIGHT
+DIALOG ADD,ANIICON,Ai,170,10,,,busy.ani
+DIALOG ADD,ANIICON,Ai2,170,50
+DIALOG SET,Ai2,pack.dat|1024
+%R = @ok()
+DIALOG SET,Ai2,missing.ani
+%R = %R/@ok()
+DIALOG ADD,LEVEL,Lv,10,240,,,60,,Gauge
+DIALOG ADD,TASKICON,Tray,,Extras are running
+DIALOG ADD,TEXT,T1,200,120,,,Styled text,,Big
+DIALOG ADD,BUTTON,Done,230,280
+DIALOG SET,Sc1,75
+DIALOG SET,Sh1,LIME;;ROUNDSQUARE
+DIALOG SET,Tray,Still running
+OPTION ERRORTRAP,T2
+DIALOG ADD,COLORGRID,Bad,60,200,,,x
+:T2
+%S = %S/@error()
+OPTION ERRORTRAP,T3
+DIALOG ADD,DDEITEM,Item
+:T3
+%S = %S/@error()
+OPTION ERRORTRAP,T4
+DIALOG ADD,SHAPE,Sh2,10,300,20,20,,,,WOBBLE
+:T4
+%S = %S/@error()
+DIALOG REMOVE,Gauge
+OPTION ERRORTRAP,T5
+DIALOG REMOVE,Gauge
+:T5
+%S = %S/@error()
+DIALOG SHOW
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E @click(BXY) @mousedown(LR)
+IF @equal(%E,CLICK)
+  DIALOG SET,Gr,;;;FIT
+END
+IF @equal(%E,DONEBUTTON)
+  LIST ADD,1,%R %S
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Extras");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(500);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog.bmp")));
+  std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  struct Expected {
+    const char* cls;
+    int top, left, width, height;
+  };
+  const Expected table[] = {
+      {"TScope", 10, 10, 100, 40},         {"TTLMShape", 60, 10, 50, 50},     {"TTLMColorGrd", 60, 70, 100, 100},
+      {"TGradientPanel", 10, 120, 100, 40}, {"TAniIcon", 170, 10, 32, 32},    {"TIndicator", 10, 240, 24, 150},
+  };
+  for (const Expected& e : table) ExpectPlace(dlgdriver::FindControl(all, "", e.cls), e.top, e.left, e.width, e.height);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Control& c) { return c.cls == "TTLMShape"; }), 2)
+      << "a shape with an unknown figure word is still made";
+  const Control* tray = dlgdriver::FindControl(all, "", "TTLMTaskIcon");
+  ASSERT_NE(tray, nullptr);
+  EXPECT_FALSE(tray->visible) << "the tray icon's window only takes the shell's notifications";
+  const Control* text = dlgdriver::FindControl(all, "Styled text");
+  ASSERT_NE(text, nullptr);
+  // The style's 14-point bold font: the text sizes itself in it (the dialog's font gives 18 pixels).
+  EXPECT_GE(text->height, MulDiv(14, 96, 72)) << "a text in the style's font";
+
+  // The user: a click on the shape, on a cell of the grid, a right press on the grid, a press on the
+  // dialog itself (which turns the gradient into the dialog's background), the tray icon, a resize.
+  const Control* shape = dlgdriver::FindControl(all, "", "TTLMShape");
+  const Control* grid = dlgdriver::FindControl(all, "", "TTLMColorGrd");
+  ASSERT_TRUE(shape && grid);
+  dlgdriver::Click(shape->hwnd);
+  Sleep(300);
+  dlgdriver::Click(grid->hwnd);
+  Sleep(300);
+  PostMessageA(grid->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+  PostMessageA(grid->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+  Sleep(300);
+  PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(250, 200));
+  PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(250, 200));
+  Sleep(300);
+  // What the shell sends when the icon is clicked: the icon's id and the mouse message.
+  PostMessageA(tray->hwnd, WM_USER, static_cast<WPARAM>(GetDlgCtrlID(tray->hwnd)), WM_LBUTTONUP);
+  Sleep(300);
+  RECT r;
+  GetWindowRect(dlg, &r);
+  SetWindowPos(dlg, nullptr, 0, 0, r.right - r.left + 40, r.bottom - r.top + 30, SWP_NOMOVE | SWP_NOZORDER);
+  Sleep(300);
+  all = dlgdriver::Controls(dlg);
+  const Control* gradient = dlgdriver::FindControl(all, "", "TGradientPanel");
+  ExpectPlace(gradient, 0, 0, 400, 290);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog_fitted.bmp")));
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  const std::vector<std::string> events = s.Events();
+  ASSERT_EQ(events.size(), 8u) << ::testing::PrintToString(events);
+  EXPECT_EQ(events[0], "SH1CLICK |-1|-1 ");
+  EXPECT_EQ(events[1], "CGCLICK |-1|-1 ");
+  EXPECT_EQ(events[2], "CGCLICK RIGHT|-1|-1 ");
+  EXPECT_EQ(events[3], "CLICK LEFT|250|200 ");
+  EXPECT_EQ(events[4].rfind("TRAYCLICK LEFT|", 0), 0u) << events[4];
+  EXPECT_EQ(events[5].rfind("RESIZE ", 0), 0u) << events[5];
+  EXPECT_EQ(events[6].rfind("DONEBUTTON", 0), 0u);
+  EXPECT_EQ(events[7], "1/ 0/3/21/21/16/23") << "the stored animation loads, a missing one does not";
+}
+
 // A command line run to its end; what it printed.
 std::string Capture(const std::string& cmd) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -458,7 +601,9 @@ DIALOG SHOW
     ASSERT_NE(done, nullptr);
     PostMessageA(done->hwnd, BM_CLICK, 0, 0);
     EXPECT_EQ(s.Exit(), 0);
-    EXPECT_EQ(s.Events(), (std::vector<std::string>{"SAVE ASMENU", "HELPMENU", "EXITMENU", "DONEBUTTON", ""}));
+    // The user's resize of the RESIZABLE dialog is an event too.
+    EXPECT_EQ(s.Events(),
+              (std::vector<std::string>{"SAVE ASMENU", "HELPMENU", "EXITMENU", "RESIZE", "DONEBUTTON", ""}));
   }
   const std::string reg = Capture("reg query " + std::string(kScriptKey) + " /v \"DialogPos Main\"");
   EXPECT_NE(reg.find("REG_BINARY    0000000096000000C800000090010000FA000000"), std::string::npos) << reg;
@@ -525,6 +670,163 @@ void WriteLogo(const std::string& path) {
   out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
   out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
   out << pixels;
+}
+
+// A shaped dialog is its frame and its elements: an INV shape gives its figure, an INV bitmap its
+// pixels other than the top-left one's colour, a button its rectangle. Its magnet moves it onto a
+// screen edge it was dropped near, until the script switches the magnet off.
+TEST(DialogsE2E, ShapedDialogRegionAndTheMagnet) {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string dir = std::string(tmp) + "dialogs_e2e_shaped\\";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  WriteLogo(dir + "logo.bmp");
+  Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,160,INVISIBLE,SNAP
+DIALOG ADD,SHAPE,Disc,20,20,100,100,RED,BLACK,,CIRCLE,INV
+DIALOG ADD,BITMAP,Logo,20,140,48,48,logo.bmp,,INV,CLICK
+DIALOG ADD,BUTTON,Off,90,150
+DIALOG ADD,BUTTON,Done,120,150
+DIALOG SHOW
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E @click(BXY)
+IF @equal(%E,OFFBUTTON)
+  DIALOG SNAP,OFF
+END
+IF @equal(%E,DONEBUTTON)
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Shaped");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(500);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/shaped_dialog.bmp")));
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dlg, region), ERROR);
+  RECT window;
+  GetWindowRect(dlg, &window);
+  POINT origin{0, 0};
+  ClientToScreen(dlg, &origin);
+  const int cx = origin.x - window.left, cy = origin.y - window.top;  // the client area in the window
+  struct Probe {
+    int x, y;  // client coordinates, except the caption's
+    bool inside;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {70, 70, true, "the disc's centre"},        {22, 22, false, "the corner of the disc's box"},
+      {164, 44, true, "the bitmap's yellow dot"}, {142, 22, false, "the bitmap's blue background"},
+      {182, 132, true, "a button"},               {5, 150, false, "the empty client area"},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, cx + p.x, cy + p.y) != 0, p.inside) << p.what;
+  EXPECT_TRUE(PtInRegion(region, (window.right - window.left) / 2, cy / 2)) << "the caption";
+  DeleteObject(region);
+
+  auto dropAt = [&](int left, int top) {
+    SetWindowPos(dlg, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(dlg, WM_EXITSIZEMOVE, 0, 0);  // what the end of the user's drag sends
+    RECT r;
+    GetWindowRect(dlg, &r);
+    return std::vector<long>{r.left, r.top};
+  };
+  EXPECT_EQ(dropAt(40, 300), (std::vector<long>{0, 300})) << "40 pixels from the left edge: snapped";
+  EXPECT_EQ(dropAt(200, 300), (std::vector<long>{200, 300})) << "far from every edge: stays";
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  // A bitmap's click is the mouse press, with its point.
+  for (const Control& c : all)
+    if (c.top == 20 && c.left == 140) PostMessageA(c.hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(24, 25));
+  Sleep(300);
+  const Control* off = dlgdriver::FindControl(all, "Off", "Button");
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_TRUE(off && done);
+  PostMessageA(off->hwnd, BM_CLICK, 0, 0);
+  Sleep(400);
+  EXPECT_EQ(dropAt(40, 300), (std::vector<long>{40, 300})) << "DIALOG SNAP OFF";
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  // A button's click leaves the last element click as it was.
+  EXPECT_EQ(s.Events(),
+            (std::vector<std::string>{"LOGOCLICK RIGHT|24|25", "OFFBUTTON RIGHT|24|25", "DONEBUTTON RIGHT|24|25"}));
+}
+
+// A DESIGN dialog: a press on any element selects it (CLICK with the point, nothing else runs), the
+// script attaches the handle, the user nudges and drags the element (CHANGE) and Del posts DELETE.
+TEST(DialogsE2E, DesignModeSelectsMovesAndDeletesElements) {
+  Script s("design", R"(DIALOG CREATE,Designer,100,100,300,200,DESIGN
+DIALOG ADD,BUTTON,B1,20,20
+DIALOG ADD,EDIT,E1,60,20,,,text,,EXIT
+DIALOG ADD,GROUP,G1,100,20,150,60,Box
+DIALOG ADD,CHECK,C1,120,30,100,,Inside
+DIALOG ADD,BUTTON,Done,150,200
+DIALOG SHOW
+LIST CREATE,1
+:loop
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E @click(BXY) @dlgpos(B1,TLWH)
+IF @equal(%E,B1CLICK)
+  DIALOG ATTACH,B1
+END
+IF @equal(%E,DELETE)
+  DIALOG REMOVE,B1
+END
+IF @equal(%E,DONECLICK)
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)");
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Designer");
+  ASSERT_NE(dlg, nullptr);
+  std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* b1 = dlgdriver::FindControl(all, "B1", "Button");
+  ASSERT_NE(b1, nullptr);
+  PostMessageA(b1->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  PostMessageA(b1->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 6));
+  Sleep(400);
+  all = dlgdriver::Controls(dlg);
+  const Control* handle = dlgdriver::FindControl(all, "", "TTLMHandle");
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(handle->visible);
+  ExpectPlace(handle, 18, 18, 64 + 5, 24 + 5);  // 2 pixels outside left and top, 3 right and bottom
+  PostMessageA(handle->hwnd, WM_KEYDOWN, VK_RIGHT, 0);
+  PostMessageA(handle->hwnd, WM_KEYUP, VK_RIGHT, 0);
+  Sleep(300);
+  // A drag of the element's middle by (10, 20).
+  PostMessageA(handle->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, 14));
+  PostMessageA(handle->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 14));
+  PostMessageA(handle->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 34));
+  PostMessageA(handle->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(40, 34));
+  Sleep(300);
+  PostMessageA(handle->hwnd, WM_KEYDOWN, VK_DELETE, 0);
+  PostMessageA(handle->hwnd, WM_KEYUP, VK_DELETE, 0);
+  Sleep(300);
+  const Control* check = dlgdriver::FindControl(all, "Inside", "Button");
+  const Control* edit = dlgdriver::FindControl(all, "text", "Edit");
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_TRUE(check && edit && done);
+  PostMessageA(check->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4));
+  PostMessageA(check->hwnd, WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
+  Sleep(300);
+  dlgdriver::Click(edit->hwnd);
+  Sleep(300);
+  PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(280, 10));
+  Sleep(300);
+  dlgdriver::Click(done->hwnd);
+  EXPECT_EQ(s.Exit(), 0);
+  // Each line: the event, the last click, B1's place (all 0 once removed: the handle let go of it first).
+  EXPECT_EQ(s.Events(),
+            (std::vector<std::string>{"B1CLICK LEFT|5|6 20|20|64|24", "B1CHANGE LEFT|5|6 20|21|64|24",
+                                      "B1CHANGE LEFT|5|6 40|31|64|24", "DELETE LEFT|5|6 40|31|64|24",
+                                      "C1CLICK RIGHT|3|4 0|0|0|0", "E1CLICK LEFT|88|8 0|0|0|0",
+                                      "CLICK LEFT|280|10 0|0|0|0", "DONECLICK LEFT|32|12 0|0|0|0"}));
 }
 
 // An installer-style dialog as the user sees it, saved for a person to look at (SHOT_DIR).

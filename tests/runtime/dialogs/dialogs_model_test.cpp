@@ -44,6 +44,17 @@ class FakeDialogs : public DialogPlatform {
   std::map<ElementHandle, int> positions;
   void SetGaugePosition(ElementHandle e, int p) override { positions[e] = p; }
   int GaugePosition(ElementHandle e) override { return positions[e]; }
+  struct Figure {
+    std::int64_t c1, c2;
+    int variant;
+    unsigned flags;
+  };
+  std::vector<Figure> figures;
+  std::vector<std::pair<int, std::string>> cursors;
+  void SetAppCursor(int slot, const std::string& file) override { cursors.emplace_back(slot, file); }
+  void SetFigure(ElementHandle, std::int64_t c1, std::int64_t c2, int variant, unsigned flags) override {
+    figures.push_back({c1, c2, variant, flags});
+  }
   void RequestClose(DialogWindow w) override {
     if (dialogs::CloseQuery(w) == dialogs::CloseAction::Free) dialogs::FreeDialog(dialogs::IndexOf(w));
   }
@@ -173,6 +184,93 @@ TEST_F(DialogModel, StatusPanelsVerticalTrackBarsAndMenus) {
   EXPECT_TRUE(fake_.menus[1].items.empty());
   dialogs::MenuChosen(dialogs::DialogList()[0]->window, "&Save As");
   EXPECT_EQ(Events(), "SAVE ASMENU@0 ");
+}
+
+TEST_F(DialogModel, DecorativeElementsReadTheirWordsAndStylesApplyTheirParts) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T",
+                 "DIALOG ADD, STYLE, Head, Arial, 4, bux, , NAVY, Dark, , 12, C, BLACK, LIME",
+                 "DIALOG ADD, SCOPE, Sc, , , , , 25, , slow, Dark, cross",
+                 "DIALOG ADD, GRADIENT, Gr, , , , , RED, nocolour, , RIGHTTOLEFT, FIT",
+                 "DIALOG ADD, SHAPE, Sh, , , , , , BLUE, , ROUNDSQUARE, INV, CLICK, No",
+                 "DIALOG ADD, ANIICON, Ai, , , , , , , TRANSPARENT, NONE",
+                 "DIALOG ADD, COLORGRID, Cg, , , , , 3, , Head",
+                 "DIALOG ADD, TEXT, Tx, , , , , Hello, , Head, Dark",
+                 "DIALOG ADD, LEVEL, Lv, , , , , , , Head",
+                 "DIALOG SET, Gr, ;YELLOW;ELLIPTICOUT;fittod",
+                 "DIALOG SET, Sh, bad;;CIRCLE-ish",
+                 "DIALOG SET, Sc, 80"}),
+            0);
+  ASSERT_EQ(fake_.made.size(), 7u);
+  const ElementSpec& sc = fake_.made[0];
+  EXPECT_EQ((std::vector<int>{sc.width, sc.height, sc.position, sc.variant, sc.cursor}),
+            (std::vector<int>{100, 40, 25, 100, 3}));
+  EXPECT_TRUE(sc.styled);
+  EXPECT_EQ(sc.style.background, 0);  // a gauge takes both colours of a style with a background
+  const ElementSpec& gr = fake_.made[1];
+  EXPECT_EQ((std::vector<std::int64_t>{gr.width, gr.height, gr.colour1, gr.colour2, gr.variant}),
+            (std::vector<std::int64_t>{50, 50, 0x0000FF, -1, 3}));
+  EXPECT_TRUE(gr.flags & kElemFitToDialog);
+  const ElementSpec& sh = fake_.made[2];
+  EXPECT_EQ((std::vector<std::int64_t>{sh.colour1, sh.colour2, sh.variant, sh.cursor}),
+            (std::vector<std::int64_t>{-1, 0xFF0000, 3, 18}));  // NO: the "not allowed" cursor
+  EXPECT_TRUE((sh.flags & kElemInvisible) && (sh.flags & kElemClick));
+  EXPECT_EQ(fake_.made[3].cursor, 1);
+  EXPECT_TRUE(fake_.made[3].flags & kElemTransparent);
+  const ElementSpec& cg = fake_.made[4];
+  EXPECT_EQ(cg.position, 3);
+  EXPECT_TRUE(cg.styled);
+  EXPECT_EQ(cg.style.background, -1) << "a colour grid takes only a background";
+  // A text takes the last style's font, alignment and colours; a size below 6 keeps the dialog's.
+  const ElementSpec& tx = fake_.made[5];
+  EXPECT_EQ(tx.style.size, 12);
+  EXPECT_EQ(tx.style.align, 2);
+  EXPECT_FALSE(tx.style.bold);
+  EXPECT_EQ(tx.style.text, 0x00FF00);
+  EXPECT_EQ(tx.style.background, 0);
+  // A gauge named a style without a background: its colours stay.
+  EXPECT_EQ(fake_.made[6].style.text, -1);
+  const TextStyle* head = dialogs::FindStyle(*dialogs::DialogList()[0], "head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ((std::vector<int>{head->size, head->bold, head->underline, head->italic}), (std::vector<int>{0, 1, 1, 0}));
+  ASSERT_EQ(fake_.figures.size(), 2u);
+  EXPECT_EQ((std::vector<std::int64_t>{fake_.figures[0].c1, fake_.figures[0].c2, fake_.figures[0].variant}),
+            (std::vector<std::int64_t>{-1, 0x00FFFF, 15}));
+  EXPECT_TRUE(fake_.figures[0].flags & kElemFitToDialog);
+  EXPECT_EQ(fake_.figures[1].variant, 5) << "a shape word counts on its first six letters";
+  EXPECT_EQ(fake_.positions[101], 80);
+
+  struct Case {
+    std::vector<std::string> source;
+    int error;
+  };
+  const Case cases[] = {
+      {{"DIALOG ADD, STYLE, S1", "DIALOG ADD, STYLE, s1, , , , , , S2"}, 3},  // a style name once per dialog
+      {{"DIALOG ADD, COLORGRID, G, , , , , three"}, 21},
+      {{"DIALOG ADD, GRADIENT, G, , , , , , , , WOBBLY"}, 16},
+      {{"DIALOG ADD, SCOPE, S, , , , , , , FASTER"}, 16},  // whole words only
+      {{"DIALOG ADD, DDEITEM, Item"}, 21},                 // no DDE server to join
+      {{"DIALOG ADD, TASKICON, 9lives"}, 23},
+      {{"DIALOG ADD, SCOPE, S", "DIALOG CLEAR, S"}, 23},
+      {{"DIALOG ADD, STYLE, Gone", "DIALOG REMOVE, gone", "DIALOG REMOVE, gone"}, 23},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    std::vector<std::string> source{"DIALOG CREATE, T"};
+    source.insert(source.end(), c.source.begin(), c.source.end());
+    EXPECT_EQ(Run(source), c.error) << c.source.back();
+  }
+}
+
+TEST_F(DialogModel, DialogCursorNamesASlotOrACustomCursor) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG CURSOR, No", "DIALOG CURSOR, none", "DIALOG CURSOR, Hand",
+                 "DIALOG CURSOR, SQLWAIT", "DIALOG CURSOR", "DIALOG CURSOR, CUSTOM, #pics\\Arrow.cur",
+                 "DIALOG CURSOR, busy.ani"}),
+            0);
+  EXPECT_EQ(fake_.cursors, (std::vector<std::pair<int, std::string>>{
+                               {18, ""}, {1, ""}, {21, ""}, {17, ""}, {0, ""}, {22, "#ARROW"}, {22, "busy.ani"}}));
+  lines_.clear();
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG CURSOR, CUSTOM"}), 2);  // the file is required
 }
 
 TEST(DialogFields, FieldListCutsLongRestsAndContainersNest) {

@@ -1,0 +1,525 @@
+#include "win32/Win32DialogExtras.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "controls/Animation.h"
+#include "controls/Bitmap.h"
+#include "controls/ColorGrid.h"
+#include "controls/Gauges.h"
+#include "controls/Shape.h"
+#include "controls/TaskIcon.h"
+#include "dialogs/DialogList.h"
+#include "language/Lookups.h"
+#include "win32/Win32Dialogs.h"
+
+namespace taluma {
+namespace {
+
+HWND H(ElementHandle e) { return reinterpret_cast<HWND>(e); }
+template <typename T>
+T* As(ElementHandle e) {
+  return dynamic_cast<T*>(win::Window::FromHandle(H(e)));
+}
+
+COLORREF Ref(std::int64_t colour, COLORREF keep) {
+  return colour < 0 || colour > 0xFFFFFF ? keep : static_cast<COLORREF>(colour);
+}
+
+std::string UpperText(std::string s) {
+  CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
+  return s;
+}
+
+// "#name": the resource name as the program's resources spell it: the file name without its
+// extension, at most 8 characters, upper case.
+std::string ResourceName(const std::string& source) {
+  std::string name = source.substr(1);
+  const std::size_t slash = name.find_last_of("\\/:");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = name.substr(0, name.find('.')).substr(0, 8);
+  return UpperText(name);
+}
+
+// "file|n": the file and n (0 when absent or not a number).
+std::pair<std::string, int> SplitIndex(const std::string& source) {
+  const std::size_t bar = source.find('|');
+  if (bar == std::string::npos) return {source, 0};
+  const std::string digits = source.substr(bar + 1);
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return {source.substr(0, bar), 0};
+    n = n * 10 + (c - '0');
+  }
+  return {source.substr(0, bar), n};
+}
+
+std::string Extension(const std::string& file) {
+  const std::size_t dot = file.find_last_of('.');
+  const std::size_t slash = file.find_last_of("\\/");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return UpperText(file.substr(dot));
+}
+
+bool Exists(const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The program's own first icon: what a tray icon shows when the script named none.
+HICON ProgramIcon() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  HICON icon = ExtractIconA(GetModuleHandleA(nullptr), path, 0);
+  return reinterpret_cast<UINT_PTR>(icon) > 1 ? icon : nullptr;
+}
+
+// An icon source for a tray icon. `loaded` false: the source named nothing that exists. A resource
+// that is missing gives no icon and still counts as loaded.
+win::UniqueIcon LoadIconSource(const std::string& source, bool& loaded) {
+  loaded = false;
+  if (source.empty()) return {};
+  if (source[0] == '#') {
+    loaded = true;
+    return win::UniqueIcon(static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), ResourceName(source).c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+  }
+  const auto [file, n] = SplitIndex(source);
+  if (!Exists(file)) return {};
+  const std::string ext = Extension(file);
+  HICON icon = nullptr;
+  if (ext == ".ICO" || ext == ".EXE" || ext == ".DLL") {
+    icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(n));
+    if (reinterpret_cast<UINT_PTR>(icon) <= 1) icon = nullptr;
+  } else {
+    icon = static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  }
+  loaded = icon != nullptr;
+  return win::UniqueIcon(icon);
+}
+
+// An animation: a resource of type 22, or a file, from byte n on when n > 0.
+bool LoadAnimation(controls::TTLMAniIcon& a, const std::string& source) {
+  if (source.empty()) return false;
+  bool ok = false;
+  if (source[0] == '#') {
+    HMODULE self = GetModuleHandleA(nullptr);
+    HRSRC r = FindResourceA(self, ResourceName(source).c_str(), MAKEINTRESOURCEA(22));
+    HGLOBAL g = r ? LoadResource(self, r) : nullptr;
+    const auto* bytes = g ? static_cast<const std::uint8_t*>(LockResource(g)) : nullptr;
+    if (bytes) ok = a.LoadFromBytes(std::vector<std::uint8_t>(bytes, bytes + SizeofResource(self, r)));
+  } else {
+    const auto [file, n] = SplitIndex(source);
+    if (!Exists(file)) return false;  // nothing to load: the element keeps what it shows
+    if (n <= 0) {
+      ok = a.LoadFromFile(file);
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      in.seekg(n);
+      std::vector<std::uint8_t> bytes(32768);
+      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+      ok = !bytes.empty() && a.LoadFromBytes(bytes);
+    }
+  }
+  if (ok) a.SetAnimated(true);
+  return ok;
+}
+
+controls::GradientDirection Direction(int variant) {
+  return static_cast<controls::GradientDirection>(std::clamp(variant, 0, 15));
+}
+
+}  // namespace
+
+std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogWindow w, const ElementSpec& s,
+                                                          HWND parent, const win::Place& p) {
+  const std::string name = s.name;
+  switch (s.kind) {
+    case ElementKind::Scope: {
+      auto c = std::make_unique<controls::TTLMScope>();
+      if (!c->Create(parent, p)) return nullptr;
+      c->SetBaseColor(RGB(0, 128, 0));
+      c->SetPosition(s.position);
+      c->SetInterval(s.variant);
+      c->SetActive((s.flags & kElemDesign) == 0);  // a scope being designed stands still
+      return c;
+    }
+    case ElementKind::AniIcon: {
+      auto c = std::make_unique<controls::TTLMAniIcon>();
+      if (!c->Create(parent, p)) return nullptr;
+      return c;
+    }
+    case ElementKind::Gradient: {
+      auto c = std::make_unique<controls::TTLMGradient>();
+      win::Place at = p;
+      if (s.flags & kElemFitToDialog) {
+        // Under every other element, over the whole client area, and kept so when the dialog is resized.
+        RECT r;
+        GetClientRect(d.Handle(), &r);
+        at = {0, 0, r.right, r.bottom};
+        parent = d.Handle();
+      }
+      if (!c->Create(parent, at)) return nullptr;
+      // Under the other elements it paints only around them.
+      SetWindowLongA(c->Handle(), GWL_STYLE, GetWindowLongA(c->Handle(), GWL_STYLE) | WS_CLIPSIBLINGS);
+      c->Set(Ref(s.colour1, c->From()), Ref(s.colour2, c->To()), 255, Direction(s.variant));
+      if (s.flags & kElemFitToDialog) {
+        SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        d.fitToDialog.push_back(c->Handle());
+      }
+      return c;
+    }
+    case ElementKind::Shape: {
+      auto c = std::make_unique<controls::TTLMShape>();
+      if (!c->Create(parent, p)) return nullptr;
+      c->SetShape(static_cast<controls::ShapeKind>(std::clamp(s.variant, 0, 5)));
+      c->SetFillColor(Ref(s.colour1, c->FillColor()));
+      c->SetOutlineColor(Ref(s.colour2, c->OutlineColor()));
+      return c;
+    }
+    case ElementKind::ColorGrid: {
+      auto c = std::make_unique<controls::TTLMColorGrd>();
+      if (!c->Create(parent, p)) return nullptr;
+      if (s.position >= 0) c->SetForegroundIndex(s.position);
+      if (s.flags & kElemClick)
+        // A right press picks the background colour: a click too, with the right button recorded.
+        c->OnMouseDown = [w, name](int button, int, int) {
+          if (button == 1) dialogs::ControlClicked(w, name, true);
+        };
+      return c;
+    }
+    case ElementKind::TaskIcon: {
+      auto c = std::make_unique<controls::TTLMTaskIcon>();
+      if (!c->Create(d.Handle())) return nullptr;
+      bool loaded = false;
+      win::UniqueIcon icon = LoadIconSource(s.image, loaded);
+      if (icon) {
+        c->SetIcon(icon.Get());
+        d.icons.push_back(std::move(icon));
+      } else {
+        if (!d.programIcon) d.programIcon = win::UniqueIcon(ProgramIcon());
+        c->SetIcon(d.programIcon ? d.programIcon.Get() : LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
+      }
+      c->SetToolTip(s.hint);
+      c->SetActive(true);
+      if (!(s.flags & kElemDesign))
+        c->OnTrayClick = [w, name](int button, int x, int y) { dialogs::MousePressed(w, name, button, x, y); };
+      return c;
+    }
+    default: return nullptr;
+  }
+}
+
+void ApplyElementStyle(TTLMDialog& d, controls::TTLMControl& c, const ElementSpec& s) {
+  if (s.cursor != 0) d.cursors.emplace_back(c.Handle(), s.cursor);
+  if (s.flags & kElemInvisible) d.invisibleParts.emplace_back(c.Handle(), Ref(s.colour1, CLR_INVALID));
+  if (!s.styled) return;
+  const TextStyle& st = s.style;
+  const bool font = !st.font.empty() || st.size > 0 || st.bold || st.italic || st.strikeOut || st.underline;
+  if (font) {
+    LOGFONTA lf{};
+    GetObjectA(win::DefaultGuiFont(), sizeof lf, &lf);
+    if (!st.font.empty()) lstrcpynA(lf.lfFaceName, st.font.c_str(), LF_FACESIZE);
+    if (st.size > 0) {
+      HDC dc = GetDC(nullptr);
+      lf.lfHeight = -MulDiv(st.size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+      ReleaseDC(nullptr, dc);
+    }
+    if (st.bold) lf.lfWeight = FW_BOLD;
+    if (st.italic) lf.lfItalic = TRUE;
+    if (st.strikeOut) lf.lfStrikeOut = TRUE;
+    if (st.underline) lf.lfUnderline = TRUE;
+    win::UniqueFont f(CreateFontIndirectA(&lf));
+    if (f) {
+      c.SetFont(f.Get());
+      if (s.kind == ElementKind::Text && (s.flags & kElemAutoSize)) {
+        // A text that sizes itself does so in the font it shows.
+        HDC dc = GetDC(c.Handle());
+        HGDIOBJ old = SelectObject(dc, f.Get());
+        SIZE size{};
+        GetTextExtentPoint32A(dc, s.caption.c_str(), static_cast<int>(s.caption.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(c.Handle(), dc);
+        SetWindowPos(c.Handle(), nullptr, 0, 0, size.cx, std::max<int>(s.height, size.cy),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      d.fonts.push_back(std::move(f));
+    }
+  }
+  const COLORREF back = Ref(st.background, CLR_INVALID), text = Ref(st.text, CLR_INVALID);
+  switch (s.kind) {
+    case ElementKind::Text: {
+      if (st.align != 0) {
+        LONG style = GetWindowLongA(c.Handle(), GWL_STYLE) & ~(SS_CENTER | SS_RIGHT);
+        SetWindowLongA(c.Handle(), GWL_STYLE, style | (st.align == 2 ? SS_CENTER : SS_RIGHT));
+      }
+      if (back != CLR_INVALID || text != CLR_INVALID) d.colours.push_back({c.Handle(), back, text});
+      break;
+    }
+    case ElementKind::Edit:
+    case ElementKind::Check:
+      if (back != CLR_INVALID || text != CLR_INVALID) d.colours.push_back({c.Handle(), back, text});
+      break;
+    case ElementKind::Level:
+      if (back != CLR_INVALID) static_cast<controls::TIndicator&>(c).SetColors(back, Ref(st.text, RGB(0, 255, 0)));
+      break;
+    case ElementKind::PieChart:
+      if (back != CLR_INVALID) static_cast<controls::TSimplePie&>(c).SetColors(back, Ref(st.text, RGB(0, 0, 255)));
+      break;
+    case ElementKind::Scope:
+      if (back != CLR_INVALID) static_cast<controls::TScope&>(c).SetColors(back, Ref(st.text, RGB(0, 255, 0)));
+      break;
+    case ElementKind::Progress:
+      if (back != CLR_INVALID)
+        static_cast<controls::TExtProgressBar&>(c).SetColors(back, Ref(st.text, GetSysColor(COLOR_HIGHLIGHT)));
+      break;
+    case ElementKind::ColorGrid:
+      if (back != CLR_INVALID) static_cast<controls::TTLMColorGrd&>(c).SetColor(back);
+      break;
+    default: break;
+  }
+  InvalidateRect(c.Handle(), nullptr, TRUE);
+}
+
+bool SetExtraPosition(ElementHandle e, int position) {
+  if (auto* s = As<controls::TScope>(e)) {
+    s->SetPosition(position);
+    return true;
+  }
+  return false;
+}
+
+bool ExtraPosition(ElementHandle e, int& position) {
+  if (auto* s = As<controls::TScope>(e)) {
+    position = s->Position();
+    return true;
+  }
+  return false;
+}
+
+bool LoadExtraPicture(TTLMDialog* d, ElementHandle e, const std::string& source, bool& loaded) {
+  if (auto* a = As<controls::TTLMAniIcon>(e)) {
+    loaded = LoadAnimation(*a, source);
+    return true;
+  }
+  if (auto* t = As<controls::TTLMTaskIcon>(e)) {
+    win::UniqueIcon icon = LoadIconSource(source, loaded);
+    if (loaded) {
+      t->SetIcon(icon.Get());
+      if (d && icon) d->icons.push_back(std::move(icon));
+    }
+    return true;
+  }
+  return false;
+}
+
+bool SetExtraEnabled(ElementHandle e, bool on) {
+  // A tray icon is shown and taken out of the tray instead.
+  if (auto* t = As<controls::TTLMTaskIcon>(e)) {
+    t->SetActive(on);
+    return true;
+  }
+  return false;
+}
+
+void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) {
+  if (auto* g = As<controls::TTLMGradient>(e)) {
+    g->Set(Ref(colour1, g->From()), Ref(colour2, g->To()), 255, variant >= 0 ? Direction(variant) : g->Direction());
+    if (flags & kElemFitToDialog) {
+      HWND dialog = GetAncestor(g->Handle(), GA_ROOT);
+      if (auto* d = dynamic_cast<TTLMDialog*>(win::Window::FromHandle(dialog))) {
+        if (GetParent(g->Handle()) != dialog) SetParent(g->Handle(), dialog);
+        if (std::find(d->fitToDialog.begin(), d->fitToDialog.end(), g->Handle()) == d->fitToDialog.end())
+          d->fitToDialog.push_back(g->Handle());
+        RECT r;
+        GetClientRect(dialog, &r);
+        SetWindowPos(g->Handle(), HWND_BOTTOM, 0, 0, r.right, r.bottom, SWP_NOACTIVATE);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      }
+    }
+  } else if (auto* s = As<controls::TTLMShape>(e)) {
+    s->SetFillColor(Ref(colour1, s->FillColor()));
+    s->SetOutlineColor(Ref(colour2, s->OutlineColor()));
+    if (variant >= 0) s->SetShape(static_cast<controls::ShapeKind>(std::clamp(variant, 0, 5)));
+  }
+}
+
+void SetExtraTrayTip(ElementHandle e, const std::string& tip) {
+  if (auto* t = As<controls::TTLMTaskIcon>(e)) t->SetToolTip(tip);
+}
+
+namespace {
+
+// The pixels of `bitmap` other than `transparent` (CLR_INVALID: the top-left pixel's colour), one
+// rectangle per run of a row, moved to (x, y).
+win::UniqueRegion OpaquePixels(HBITMAP bitmap, COLORREF transparent, int x, int y) {
+  BITMAP bm{};
+  if (!GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
+  const int w = bm.bmWidth, h = bm.bmHeight;
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != h) return {};
+  // DIB pixels are 0x00RRGGBB; colours are 0x00BBGGRR.
+  auto asColour = [](std::uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); };
+  const COLORREF clear = transparent == CLR_INVALID ? asColour(pixels[0]) : transparent;
+  win::UniqueRegion all(CreateRectRgn(0, 0, 0, 0));
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w;) {
+      while (col < w && asColour(pixels[static_cast<std::size_t>(row * w + col)]) == clear) ++col;
+      const int start = col;
+      while (col < w && asColour(pixels[static_cast<std::size_t>(row * w + col)]) != clear) ++col;
+      if (col > start) {
+        win::UniqueRegion run(CreateRectRgn(x + start, y + row, x + col, y + row + 1));
+        CombineRgn(all.Get(), all.Get(), run.Get(), RGN_OR);
+      }
+    }
+  return all;
+}
+
+win::UniqueRegion ShapeRegion(const controls::TTLMShape& s, int x, int y, int w, int h) {
+  const controls::ShapeFigure f = controls::ShapeLayout(s.Shape(), w, h);
+  const int l = x + f.box.left, t = y + f.box.top, r = x + f.box.right, b = y + f.box.bottom;
+  if (f.ellipse) return win::UniqueRegion(CreateEllipticRgn(l, t, r + 1, b + 1));
+  if (f.corner > 0) return win::UniqueRegion(CreateRoundRectRgn(l, t, r + 1, b + 1, f.corner, f.corner));
+  return win::UniqueRegion(CreateRectRgn(l, t, r, b));
+}
+
+}  // namespace
+
+void UpdateShapedRegion(TTLMDialog& d) {
+  HWND h = d.Handle();
+  RECT wr, cr;
+  GetWindowRect(h, &wr);
+  GetClientRect(h, &cr);
+  const int W = wr.right - wr.left, Ht = wr.bottom - wr.top;
+  const int b = (W - cr.right) / 2, t = Ht - cr.bottom - b;  // the client area's place in the window
+  win::UniqueRegion region(CreateRectRgn(0, 0, W, Ht));
+  win::UniqueRegion client(CreateRectRgn(b, t, b + cr.right, t + cr.bottom));
+  CombineRgn(region.Get(), region.Get(), client.Get(), RGN_DIFF);
+  for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    // Its own visible bit: the dialog itself is not visible yet while it is being shown.
+    if (!(GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+    const int x = b + r.left, y = t + r.top, w = r.right - r.left, ht = r.bottom - r.top;
+    const auto inv = std::find_if(d.invisibleParts.begin(), d.invisibleParts.end(),
+                                  [c](const auto& part) { return part.first == c; });
+    win::UniqueRegion part;
+    if (inv != d.invisibleParts.end()) {
+      auto* window = win::Window::FromHandle(c);
+      if (auto* shape = dynamic_cast<controls::TTLMShape*>(window)) part = ShapeRegion(*shape, x, y, w, ht);
+      else if (auto* bitmap = dynamic_cast<controls::TTLMBitmap*>(window); bitmap && bitmap->Picture())
+        part = OpaquePixels(bitmap->Picture(), inv->second, x, y);
+    }
+    if (!part) part.Reset(CreateRectRgn(x, y, x + w, y + ht));
+    CombineRgn(region.Get(), region.Get(), part.Get(), RGN_OR);
+  }
+  // The window owns its region from here on.
+  if (SetWindowRgn(h, region.Get(), TRUE)) (void)region.Release();
+}
+
+RECT SnapRect(RECT window, RECT area, int threshold) {
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  int left = window.left, top = window.top;
+  if (left < area.left + threshold) left = area.left;
+  if (top < area.top + threshold) top = area.top;
+  if (area.right - threshold < left + w) left = area.right - w;
+  if (area.bottom - threshold < top + h) top = area.bottom - h;
+  return {left, top, left + w, top + h};
+}
+
+void SnapToScreenEdges(HWND dialog) {
+  constexpr int kThreshold = 64;
+  const Rect work = WorkArea();
+  RECT area{work.left, work.top, work.right, work.bottom};
+  if (area.right <= area.left) SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  RECT r;
+  GetWindowRect(dialog, &r);
+  const RECT to = SnapRect(r, area, kThreshold);
+  if (to.left != r.left || to.top != r.top)
+    SetWindowPos(dialog, nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+struct AppCursor {
+  bool on = false;
+  HCURSOR cursor = nullptr;
+  win::UniqueIcon loaded;  // a cursor file's, destroyed when it is replaced
+};
+AppCursor& TheAppCursor() {
+  static AppCursor c;
+  return c;
+}
+}  // namespace
+
+void SetApplicationCursor(int slot, const std::string& file) {
+  AppCursor& c = TheAppCursor();
+  c.on = slot != 0;
+  if (slot == 22) {
+    HCURSOR custom = nullptr;
+    if (!file.empty() && file[0] == '#') {
+      custom = LoadCursorA(GetModuleHandleA(nullptr), file.c_str() + 1);
+    } else if (!file.empty() && GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      custom = LoadCursorFromFileA(file.c_str());
+      if (custom) c.loaded.Reset(custom);
+    }
+    c.cursor = custom ? custom : LoadCursorA(nullptr, IDC_ARROW);
+  } else {
+    c.cursor = CursorOfSlot(slot);
+  }
+  if (c.on) SetCursor(c.cursor);
+  else SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+bool ApplicationCursor(HCURSOR& cursor) {
+  const AppCursor& c = TheAppCursor();
+  cursor = c.cursor;
+  return c.on;
+}
+
+bool DesignModeMessage(const MSG& msg) {
+  const bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN;
+  const bool del = msg.message == WM_KEYUP && msg.wParam == VK_DELETE;
+  if (!msg.hwnd || (!press && !del)) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  auto* d = root ? dynamic_cast<TTLMDialog*>(win::Window::FromHandle(root)) : nullptr;
+  if (!d || !d->design) return false;
+  const auto w = reinterpret_cast<DialogWindow>(root);
+  if (del) {
+    dialogs::PostDialogEvent(w, "DELETE");
+    return true;
+  }
+  HWND handle = d->designHandle ? d->designHandle->Handle() : nullptr;
+  if (handle && (msg.hwnd == handle || IsChild(handle, msg.hwnd))) return false;  // the handle drags
+  // The element the press is on: the innermost of the dialog's elements that holds the window.
+  HWND element = nullptr;
+  for (HWND h = msg.hwnd; h && h != root && !element; h = GetParent(h))
+    for (const auto& e : d->elements)
+      if (e->Handle() == h) element = h;
+  if (!element) return false;
+  if (d->designHandle) d->designHandle->Detach();
+  POINT p{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+  MapWindowPoints(msg.hwnd, element, &p, 1);
+  const int button = msg.message == WM_LBUTTONDOWN ? 0 : msg.message == WM_RBUTTONDOWN ? 1 : 2;
+  dialogs::MousePressed(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(element)), button, p.x, p.y);
+  return true;
+}
+
+HCURSOR CursorOfSlot(int slot) {
+  static const char* const kSystem[] = {
+      nullptr,     nullptr,     IDC_ARROW, IDC_CROSS, IDC_IBEAM, IDC_SIZEALL,  IDC_SIZENESW, IDC_SIZENS,
+      IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW, IDC_WAIT, IDC_ARROW, IDC_NO,     IDC_SIZENS,   IDC_SIZEWE,
+      IDC_ARROW,   IDC_WAIT,    IDC_NO,    IDC_APPSTARTING, IDC_HELP, IDC_HAND, IDC_ARROW};
+  if (slot <= 0 || slot >= static_cast<int>(std::size(kSystem))) return nullptr;
+  if (slot == 21)
+    // The program's own hand, when it carries one.
+    if (HCURSOR own = LoadCursorA(GetModuleHandleA(nullptr), "Hand")) return own;
+  return slot == 1 ? nullptr : LoadCursorA(nullptr, kSystem[slot]);
+}
+
+}  // namespace taluma

@@ -1,0 +1,53 @@
+#pragma once
+// The decorative and tray elements of script dialogs (scope, animated icon, gradient, shape, colour
+// grid, task icon), named text styles and element cursors: made and driven here so that the element
+// switch of the dialog slice stays one line per type.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "controls/Common.h"
+#include "language/DialogPlatform.h"
+
+namespace taluma {
+
+class TTLMDialog;
+
+// The control of one of the kinds above, created in `parent`; nullptr when it could not be made.
+std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogWindow w, const ElementSpec& s,
+                                                          HWND parent, const win::Place& p);
+// After the dialog's font went on: the named style's font and colours, a TEXT's alignment and the
+// element's cursor.
+void ApplyElementStyle(TTLMDialog& d, controls::TTLMControl& c, const ElementSpec& s);
+
+// The operations of the dialog slice for these kinds; false when `e` is none of them.
+bool SetExtraPosition(ElementHandle e, int position);
+bool ExtraPosition(ElementHandle e, int& position);
+bool LoadExtraPicture(TTLMDialog* d, ElementHandle e, const std::string& source, bool& loaded);
+bool SetExtraEnabled(ElementHandle e, bool on);
+void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags);
+void SetExtraTrayTip(ElementHandle e, const std::string& tip);
+
+// A shaped dialog's window region: its frame and caption, and each visible element on it: the
+// opaque pixels of an INV bitmap, the figure of an INV shape, the rectangle of any other.
+void UpdateShapedRegion(TTLMDialog& d);
+// The magnet: a dialog within its threshold of an edge of the work area moves onto that edge.
+RECT SnapRect(RECT window, RECT area, int threshold);
+void SnapToScreenEdges(HWND dialog);
+
+// A DESIGN dialog: a mouse press on an element selects it (the handle lets go, the element's CLICK
+// is posted with the point) and goes no further; Del posts DELETE. True when the message was taken.
+bool DesignModeMessage(const MSG& msg);
+
+// DIALOG CURSOR: the cursor every dialog shows until the next call (slot 0: their own again). A
+// custom cursor that cannot be loaded leaves the default arrow.
+void SetApplicationCursor(int slot, const std::string& file);
+// False while no application-wide cursor is set.
+bool ApplicationCursor(HCURSOR& cursor);
+
+// The cursor of a cursor slot (0: the class's own; NONE: no cursor).
+HCURSOR CursorOfSlot(int slot);
+
+}  // namespace taluma
