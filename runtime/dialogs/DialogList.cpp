@@ -142,6 +142,18 @@ void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse) {
   else PostEvent(upper, dialog);
 }
 
+void ControlClicked(DialogWindow w, const std::string& eventName) {
+  ClickInfo& click = Rt().dialogInput.lastClick;
+  click = {Rt().dialogInput.rightDown ? "RIGHT" : "", -1, -1};
+  PostDialogEvent(w, eventName);
+}
+
+void ElementPressed(DialogWindow w, const std::string& eventName, int button, int x, int y, bool onlyWhenIdle) {
+  if (!onlyWhenIdle || EventsPending() == 0) ControlClicked(w, eventName);
+  static constexpr const char* kButtons[] = {"LEFT", "RIGHT", "CENTER"};
+  Rt().dialogInput.lastClick = {button >= 0 && button <= 2 ? kButtons[button] : "", x, y};
+}
+
 void ButtonClicked(DialogWindow w, const std::string& name) {
   PostDialogEvent(w, name + "BUTTON");
   const int i = IndexOf(w);

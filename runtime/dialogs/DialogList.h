@@ -25,6 +25,7 @@ struct Element {
   std::vector<std::string> items;  // RADIO: its items, as the script gave them; STATUS: its panels
   bool vertical = false;           // TRACKBAR: reads and writes 100 - position
   std::shared_ptr<ListAccess> list;  // item-list elements: what LIST and the list functions reach
+  unsigned flags = 0;                // the style bits it was made with (COMBO LIST reads differently)
 };
 
 struct Dialog {
@@ -60,6 +61,13 @@ CloseAction CloseQuery(DialogWindow w);
 // Posts `name` (upper-cased) with the index of the dialog owning `w`, looked up now. With `collapse`
 // a repeat of the last queued event is dropped.
 void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse = true);
+
+// An element's click or change that is no mouse press (a selection, a step, a tab): ClickInfo
+// records only whether the right button is down, then the event is posted.
+void ControlClicked(DialogWindow w, const std::string& eventName);
+// A mouse press on an element (button 0 left, 1 right, 2 middle; point in its coordinates): the
+// click event, with `onlyWhenIdle` only while no event is queued, then ClickInfo.
+void ElementPressed(DialogWindow w, const std::string& eventName, int button, int x, int y, bool onlyWhenIdle);
 
 // A button or bit button was clicked: its event, and the end of a modal session.
 void ButtonClicked(DialogWindow w, const std::string& name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/ListElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Keywords.h"
 #include "language/Lists.h"
@@ -141,6 +142,15 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
         if (known) spec.flags |= kElemClick;
         else known = IsCursorWord(word);
         break;
+      case ElementKind::List:
+      case ElementKind::Combo:
+      case ElementKind::Table:
+      case ElementKind::Tab:
+      case ElementKind::Spin:
+      case ElementKind::Calendar:
+      case ElementKind::Time:
+        known = IsCursorWord(word) || ListElementStyleWord(kind, word, spec);
+        break;
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
@@ -264,6 +274,13 @@ void AddElement(Dialog& d, FieldList fields) {
     case kTypes["PIECHART"]: t = {ElementKind::PieChart, 50, 50, false}; break;
     case kTypes["BITLIST"]: t = {ElementKind::BitList, 180, -2, false}; break;
     case kTypes["BITCOMBO"]: t = {ElementKind::BitCombo, 180, -1, false}; break;
+    case kTypes["LIST"]: t = {ElementKind::List, 180, -2, false}; break;
+    case kTypes["COMBO"]: t = {ElementKind::Combo, 180, -1, false}; break;
+    case kTypes["TABLE"]: t = {ElementKind::Table, 180, -2, false}; break;
+    case kTypes["TAB"]: t = {ElementKind::Tab, 220, 140, true}; break;
+    case kTypes["SPIN"]: t = {ElementKind::Spin, 100, 24, false}; break;
+    case kTypes["CALENDAR"]: t = {ElementKind::Calendar, 185, 108, false}; break;
+    case kTypes["TIME"]: t = {ElementKind::Time, 100, 24, false}; break;
     case kTypes["STATUS"]: {
       // No placement: docked at the bottom of the dialog, named in upper case.
       ElementSpec spec;
@@ -420,6 +437,16 @@ void AddElement(Dialog& d, FieldList fields) {
       spec.hint = fields.NextField();
       ApplyStyleWords(t.kind, fields, spec, false);
       break;
+    case ElementKind::List:
+    case ElementKind::Combo:
+    case ElementKind::Table:
+    case ElementKind::Tab:
+    case ElementKind::Spin:
+    case ElementKind::Calendar:
+    case ElementKind::Time:
+      ReadListElementFields(t.kind, fields, spec);
+      ApplyStyleWords(t.kind, fields, spec, t.kind == ElementKind::Tab);
+      break;
     case ElementKind::Bitmap: {
       const std::string image = fields.NextField();
       spec.hint = fields.NextField();
@@ -442,6 +469,7 @@ void AddElement(Dialog& d, FieldList fields) {
         std::make_shared<ElementList>(h, t.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
     if (!spec.caption.empty()) d.elements.back().list->SetText(spec.caption);
   }
+  FinishListElement(d.elements.back(), spec);
   if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
     SetError(kErrContentNotLoaded);
   if (t.kind == ElementKind::BitBtn && !spec.image.empty()) platform.LoadPicture(h, spec.image);
@@ -462,7 +490,20 @@ void ElementList::Advance() {
   const int next = Index() + 1;
   SetIndex(next < static_cast<int>(Count()) ? next : -1);
 }
-std::string ElementList::Item(std::size_t i, int) const { return Dialogs().ItemText(handle_, static_cast<int>(i)); }
+std::string ElementList::Item(std::size_t i, int column) const {
+  return Dialogs().ItemText(handle_, static_cast<int>(i), kind_ == ListKind::Table ? column : -1);
+}
+// Only a table sorts as an element: by its 1-based column (<= 1 the caption).
+bool ElementList::Sort(int column) {
+  if (kind_ != ListKind::Table) return false;
+  Dialogs().SortItems(handle_, std::max(column, 1) - 1, false);
+  return true;
+}
+bool ElementList::Reverse(int column) {
+  if (kind_ != ListKind::Table) return false;
+  Dialogs().SortItems(handle_, std::max(column, 1) - 1, true);
+  return true;
+}
 void ElementList::Add(const std::string& text) { Dialogs().InsertItem(handle_, -1, ItemTextOnly(text)); }
 void ElementList::InsertAtCurrent(const std::string& text) {
   Dialogs().InsertItem(handle_, std::max(Index(), 0), ItemTextOnly(text));
