@@ -9,9 +9,13 @@
 #include "controls/SpinEdit.h"
 #include "controls/Tab.h"
 #include "dialogs/DialogList.h"
+#include "winbase/Window.h"
 
 namespace taluma {
 namespace {
+
+// Room a header item leaves around its caption.
+constexpr int kHeaderPadding = 16;
 
 controls::ColumnAlign AlignOf(int a) {
   return a == 1 ? controls::ColumnAlign::Right : a == 2 ? controls::ColumnAlign::Centre : controls::ColumnAlign::Left;
@@ -57,7 +61,15 @@ std::unique_ptr<controls::TTLMControl> CreateListElement(DialogWindow w, HWND pa
     case ElementKind::Table: {
       auto t = std::make_unique<controls::TTLMListView>();
       if (!t->Create(parent, p, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
-      for (std::size_t i = 0; i < s.items.size(); ++i) t->AddColumn(s.items[i], s.panelWidths[i], AlignOf(s.panelAligns[i]));
+      // A column without a width fits its caption; measured in the font the table shows.
+      t->SetFont(win::DefaultGuiFont());
+      for (std::size_t i = 0; i < s.items.size(); ++i) {
+        int width = s.panelWidths[i];
+        if (width < 0)
+          width = static_cast<int>(SendMessageA(t->Handle(), LVM_GETSTRINGWIDTHA, 0,
+                                                reinterpret_cast<LPARAM>(s.items[i].c_str()))) + kHeaderPadding;
+        t->AddColumn(s.items[i], width, AlignOf(s.panelAligns[i]));
+      }
       t->SetColumnClick((s.flags & kElemColumnSort) != 0);
       if (click) {
         t->OnChange = clicked;
