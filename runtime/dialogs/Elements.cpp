@@ -149,7 +149,8 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
       case ElementKind::Spin:
       case ElementKind::Calendar:
       case ElementKind::Time:
-        known = IsCursorWord(word) || ListElementStyleWord(kind, word, spec);
+        // Own keywords before cursors: MULTI would otherwise be the MULTIDRAG cursor.
+        known = ListElementStyleWord(kind, word, spec) || IsCursorWord(word);
         break;
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
