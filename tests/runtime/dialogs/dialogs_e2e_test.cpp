@@ -394,6 +394,7 @@ DIALOG ADD,SPIN,Capped,230,310,60,,1|5,9
 DIALOG ADD,SPIN,Floor,260,310,60,,10,5,,NOEDIT
 DIALOG ADD,TIME,Clock,260,200,,,,LOWER
 DIALOG ADD,CALENDAR,Cal,290,200
+DIALOG ADD,TEXT,Note,360,10,,,Note,,CLICK
 LIST ADD,Names,Delta
 LIST ADD,Names,alpha
 LIST ADD,Names,Charlie
@@ -405,10 +406,12 @@ DIALOG SET,Pages,three
 DIALOG SHOW
 )",
                                 "@dlgtext(Names)/@dlgtext(Pick)/@dlgtext(Free)/@dlgtext(Tbl)/@item(Tbl,,1)/"
-                                "@dlgtext(Count)/@dlgtext(Capped)/@dlgtext(Floor)/@dlgtext(Cal)/@count(Tbl)"));
+                                "@dlgtext(Count)/@dlgtext(Capped)/@dlgtext(Floor)/@dlgtext(Cal)/@count(Tbl)/@click(BXY)"));
   ASSERT_TRUE(s.Started());
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Choices");
   ASSERT_NE(dlg, nullptr);
+  Sleep(300);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/listlike_dialog.bmp")));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
 
@@ -489,14 +492,18 @@ DIALOG SHOW
   RECT ur;
   GetClientRect(updown, &ur);
   dlgdriver::ClickAt(updown, ur.right / 2, ur.bottom / 4);
+  // A text's click is a mouse press: the point goes to @click.
+  const Control* note = dlgdriver::FindControl(all, "Note", "Static");
+  ASSERT_NE(note, nullptr);
+  dlgdriver::ClickAt(note->hwnd, 3, 4);
 
   const Control* done = dlgdriver::FindControl(all, "Done");
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "PICKCLICK", "TBLCLICK", "TWOCLICK", "COUNTCLICK",
-                                                  "DONEBUTTON",
-                                                  "alpha/Red/typed/pear\t10/10/10/5/10/ 2|29|2004/3"}));
+                                                  "NOTECLICK", "DONEBUTTON",
+                                                  "alpha/Red/typed/pear\t10/10/10/5/10/ 2|29|2004/3/LEFT|3|4"}));
 }
 
 // A command line run to its end; what it printed.
