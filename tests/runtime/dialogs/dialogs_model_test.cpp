@@ -45,6 +45,8 @@ class FakeDialogs : public DialogPlatform {
   void SetGaugePosition(ElementHandle e, int p) override { positions[e] = p; }
   int GaugePosition(ElementHandle e) override { return positions[e]; }
   std::vector<std::vector<int>> dates;  // year, month, day as SetDate got them
+  std::vector<std::pair<int, bool>> sorts;  // column (0 the caption), descending
+  void SortItems(ElementHandle, int column, bool descending) override { sorts.emplace_back(column, descending); }
   bool SetDate(ElementHandle, int y, int m, int d) override {
     dates.push_back({y, m, d});
     return m >= 1 && m <= 12 && d >= 1 && d <= 31;
@@ -237,15 +239,16 @@ TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
   EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, TABLE, Tbl, , , , , Name|Size[60R]|When[C]| Note [x]",
                  "DIALOG ADD, TAB, Pages, 200, 10, , , One|Two", "DIALOG ADD, BUTTON, In, 220, 20",
                  "DIALOG ADD, CALENDAR, Cal, 10, 300", "DIALOG SET, Cal, 2|29|2004", "DIALOG SET, Cal, 7/14/2006",
-                 "%A = @dlgtext(Tbl)"}),
+                 "LIST SORT, Tbl, 2", "LIST REVERSE, Tbl", "LIST SORT, Tbl, 0", "%A = @dlgtext(Tbl)"}),
             0);
+  EXPECT_EQ(fake_.sorts, (std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {0, false}}));
+  EXPECT_FALSE(Rt().okFlag) << "a table with no current row";
   const ElementSpec& table = fake_.made[0];
   EXPECT_EQ(table.items, (std::vector<std::string>{"Name", "Size", "When", "Note"}));
   EXPECT_EQ(table.panelWidths, (std::vector<int>{-1, 60, 80, 80}));
   EXPECT_EQ(table.panelAligns, (std::vector<int>{0, 1, 2, 0}));
   EXPECT_EQ(fake_.made[2].parent, 102u) << "a tab strip is a container";
   EXPECT_EQ(fake_.dates, (std::vector<std::vector<int>>{{2004, 2, 29}, {2006, 7, 14}}));
-  EXPECT_FALSE(Rt().okFlag) << "a table with no current row";
   for (const char* bad : {"DIALOG SET, Cal, 2|30", "DIALOG SET, Cal, 13|1|2004", "DIALOG SET, Cal, a|b|c"}) {
     lines_.clear();
     fake_ = FakeDialogs();
@@ -257,6 +260,10 @@ TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
     EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, TABLE, T1", "DIALOG ADD, TIME, W", "DIALOG ADD, TAB, P", none}), 23)
         << none;
   }
+  // A list box or combo box keeps its own order: LIST SORT is refused.
+  lines_.clear();
+  fake_ = FakeDialogs();
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, LIST, L", "LIST SORT, L"}), 4);
 }
 
 }  // namespace
