@@ -53,7 +53,15 @@ namespace {
 // The application's message hook: every message the script's thread takes, before dispatch.
 bool AppMessage(const MSG& msg) {
   if (!taluma::Rt().dialogOpen) return false;
+  DialogInput& input = Rt().dialogInput;
   switch (msg.message) {
+    // The buttons held, for @MOUSEDOWN and for the button word of a click; never taken.
+    case WM_LBUTTONDOWN: input.leftDown = true; return false;
+    case WM_LBUTTONUP: input.leftDown = false; return false;
+    case WM_RBUTTONDOWN: input.rightDown = true; return false;
+    case WM_RBUTTONUP: input.rightDown = false; return false;
+    case WM_MBUTTONDOWN: input.middleDown = true; return false;
+    case WM_MBUTTONUP: input.middleDown = false; return false;
     case WM_DROPFILES: {
       auto drop = reinterpret_cast<HDROP>(msg.wParam);
       std::vector<std::string> files;
