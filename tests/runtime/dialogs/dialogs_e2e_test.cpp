@@ -392,7 +392,7 @@ DIALOG ADD,TABLE,Tbl,200,10,,,Name|Size[60R],,COLUMNSORT,CLICK
 DIALOG ADD,SPIN,Count,230,200,,,1|10,9,,CLICK
 DIALOG ADD,SPIN,Capped,230,310,60,,1|5,9
 DIALOG ADD,SPIN,Floor,260,310,60,,10,5,,NOEDIT
-DIALOG ADD,TIME,Clock,260,200,,,,LOWER
+DIALOG ADD,TIME,Clock,260,200,,,,LOWER,CLICK
 DIALOG ADD,CALENDAR,Cal,290,200
 DIALOG ADD,TEXT,Note,360,10,,,Note,,CLICK
 LIST ADD,Names,Delta
@@ -492,6 +492,7 @@ DIALOG SHOW
   RECT ur;
   GetClientRect(updown, &ur);
   dlgdriver::ClickAt(updown, ur.right / 2, ur.bottom / 4);
+  dlgdriver::ClickAt(clock->hwnd, 5, 5);
   // A text's click is a mouse press: the point goes to @click.
   const Control* note = dlgdriver::FindControl(all, "Note", "Static");
   ASSERT_NE(note, nullptr);
@@ -502,7 +503,7 @@ DIALOG SHOW
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "PICKCLICK", "TBLCLICK", "TWOCLICK", "COUNTCLICK",
-                                                  "NOTECLICK", "DONEBUTTON",
+                                                  "CLOCKCLICK", "NOTECLICK", "DONEBUTTON",
                                                   "alpha/Red/typed/pear\t10/10/10/5/10/ 2|29|2004/3/LEFT|3|4"}));
 }
 
