@@ -185,10 +185,8 @@ void ParsePanels(const std::string& text, ElementSpec& spec) {
     if (open != std::string::npos) {
       const std::string format = Upper(std::string_view(part).substr(open + 1));
       part = std::string(Trimmed(std::string_view(part).substr(0, open)));
-      std::size_t digits = 0;
-      while (digits + 1 < format.size() && format[digits] >= '0' && format[digits] <= '9') ++digits;
-      width = digits ? std::stoi(format.substr(0, digits)) : 80;
-      const char letter = digits < format.size() ? format[digits] : ' ';
+      char letter = ' ';
+      width = SpecWidth(format, letter);  // a long run of digits must not overflow
       align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
     }
     spec.items.push_back(part);

@@ -58,10 +58,20 @@ void ReadSpinRange(const std::string& range, const std::string& value, ElementSp
 }
 
 ListKind ListKindOf(ElementKind kind) {
-  return kind == ElementKind::Table ? ListKind::Table : kind == ElementKind::Combo ? ListKind::Combo : ListKind::ListBox;
+  if (kind == ElementKind::Table) return ListKind::Table;
+  return kind == ElementKind::Combo ? ListKind::Combo : ListKind::ListBox;
 }
 
 }  // namespace
+
+int SpecWidth(std::string_view format, char& letter) {
+  std::size_t digits = 0;
+  int width = 0;
+  for (; digits + 1 < format.size() && format[digits] >= '0' && format[digits] <= '9'; ++digits)
+    width = std::min(width * 10 + (format[digits] - '0'), 32767);
+  letter = digits < format.size() ? format[digits] : ' ';
+  return digits ? width : 80;
+}
 
 void ParseColumns(const std::string& text, ElementSpec& spec) {
   spec.items.clear();
@@ -78,10 +88,8 @@ void ParseColumns(const std::string& text, ElementSpec& spec) {
     if (open != std::string::npos) {
       const std::string format = Upper(std::string_view(part).substr(open + 1));
       part = std::string(Trimmed(std::string_view(part).substr(0, open)));
-      std::size_t digits = 0;
-      while (digits + 1 < format.size() && format[digits] >= '0' && format[digits] <= '9') ++digits;
-      width = digits ? static_cast<int>(std::min<long>(std::stol(format.substr(0, std::min<std::size_t>(digits, 9))), 32767)) : 80;
-      const char letter = digits < format.size() ? format[digits] : ' ';
+      char letter = ' ';
+      width = SpecWidth(format, letter);
       align = letter == 'C' ? 2 : letter == 'R' ? 1 : 0;
     }
     spec.items.push_back(part);

@@ -81,7 +81,9 @@ std::string ListViewText(HWND listView, int row, int column) {
   return text;
 }
 
-RECT ListViewItemRect(HWND listView, int row) { return RemoteRect(listView, LVM_GETITEMRECT, row, {LVIR_BOUNDS, 0, 0, 0}); }
+RECT ListViewItemRect(HWND listView, int row) {
+  return RemoteRect(listView, LVM_GETITEMRECT, row, {LVIR_BOUNDS, 0, 0, 0});
+}
 
 RECT HeaderItemRect(HWND header, int column) { return RemoteRect(header, HDM_GETITEMRECT, column, {}); }
 

@@ -406,7 +406,8 @@ DIALOG SET,Pages,three
 DIALOG SHOW
 )",
                                 "@dlgtext(Names)/@dlgtext(Pick)/@dlgtext(Free)/@dlgtext(Tbl)/@item(Tbl,,1)/"
-                                "@dlgtext(Count)/@dlgtext(Capped)/@dlgtext(Floor)/@dlgtext(Cal)/@count(Tbl)/@click(BXY)"));
+                                "@dlgtext(Count)/@dlgtext(Capped)/@dlgtext(Floor)/@dlgtext(Cal)/@count(Tbl)/"
+                                "@click(BXY)"));
   ASSERT_TRUE(s.Started());
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Choices");
   ASSERT_NE(dlg, nullptr);

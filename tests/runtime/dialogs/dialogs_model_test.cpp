@@ -218,7 +218,8 @@ TEST_F(DialogModel, ListLikeElementsReadTheirFieldsAndWords) {
       {"SPIN, S, , , , , 9|5, 7", 0, {10, 10, 100, 24}, 5, {kNone, 5}, 0},       // 9 is not below 5: no minimum
       {"SPIN, S, , , , , x|y, 3, , CLI, NOEDIT", 0, {10, 10, 100, 24}, 3, {kNone, kNone}, kElemClick | kElemNoEdit},
       {"SPIN, S, , , , , , , , EDIT", 16, {10, 10, 100, 24}, 0, {kNone, kNone}, 0},  // inside NOEDIT: no word
-      {"CALENDAR, K, , , , , 3, , NOGRID, NOBORDER", 0, {10, 10, 185, 108}, 3, {kNone, kNone}, kElemNoGrid | kElemNoBorder},
+      {"CALENDAR, K, , , , , 3, , NOGRID, NOBORDER", 0, {10, 10, 185, 108}, 3, {kNone, kNone},
+       kElemNoGrid | kElemNoBorder},
       {"CALENDAR, K, , , , , 13", 0, {10, 10, 185, 108}, 0, {kNone, kNone}, 0},
       {"TIME, W, , , , , , LOW", 0, {10, 10, 100, 24}, 0, {kNone, kNone}, kElemLowered},
   };
@@ -236,7 +237,7 @@ TEST_F(DialogModel, ListLikeElementsReadTheirFieldsAndWords) {
 }
 
 TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
-  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, TABLE, Tbl, , , , , Name|Size[60R]|When[C]| Note [x]",
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, TABLE, Tbl, , , , , Name|Size[60R]|When[C]| Note [x]|Big[99999999999L]",
                  "DIALOG ADD, TAB, Pages, 200, 10, , , One|Two", "DIALOG ADD, BUTTON, In, 220, 20",
                  "DIALOG ADD, CALENDAR, Cal, 10, 300", "DIALOG SET, Cal, 2|29|2004", "DIALOG SET, Cal, 7/14/2006",
                  "LIST SORT, Tbl, 2", "LIST REVERSE, Tbl", "LIST SORT, Tbl, 0", "%A = @dlgtext(Tbl)"}),
@@ -244,9 +245,9 @@ TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
   EXPECT_EQ(fake_.sorts, (std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {0, false}}));
   EXPECT_FALSE(Rt().okFlag) << "a table with no current row";
   const ElementSpec& table = fake_.made[0];
-  EXPECT_EQ(table.items, (std::vector<std::string>{"Name", "Size", "When", "Note"}));
-  EXPECT_EQ(table.panelWidths, (std::vector<int>{-1, 60, 80, 80}));
-  EXPECT_EQ(table.panelAligns, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(table.items, (std::vector<std::string>{"Name", "Size", "When", "Note", "Big"}));
+  EXPECT_EQ(table.panelWidths, (std::vector<int>{-1, 60, 80, 80, 32767}));
+  EXPECT_EQ(table.panelAligns, (std::vector<int>{0, 1, 2, 0, 0}));
   EXPECT_EQ(fake_.made[2].parent, 102u) << "a tab strip is a container";
   EXPECT_EQ(fake_.dates, (std::vector<std::vector<int>>{{2004, 2, 29}, {2006, 7, 14}}));
   for (const char* bad : {"DIALOG SET, Cal, 2|30", "DIALOG SET, Cal, 13|1|2004", "DIALOG SET, Cal, a|b|c"}) {
@@ -260,6 +261,12 @@ TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
     EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, TABLE, T1", "DIALOG ADD, TIME, W", "DIALOG ADD, TAB, P", none}), 23)
         << none;
   }
+  // A width too long for a number is capped, for status panels as for columns (it used to throw).
+  lines_.clear();
+  fake_ = FakeDialogs();
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, STATUS, big, A|B[99999999999R]"}), 0);
+  ASSERT_EQ(fake_.made.size(), 1u);
+  EXPECT_EQ(fake_.made[0].panelWidths, (std::vector<int>{-1, 32767, -1}));
   // A list box or combo box keeps its own order: LIST SORT is refused.
   lines_.clear();
   fake_ = FakeDialogs();
