@@ -87,6 +87,17 @@ RECT ListViewItemRect(HWND listView, int row) {
 
 RECT HeaderItemRect(HWND header, int column) { return RemoteRect(header, HDM_GETITEMRECT, column, {}); }
 
+int CalendarDayAt(HWND calendar, int x, int y) {
+  RemoteBlock block(calendar, sizeof(MCHITTESTINFO));
+  MCHITTESTINFO hit{};
+  hit.cbSize = MCHITTESTINFO_V1_SIZE;
+  hit.pt = {x, y};
+  if (!block.Write(&hit, sizeof hit)) return 0;
+  const LRESULT where = SendMessageA(calendar, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(block.At()));
+  block.Read(&hit, sizeof hit);
+  return where == static_cast<LRESULT>(MCHT_CALENDARDATE) ? hit.st.wDay : 0;
+}
+
 HWND WaitForDialog(DWORD pid, const std::string& title, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   do {

@@ -43,6 +43,8 @@ void CloseBox(HWND dialog);
 std::string ListViewText(HWND listView, int row, int column);
 RECT ListViewItemRect(HWND listView, int row);
 RECT HeaderItemRect(HWND header, int column);
+// The day a month calendar shows at a point of its client area (0 when the point is on no day).
+int CalendarDayAt(HWND calendar, int x, int y);
 
 // Waits for the process to end; its exit code, or -1 after the time-out (then it is ended).
 long WaitForExit(HANDLE process, DWORD timeoutMs = 10000);

@@ -393,7 +393,7 @@ DIALOG ADD,SPIN,Count,230,200,,,1|10,9,,CLICK
 DIALOG ADD,SPIN,Capped,230,310,60,,1|5,9
 DIALOG ADD,SPIN,Floor,260,310,60,,10,5,,NOEDIT
 DIALOG ADD,TIME,Clock,260,200,,,,LOWER,CLICK
-DIALOG ADD,CALENDAR,Cal,290,200
+DIALOG ADD,CALENDAR,Cal,290,200,,,,,CLICK
 DIALOG ADD,TEXT,Note,360,10,,,Note,,CLICK
 LIST ADD,Names,Delta
 LIST ADD,Names,alpha
@@ -494,6 +494,11 @@ DIALOG SHOW
   GetClientRect(updown, &ur);
   dlgdriver::ClickAt(updown, ur.right / 2, ur.bottom / 4);
   dlgdriver::ClickAt(clock->hwnd, 5, 5);
+  // A day of the calendar's second week row, as the calendar itself says which day is there.
+  const Control* cal = dlgdriver::FindControl(all, "", MONTHCAL_CLASSA);
+  const int dayX = 80, dayY = 58, day = dlgdriver::CalendarDayAt(cal->hwnd, dayX, dayY);
+  ASSERT_GE(day, 1);
+  dlgdriver::ClickAt(cal->hwnd, dayX, dayY);
   // A text's click is a mouse press: the point goes to @click.
   const Control* note = dlgdriver::FindControl(all, "Note", "Static");
   ASSERT_NE(note, nullptr);
@@ -504,8 +509,9 @@ DIALOG SHOW
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "PICKCLICK", "TBLCLICK", "TWOCLICK", "COUNTCLICK",
-                                                  "CLOCKCLICK", "NOTECLICK", "DONEBUTTON",
-                                                  "alpha/Red/typed/pear\t10/10/10/5/10/ 2|29|2004/3/LEFT|3|4"}));
+                                                  "CLOCKCLICK", "CALCLICK", "NOTECLICK", "DONEBUTTON",
+                                                  std::string("alpha/Red/typed/pear\t10/10/10/5/10/ 2|") +
+                                                      (day < 10 ? " " : "") + std::to_string(day) + "|2004/3/LEFT|3|4"}));
 }
 
 // A command line run to its end; what it printed.
