@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "controls/BitBtn.h"
-#include "controls/Calendar.h"
 #include "controls/Bitmap.h"
 #include "controls/Button.h"
+#include "controls/Calendar.h"
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
 #include "controls/Group.h"
@@ -796,7 +796,10 @@ ElementPlace Win32Dialogs::PlaceOf(ElementHandle e) {
   return {r.top, r.left, r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Dialogs::SetElementText(ElementHandle e, const std::string& text) { SetWindowTextA(H(e), text.c_str()); }
+void Win32Dialogs::SetElementText(ElementHandle e, const std::string& text) {
+  if (auto* t = As<controls::TTLMText>(e)) return t->SetCaption(text);  // an auto-sized text fits the new one
+  SetWindowTextA(H(e), text.c_str());
+}
 
 std::string Win32Dialogs::ElementText(ElementHandle e) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(H(e))) + 1, '\0');

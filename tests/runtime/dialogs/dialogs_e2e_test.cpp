@@ -394,7 +394,9 @@ DIALOG ADD,SPIN,Capped,230,310,60,,1|5,9
 DIALOG ADD,SPIN,Floor,260,310,60,,10,5,,NOEDIT
 DIALOG ADD,TIME,Clock,260,200,,,,LOWER,CLICK
 DIALOG ADD,CALENDAR,Cal,290,200,,,,,CLICK
-DIALOG ADD,TEXT,Note,360,10,,,Note,,CLICK
+DIALOG ADD,TEXT,Note,360,10,,,N,,CLICK
+DIALOG ADD,TEXT,Ref,360,100,,,Note
+DIALOG SET,Note,Note
 LIST ADD,Names,Delta
 LIST ADD,Names,alpha
 LIST ADD,Names,Charlie
@@ -457,6 +459,11 @@ DIALOG SHOW
   const Control* inner = dlgdriver::FindControl(all, "Inner", "Button");
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->parent, tabs->hwnd) << "a tab strip is a container";
+  std::vector<int> noteWidths;
+  for (const Control& c : all)
+    if (c.cls == "Static" && c.text == "Note") noteWidths.push_back(c.width);
+  ASSERT_EQ(noteWidths.size(), 2u);
+  EXPECT_EQ(noteWidths[0], noteWidths[1]) << "a text without a width fits what DIALOG SET gave it";
   const Control* clock = dlgdriver::FindControl(all, "", "TTimeBox");
   EXPECT_FALSE(clock->text.empty()) << "the clock shows the time";
 
