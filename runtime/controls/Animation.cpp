@@ -26,6 +26,11 @@ void TTimeBox::SetSeconds(bool on) {
   Update();
 }
 
+void TTimeBox::SetBevel(Bevel b) {
+  bevel_ = b;
+  Invalidate();
+}
+
 void TTimeBox::Update() {
   char text[64] = "";
   GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, sizeof text);
@@ -43,7 +48,10 @@ LRESULT TTimeBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) {
         win::FillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
-        win::Frame3D(dc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        if (bevel_ != Bevel::None) {
+          const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+          win::Frame3D(dc, r, bevel_ == Bevel::Raised ? light : dark, bevel_ == Bevel::Raised ? dark : light);
+        }
         const std::string text = Text();
         RECT t = r;
         SetBkMode(dc, TRANSPARENT);

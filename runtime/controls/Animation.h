@@ -10,11 +10,15 @@
 
 namespace taluma::controls {
 
+// The clock panel's outer edge.
+enum class Bevel { Raised, Lowered, None };
+
 class TTimeBox : public TTLMControl {
  public:
   ~TTimeBox() override;
   bool Create(HWND parent, const win::Place& p, int id = 0);
   void SetSeconds(bool on);
+  void SetBevel(Bevel b);
   void Update();
 
  protected:
@@ -22,6 +26,7 @@ class TTimeBox : public TTLMControl {
 
  private:
   bool seconds_ = true;
+  Bevel bevel_ = Bevel::Raised;
   win::WindowTimer timer_;
 };
 

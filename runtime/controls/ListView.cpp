@@ -54,9 +54,13 @@ void TTLMListView::ClearColumns() const {
 }
 
 int TTLMListView::AddRow(const std::vector<std::string>& cells, int image) const {
+  return InsertRow(Count(), cells, image);
+}
+
+int TTLMListView::InsertRow(int at, const std::vector<std::string>& cells, int image) const {
   LVITEMA item{};
   item.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
-  item.iItem = Count();
+  item.iItem = at;
   std::string caption = cells.empty() ? std::string() : cells[0];
   item.pszText = caption.data();
   item.iImage = image;

@@ -45,6 +45,8 @@ class TTLMListView : public TTLMControl {
 
   // Image -1: none (an image index into SmallImages otherwise). Answers the new row's index.
   int AddRow(const std::vector<std::string>& cells, int image = -1) const;
+  // At `index` (a sorted table puts it in its place); answers where it went.
+  int InsertRow(int index, const std::vector<std::string>& cells, int image = -1) const;
   void SetRow(int index, const std::vector<std::string>& cells) const;
   std::vector<std::string> Row(int index) const;  // caption, then every column's sub-item
   // Column 0 is the caption, k the k-th sub-item; empty when the row has none.

@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
+#include "dialogs/ListElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Events.h"
 #include "language/Keywords.h"
@@ -104,6 +105,7 @@ Element* NamedElement(Dialog& d, const std::string& name) {
 }
 
 void SetValue(Element& e, const std::string& value) {
+  if (SetListElementValue(e, value)) return;
   DialogPlatform& p = Dialogs();
   switch (e.kind) {
     case ElementKind::Text:
@@ -176,10 +178,12 @@ void SetValue(Element& e, const std::string& value) {
     case ElementKind::Gradient:
     case ElementKind::Shape: SetFigureValue(e.handle, e.kind, value); break;
     case ElementKind::ColorGrid: SetError(kErrNoSuchElement); break;
+    default: SetError(kErrNoSuchElement); break;
   }
 }
 
 void ClearValue(Element& e, bool selectedOnly) {
+  if (ClearListElement(e, selectedOnly)) return;
   DialogPlatform& p = Dialogs();
   switch (e.kind) {
     case ElementKind::BitList:
@@ -445,6 +449,7 @@ std::string DlgTextFunction(ArgCursor& c) {
   if (name.empty()) return p.Caption(d->window);
   Element* e = NamedElement(*d, name);
   if (!e) return {};
+  if (std::string text; ListElementText(*e, text)) return text;
   switch (e->kind) {
     case ElementKind::Text:
     case ElementKind::Edit: return p.ElementText(e->handle);

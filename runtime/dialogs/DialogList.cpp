@@ -142,6 +142,18 @@ void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse) {
   else PostEvent(upper, dialog);
 }
 
+void ControlClicked(DialogWindow w, const std::string& eventName, bool rightHeld) {
+  ClickInfo& click = Rt().dialogInput.lastClick;
+  click = {rightHeld || Rt().dialogInput.rightDown ? "RIGHT" : "", -1, -1};
+  PostDialogEvent(w, eventName);
+}
+
+void ElementPressed(DialogWindow w, const std::string& eventName, int button, int x, int y, bool onlyWhenIdle) {
+  if (!onlyWhenIdle || EventsPending() == 0) ControlClicked(w, eventName);
+  static constexpr const char* kButtons[] = {"LEFT", "RIGHT", "CENTER"};
+  Rt().dialogInput.lastClick = {button >= 0 && button <= 2 ? kButtons[button] : "", x, y};
+}
+
 void ButtonClicked(DialogWindow w, const std::string& name) {
   PostDialogEvent(w, name + "BUTTON");
   const int i = IndexOf(w);
@@ -284,16 +296,6 @@ std::string ElementNameOf(DialogWindow w, ElementHandle e) {
   for (const Element& el : DialogList()[static_cast<std::size_t>(i)]->elements)
     if (el.handle == e) return el.name;
   return {};
-}
-
-void ControlClicked(DialogWindow w, const std::string& name, bool rightHeld) {
-  Rt().dialogInput.lastClick = {rightHeld ? "RIGHT" : "", -1, -1};
-  PostDialogEvent(w, name + "CLICK");
-}
-
-void MousePressed(DialogWindow w, const std::string& name, int button, int x, int y) {
-  ControlClicked(w, name, button == 1);
-  Rt().dialogInput.lastClick = {button == 0 ? "LEFT" : button == 1 ? "RIGHT" : "CENTER", x, y};
 }
 
 const TextStyle* FindStyle(const Dialog& d, std::string_view name) {

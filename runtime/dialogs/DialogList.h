@@ -25,6 +25,7 @@ struct Element {
   std::vector<std::string> items;  // RADIO: its items, as the script gave them; STATUS: its panels
   bool vertical = false;           // TRACKBAR: reads and writes 100 - position
   std::shared_ptr<ListAccess> list;  // item-list elements: what LIST and the list functions reach
+  unsigned flags = 0;                // the style bits it was made with (COMBO LIST reads differently)
 };
 
 struct Dialog {
@@ -67,15 +68,15 @@ CloseAction CloseQuery(DialogWindow w);
 // a repeat of the last queued event is dropped.
 void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse = true);
 
-// A click or change of an element with CLICK (an empty name: the dialog itself): name + "CLICK";
-// the last click becomes (-1, -1), with the button word RIGHT when the right button is held.
-void ControlClicked(DialogWindow w, const std::string& name, bool rightHeld);
-// A mouse press on an element whose click is a press, or on the dialog: as ControlClicked, then the
-// last click records the button (0 left, 1 right, 2 middle) and the point.
-void MousePressed(DialogWindow w, const std::string& name, int button, int x, int y);
-
 // The script's name of an element of the dialog `w`; empty when it has none.
 std::string ElementNameOf(DialogWindow w, ElementHandle e);
+// An element's click or change that is no mouse press (a selection, a step, a tab): ClickInfo
+// records only whether the right button is down (held, or seen by the application hook), then the
+// event is posted.
+void ControlClicked(DialogWindow w, const std::string& eventName, bool rightHeld = false);
+// A mouse press on an element or the dialog (button 0 left, 1 right, 2 middle; point in its
+// coordinates): the click event, with `onlyWhenIdle` only while no event is queued, then ClickInfo.
+void ElementPressed(DialogWindow w, const std::string& eventName, int button, int x, int y, bool onlyWhenIdle);
 
 // A button or bit button was clicked: its event, and the end of a modal session.
 void ButtonClicked(DialogWindow w, const std::string& name);

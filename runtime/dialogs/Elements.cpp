@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/ListElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Keywords.h"
 #include "language/Lists.h"
@@ -268,6 +269,16 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
         if (known) spec.flags |= kElemClick;
         else known = IsCursorWord(word);
         break;
+      case ElementKind::List:
+      case ElementKind::Combo:
+      case ElementKind::Table:
+      case ElementKind::Tab:
+      case ElementKind::Spin:
+      case ElementKind::Calendar:
+      case ElementKind::Time:
+        // Own keywords before cursors: MULTI would otherwise be the MULTIDRAG cursor.
+        known = ListElementStyleWord(kind, word, spec) || IsCursorWord(word);
+        break;
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
@@ -348,10 +359,8 @@ void ParsePanels(const std::string& text, ElementSpec& spec) {
     if (open != std::string::npos) {
       const std::string format = Upper(std::string_view(part).substr(open + 1));
       part = std::string(Trimmed(std::string_view(part).substr(0, open)));
-      std::size_t digits = 0;
-      while (digits + 1 < format.size() && format[digits] >= '0' && format[digits] <= '9') ++digits;
-      width = digits ? std::stoi(format.substr(0, digits)) : 80;
-      const char letter = digits < format.size() ? format[digits] : ' ';
+      char letter = ' ';
+      width = SpecWidth(format, letter);  // a long run of digits must not overflow
       align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
     }
     spec.items.push_back(part);
@@ -503,6 +512,13 @@ void AddElement(Dialog& d, FieldList fields) {
       // dialog without DDESERVER refuses it.
       SetError(kErrElementNotCreated);
       return;
+    case kTypes["LIST"]: t = {ElementKind::List, 180, -2, false}; break;
+    case kTypes["COMBO"]: t = {ElementKind::Combo, 180, -1, false}; break;
+    case kTypes["TABLE"]: t = {ElementKind::Table, 180, -2, false}; break;
+    case kTypes["TAB"]: t = {ElementKind::Tab, 220, 140, true}; break;
+    case kTypes["SPIN"]: t = {ElementKind::Spin, 100, 24, false}; break;
+    case kTypes["CALENDAR"]: t = {ElementKind::Calendar, 185, 108, false}; break;
+    case kTypes["TIME"]: t = {ElementKind::Time, 100, 24, false}; break;
     case kTypes["STATUS"]: {
       // No placement: docked at the bottom of the dialog, named in upper case.
       ElementSpec spec;
@@ -659,6 +675,16 @@ void AddElement(Dialog& d, FieldList fields) {
       spec.hint = fields.NextField();
       ApplyStyleWords(t.kind, fields, spec, false);
       break;
+    case ElementKind::List:
+    case ElementKind::Combo:
+    case ElementKind::Table:
+    case ElementKind::Tab:
+    case ElementKind::Spin:
+    case ElementKind::Calendar:
+    case ElementKind::Time:
+      ReadListElementFields(t.kind, fields, spec);
+      ApplyStyleWords(t.kind, fields, spec, t.kind == ElementKind::Tab);
+      break;
     case ElementKind::Bitmap: {
       const std::string image = fields.NextField();
       spec.hint = fields.NextField();
@@ -719,6 +745,7 @@ void AddElement(Dialog& d, FieldList fields) {
         std::make_shared<ElementList>(h, t.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
     if (!spec.caption.empty()) d.elements.back().list->SetText(spec.caption);
   }
+  FinishListElement(d.elements.back(), spec);
   if (t.kind == ElementKind::Bitmap && !spec.image.empty() && !platform.LoadPicture(h, spec.image))
     SetError(kErrContentNotLoaded);
   if (t.kind == ElementKind::BitBtn && !spec.image.empty()) platform.LoadPicture(h, spec.image);
@@ -740,7 +767,20 @@ void ElementList::Advance() {
   const int next = Index() + 1;
   SetIndex(next < static_cast<int>(Count()) ? next : -1);
 }
-std::string ElementList::Item(std::size_t i, int) const { return Dialogs().ItemText(handle_, static_cast<int>(i)); }
+std::string ElementList::Item(std::size_t i, int column) const {
+  return Dialogs().ItemText(handle_, static_cast<int>(i), kind_ == ListKind::Table ? column : -1);
+}
+// Only a table sorts as an element: by its 1-based column (<= 1 the caption).
+bool ElementList::Sort(int column) {
+  if (kind_ != ListKind::Table) return false;
+  Dialogs().SortItems(handle_, std::max(column, 1) - 1, false);
+  return true;
+}
+bool ElementList::Reverse(int column) {
+  if (kind_ != ListKind::Table) return false;
+  Dialogs().SortItems(handle_, std::max(column, 1) - 1, true);
+  return true;
+}
 void ElementList::Add(const std::string& text) { Dialogs().InsertItem(handle_, -1, ItemTextOnly(text)); }
 void ElementList::InsertAtCurrent(const std::string& text) {
   Dialogs().InsertItem(handle_, std::max(Index(), 0), ItemTextOnly(text));

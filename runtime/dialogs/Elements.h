@@ -49,6 +49,8 @@ class ElementList final : public ListAccess {
   void SetIndex(int index) override;
   void Advance() override;
   std::string Item(std::size_t i, int column = -1) const override;
+  bool Sort(int column) override;
+  bool Reverse(int column) override;
   void Add(const std::string& text) override;
   void InsertAtCurrent(const std::string& text) override;
   void ReplaceCurrent(const std::string& text) override;

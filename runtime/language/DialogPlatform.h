@@ -34,7 +34,8 @@ struct DialogFrame {
 // table of DIALOG ADD and one case where the window side makes the control.
 enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
                          BitCombo, BitBtn, Level, PieChart,
-                         Scope, AniIcon, Gradient, Shape, ColorGrid, TaskIcon };
+                         Scope, AniIcon, Gradient, Shape, ColorGrid, TaskIcon,
+                         List, Combo, Table, Tab, Spin, Calendar, Time };
 
 // Style bits of an element, from its style words.
 enum ElementFlag : unsigned {
@@ -60,6 +61,12 @@ enum ElementFlag : unsigned {
   kElemFitToDialog = 1u << 19,  // GRADIENT: fills the dialog's client area, following resizes
   kElemInvisible = 1u << 20,    // BITMAP, SHAPE: part of a shaped dialog's window region
   kElemDesign = 1u << 21,       // on a DESIGN dialog: a click selects, nothing runs
+  kElemDropDownList = 1u << 22,  // COMBO LIST
+  kElemColumnSort = 1u << 23,    // TABLE: header clicks sort
+  kElemNoEdit = 1u << 24,        // SPIN
+  kElemNoGrid = 1u << 25,        // CALENDAR
+  kElemNoBorder = 1u << 26,      // CALENDAR, TIME
+  kElemLowered = 1u << 27,       // TIME
 };
 
 // A named text style of a dialog (DIALOG ADD STYLE), as an element that names it takes it.
@@ -89,6 +96,11 @@ struct ElementSpec {
   std::string image;               // BITMAP, BITBTN: a file, already located
   std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
   std::vector<int> panelAligns;    // STATUS: 0 left, 1 right, 2 centre
+  // TABLE: `items` are the column captions, with widths (-1: fit the header) and aligns as above.
+  // TAB: `items` are the tab captions. SPIN: `position` is the value, shown within the limits that
+  // are set. CALENDAR: `position` is the month of this year to show (0: the current one).
+  bool hasMin = false, hasMax = false;  // SPIN
+  int minValue = 0, maxValue = 0;       // SPIN
   unsigned flags = 0;
   // GRADIENT: start and end colour; SHAPE: fill and outline; -1: the control's own.
   std::int64_t colour1 = -1, colour2 = -1;
@@ -179,14 +191,22 @@ class DialogPlatform {
   virtual bool Checked(ElementHandle /*e*/) { return false; }
   virtual void SetRadioIndex(ElementHandle /*e*/, int /*index*/) {}
   virtual int RadioIndex(ElementHandle /*e*/) { return -1; }
-  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}  // PROGRESS, TRACKBAR, LEVEL, PIECHART
+  virtual void SetGaugePosition(ElementHandle /*e*/, int /*position*/) {}  // PROGRESS, TRACKBAR, LEVEL, PIECHART, SPIN
   virtual int GaugePosition(ElementHandle /*e*/) { return 0; }
   // STATUS: the texts of the panels in order (one text: the simple panel).
   virtual void SetPanelTexts(ElementHandle /*e*/, const std::vector<std::string>& /*texts*/) {}
   virtual std::string PanelText(ElementHandle /*e*/, int /*panel*/) { return {}; }
-  // Item lists (BITLIST, BITCOMBO). An index of -1 adds at the end (in order when sorted).
+  // TAB: the selected tab, -1 for none.
+  virtual void SetTabIndex(ElementHandle /*e*/, int /*index*/) {}
+  virtual int TabIndex(ElementHandle /*e*/) { return -1; }
+  // CALENDAR: the selected date; year 0 sets today. False for a date that does not exist.
+  virtual bool SetDate(ElementHandle /*e*/, int /*year*/, int /*month*/, int /*day*/) { return false; }
+  virtual void DateOf(ElementHandle /*e*/, int& year, int& month, int& day) { year = month = day = 0; }
+  // Item lists (LIST, COMBO, TABLE, BITLIST, BITCOMBO). An index of -1 adds at the end (in order when
+  // sorted). A table row's text is its caption and sub-items separated by TAB characters; ItemText
+  // with a column >= 0 gives one cell (0 the caption).
   virtual int ItemCount(ElementHandle /*e*/) { return 0; }
-  virtual std::string ItemText(ElementHandle /*e*/, int /*i*/) { return {}; }
+  virtual std::string ItemText(ElementHandle /*e*/, int /*i*/, int /*column*/ = -1) { return {}; }
   virtual int ItemIndex(ElementHandle /*e*/) { return -1; }  // the selection; -1 none
   virtual void SetItemIndex(ElementHandle /*e*/, int /*i*/) {}
   virtual void InsertItem(ElementHandle /*e*/, int /*i*/, const std::string& /*text*/) {}
@@ -194,6 +214,8 @@ class DialogPlatform {
   virtual void ClearItems(ElementHandle /*e*/) {}
   virtual bool MultiSelect(ElementHandle /*e*/) { return false; }
   virtual bool ItemSelected(ElementHandle /*e*/, int /*i*/) { return false; }
+  // TABLE: sorted by `column` (0 the caption) with the tables' shared descending flag set to `descending`.
+  virtual void SortItems(ElementHandle /*e*/, int /*column*/, bool /*descending*/) {}
   // A picture file into a BITMAP element, the glyph of a BITBTN, the icon of a TASKICON or the
   // animation of an ANIICON (empty: none); false when it could not be read.
   virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }

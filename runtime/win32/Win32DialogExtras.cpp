@@ -11,6 +11,7 @@
 #include "controls/Gauges.h"
 #include "controls/Shape.h"
 #include "controls/TaskIcon.h"
+#include "controls/Text.h"
 #include "dialogs/DialogList.h"
 #include "language/Lookups.h"
 #include "win32/Win32Dialogs.h"
@@ -184,7 +185,7 @@ std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogW
       if (s.flags & kElemClick)
         // A right press picks the background colour: a click too, with the right button recorded.
         c->OnMouseDown = [w, name](int button, int, int) {
-          if (button == 1) dialogs::ControlClicked(w, name, true);
+          if (button == 1) dialogs::ControlClicked(w, name + "CLICK", true);
         };
       return c;
     }
@@ -203,7 +204,9 @@ std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogW
       c->SetToolTip(s.hint);
       c->SetActive(true);
       if (!(s.flags & kElemDesign))
-        c->OnTrayClick = [w, name](int button, int x, int y) { dialogs::MousePressed(w, name, button, x, y); };
+        c->OnTrayClick = [w, name](int button, int x, int y) {
+          dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
+        };
       return c;
     }
     default: return nullptr;
@@ -249,11 +252,10 @@ void ApplyElementStyle(TTLMDialog& d, controls::TTLMControl& c, const ElementSpe
   const COLORREF back = Ref(st.background, CLR_INVALID), text = Ref(st.text, CLR_INVALID);
   switch (s.kind) {
     case ElementKind::Text: {
-      if (st.align != 0) {
-        LONG style = GetWindowLongA(c.Handle(), GWL_STYLE) & ~(SS_CENTER | SS_RIGHT);
-        SetWindowLongA(c.Handle(), GWL_STYLE, style | (st.align == 2 ? SS_CENTER : SS_RIGHT));
-      }
-      if (back != CLR_INVALID || text != CLR_INVALID) d.colours.push_back({c.Handle(), back, text});
+      auto& t = static_cast<controls::TTLMText&>(c);
+      if (st.align != 0) t.SetAlignment(st.align == 2 ? controls::TextAlign::Centre : controls::TextAlign::Right);
+      if (back != CLR_INVALID) t.SetBackground(back);
+      if (text != CLR_INVALID) t.SetTextColor(text);
       break;
     }
     case ElementKind::Edit:
@@ -506,7 +508,8 @@ bool DesignModeMessage(const MSG& msg) {
   POINT p{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
   MapWindowPoints(msg.hwnd, element, &p, 1);
   const int button = msg.message == WM_LBUTTONDOWN ? 0 : msg.message == WM_RBUTTONDOWN ? 1 : 2;
-  dialogs::MousePressed(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(element)), button, p.x, p.y);
+  dialogs::ElementPressed(w, dialogs::ElementNameOf(w, reinterpret_cast<ElementHandle>(element)) + "CLICK", button, p.x,
+                         p.y, false);
   return true;
 }
 

@@ -5,11 +5,17 @@
 #include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
 #include "controls/Button.h"
+#include "controls/Calendar.h"
 #include "controls/Edit.h"
 #include "controls/Gauges.h"
 #include "controls/Group.h"
 #include "controls/ImageLists.h"
+#include "controls/ListView.h"
+#include "controls/Lists.h"
 #include "controls/RadioGroup.h"
+#include "controls/SpinEdit.h"
+#include "controls/Tab.h"
+#include "controls/Text.h"
 #include "controls/DialogKeys.h"
 #include "win32/Win32DialogExtras.h"
 #include "dialogs/DialogList.h"
@@ -17,20 +23,12 @@
 #include "language/Events.h"
 #include "language/Lookups.h"
 #include "language/Runtime.h"
+#include "win32/Win32DialogLists.h"
 
 namespace taluma {
 namespace {
 
 constexpr const char* kDialogClass = "TTLMDialog";
-
-// A caption on the dialog: the system's static text, wrapping only when asked to.
-class TextLabel : public controls::TTLMControl {
- public:
-  bool Create(HWND parent, const std::string& text, const win::Place& p, bool wrap) {
-    return CreateSystem("STATIC", parent, WS_CHILD | WS_VISIBLE | SS_NOTIFY | (wrap ? 0 : SS_LEFTNOWORDWRAP), 0, p,
-                        text);
-  }
-};
 
 // A one-line edit placed without a height: its font's line plus the sunken border.
 int NaturalEditHeight() {
@@ -224,8 +222,8 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       if (click || design)
-        dialogs::MousePressed(self, {}, msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2,
-                              static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
+        dialogs::ElementPressed(self, "CLICK", msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2,
+                                static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)), false);
       break;
     case WM_SIZE: {
       const SIZE now{LOWORD(lp), HIWORD(lp)};
@@ -401,18 +399,15 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       break;
     }
     case ElementKind::Text: {
-      auto t = std::make_unique<TextLabel>();
+      // Width 0 sizes the text to its caption, again when the font below arrives.
+      auto t = std::make_unique<controls::TTLMText>();
       ok = t->Create(parent, s.caption, p, (s.flags & kElemWrap) != 0);
-      if (ok && (s.flags & kElemAutoSize)) {
-        HDC dc = GetDC(t->Handle());
-        HGDIOBJ old = SelectObject(dc, win::DefaultGuiFont());
-        SIZE size{};
-        GetTextExtentPoint32A(dc, s.caption.c_str(), static_cast<int>(s.caption.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(t->Handle(), dc);
-        SetWindowPos(t->Handle(), nullptr, 0, 0, size.cx, s.height > 0 ? s.height : size.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      }
+      if (ok && !(s.flags & kElemTransparent)) t->SetTransparent(false);
+      // A click on a text is a mouse press, and ClickInfo records where.
+      if (s.flags & kElemClick)
+        t->OnMouseDown = [w, name](int button, int x, int y) {
+          dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
+        };
       made = std::move(t);
       break;
     }
@@ -550,20 +545,27 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
       made = CreateExtraElement(*d, w, s, parent, p);
       ok = made != nullptr;
       break;
+    default:
+      made = CreateListElement(w, parent, s);
+      ok = made != nullptr;
+      break;
   }
   if (!ok || !made) return 0;
   if (s.kind != ElementKind::Status) made->SetFont(win::DefaultGuiFont());
   ApplyElementStyle(*d, *made, s);
   if (s.kind == ElementKind::BitList || s.kind == ElementKind::BitCombo)
     d->listWatches.push_back({made->Handle(), name, s.flags});
-  else if (s.kind != ElementKind::Button && s.kind != ElementKind::BitBtn && (s.flags & kElemClick))
-    made->OnClick = [w, name] { dialogs::ControlClicked(w, name, GetKeyState(VK_RBUTTON) < 0); };
+  else if (s.kind != ElementKind::Button && s.kind != ElementKind::BitBtn && s.kind != ElementKind::Text &&
+           !IsListElementKind(s.kind) && (s.flags & kElemClick))
+    made->OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK", GetKeyState(VK_RBUTTON) < 0); };
   if ((s.flags & kElemDesign) && (s.kind == ElementKind::Button || s.kind == ElementKind::BitBtn))
-    made->OnClick = [w, name] { dialogs::ControlClicked(w, name, false); };  // selects, presses nothing
+    made->OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK"); };  // selects, presses nothing
   if (s.kind == ElementKind::Bitmap && (s.flags & kElemClick) && !(s.flags & kElemDesign)) {
     // A bitmap's click is the mouse press, with the button and the point.
     made->OnClick = nullptr;
-    made->OnMouseDown = [w, name](int button, int x, int y) { dialogs::MousePressed(w, name, button, x, y); };
+    made->OnMouseDown = [w, name](int button, int x, int y) {
+      dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
+    };
   }
   if (s.flags & kElemMouseOver) {
     made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
@@ -754,6 +756,7 @@ void Win32Dialogs::SetTip(DialogWindow w, ElementHandle e, const std::string& ti
 
 int Win32Dialogs::GaugePosition(ElementHandle e) {
   if (int pos = 0; ExtraPosition(e, pos)) return pos;
+  if (auto* n = As<controls::TTLMSpinEdit>(e)) return n->Value();
   if (auto* t = As<controls::TTLMTrackbar>(e)) return t->Position();
   if (auto* g = As<controls::TExtProgressBar>(e)) return g->Position();
   return 0;
@@ -770,15 +773,34 @@ void Win32Dialogs::SetPanelTexts(ElementHandle e, const std::vector<std::string>
 }
 
 namespace {
-bool IsCombo(ElementHandle e) { return As<controls::TTLMBitCombo>(e) != nullptr; }
+bool IsCombo(ElementHandle e) { return As<controls::TTLMBitCombo>(e) || As<controls::TTLMCombo>(e); }
+controls::TTLMListView* AsTable(ElementHandle e) { return As<controls::TTLMListView>(e); }
+// A table row's text: its caption and sub-items separated by TAB characters.
+std::vector<std::string> Cells(const std::string& text) {
+  std::vector<std::string> cells;
+  std::size_t from = 0;
+  for (std::size_t tab; (tab = text.find('\t', from)) != std::string::npos; from = tab + 1)
+    cells.push_back(text.substr(from, tab - from));
+  cells.push_back(text.substr(from));
+  return cells;
+}
 UINT ListMsg(ElementHandle e, UINT list, UINT combo) { return IsCombo(e) ? combo : list; }
 }  // namespace
 
 int Win32Dialogs::ItemCount(ElementHandle e) {
+  if (auto* t = AsTable(e)) return t->Count();
   return static_cast<int>(SendMessageA(H(e), ListMsg(e, LB_GETCOUNT, CB_GETCOUNT), 0, 0));
 }
 
-std::string Win32Dialogs::ItemText(ElementHandle e, int i) {
+std::string Win32Dialogs::ItemText(ElementHandle e, int i, int column) {
+  if (auto* t = AsTable(e)) {
+    if (i < 0 || i >= t->Count()) return {};
+    if (column >= 0) return t->Cell(i, column);
+    const std::vector<std::string> row = t->Row(i);
+    std::string text;
+    for (std::size_t k = 0; k < row.size(); ++k) text += (k ? "\t" : "") + row[k];
+    return text;
+  }
   const LRESULT n = SendMessageA(H(e), ListMsg(e, LB_GETTEXTLEN, CB_GETLBTEXTLEN), static_cast<WPARAM>(i), 0);
   if (n < 0) return {};  // LB_ERR: no such item
   std::string text(static_cast<std::size_t>(n) + 1, '\0');
@@ -788,6 +810,7 @@ std::string Win32Dialogs::ItemText(ElementHandle e, int i) {
 }
 
 int Win32Dialogs::ItemIndex(ElementHandle e) {
+  if (auto* t = AsTable(e)) return t->ItemIndex();
   // A multi-selection list answers with its caret item; LB_ERR (-1) when there is none.
   if (!IsCombo(e) && MultiSelect(e)) {
     const int caret = static_cast<int>(SendMessageA(H(e), LB_GETCARETINDEX, 0, 0));
@@ -797,6 +820,7 @@ int Win32Dialogs::ItemIndex(ElementHandle e) {
 }
 
 void Win32Dialogs::SetItemIndex(ElementHandle e, int i) {
+  if (auto* t = AsTable(e)) return t->SetItemIndex(i);
   if (!IsCombo(e) && MultiSelect(e)) {
     SendMessageA(H(e), LB_SETSEL, FALSE, -1);
     if (i >= 0) {
@@ -809,6 +833,21 @@ void Win32Dialogs::SetItemIndex(ElementHandle e, int i) {
 }
 
 void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
+  if (auto* t = AsTable(e)) {
+    if (i < 0) t->AddRow(Cells(text));
+    else t->InsertRow(i, Cells(text));
+    return;
+  }
+  if (auto* l = As<controls::TTLMList>(e)) {
+    if (i < 0) l->Add(text);
+    else l->Insert(i, text);
+    return;
+  }
+  if (auto* c = As<controls::TTLMCombo>(e)) {
+    if (i < 0) c->Add(text);
+    else c->Insert(i, text);
+    return;
+  }
   auto* items = As<controls::TItemImages>(e);
   if (!items) return;
   if (i < 0) items->AddItem(text, -1);
@@ -816,18 +855,31 @@ void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
 }
 
 void Win32Dialogs::DeleteItem(ElementHandle e, int i) {
+  if (auto* t = AsTable(e)) return t->DeleteRow(i);
   SendMessageA(H(e), ListMsg(e, LB_DELETESTRING, CB_DELETESTRING), static_cast<WPARAM>(i), 0);
 }
 
-void Win32Dialogs::ClearItems(ElementHandle e) { SendMessageA(H(e), ListMsg(e, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0); }
+void Win32Dialogs::ClearItems(ElementHandle e) {
+  if (auto* t = AsTable(e)) return t->Clear();
+  SendMessageA(H(e), ListMsg(e, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0);
+}
 
 bool Win32Dialogs::MultiSelect(ElementHandle e) {
+  if (AsTable(e)) return !(GetWindowLongA(H(e), GWL_STYLE) & LVS_SINGLESEL);
   return !IsCombo(e) && (GetWindowLongA(H(e), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
 }
 
 bool Win32Dialogs::ItemSelected(ElementHandle e, int i) {
+  if (auto* t = AsTable(e)) return t->Selected(i);
   if (!MultiSelect(e)) return i >= 0 && i == ItemIndex(e);
   return SendMessageA(H(e), LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+}
+
+void Win32Dialogs::SortItems(ElementHandle e, int column, bool descending) {
+  if (auto* t = AsTable(e)) {
+    controls::SetTableSortDescending(descending);
+    t->SortByColumn(column, descending);
+  }
 }
 
 std::string Win32Dialogs::PanelText(ElementHandle e, int panel) {
@@ -845,7 +897,10 @@ ElementPlace Win32Dialogs::PlaceOf(ElementHandle e) {
   return {r.top, r.left, r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Dialogs::SetElementText(ElementHandle e, const std::string& text) { SetWindowTextA(H(e), text.c_str()); }
+void Win32Dialogs::SetElementText(ElementHandle e, const std::string& text) {
+  if (auto* t = As<controls::TTLMText>(e)) return t->SetCaption(text);  // an auto-sized text fits the new one
+  SetWindowTextA(H(e), text.c_str());
+}
 
 std::string Win32Dialogs::ElementText(ElementHandle e) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(H(e))) + 1, '\0');
@@ -877,6 +932,36 @@ void Win32Dialogs::SetGaugePosition(ElementHandle e, int position) {
   if (auto* c = As<controls::TSimplePie>(e)) c->SetPosition(position);
   if (auto* t = As<controls::TTLMTrackbar>(e)) t->SetPosition(position);
   if (auto* g = As<controls::TExtProgressBar>(e)) g->SetPosition(position);
+  if (auto* n = As<controls::TTLMSpinEdit>(e)) n->SetValue(position);
+}
+
+void Win32Dialogs::SetTabIndex(ElementHandle e, int index) {
+  if (auto* t = As<controls::TTLMTab>(e)) t->SetTabIndex(index);
+}
+
+int Win32Dialogs::TabIndex(ElementHandle e) {
+  auto* t = As<controls::TTLMTab>(e);
+  return t ? t->TabIndex() : -1;
+}
+
+bool Win32Dialogs::SetDate(ElementHandle e, int year, int month, int day) {
+  auto* c = As<controls::TTLMCalendar>(e);
+  if (!c) return false;
+  if (year == 0) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return c->SetDate(now.wYear, now.wMonth, now.wDay);
+  }
+  return c->SetDate(year, month, day);
+}
+
+void Win32Dialogs::DateOf(ElementHandle e, int& year, int& month, int& day) {
+  year = month = day = 0;
+  if (auto* c = As<controls::TTLMCalendar>(e)) {
+    year = c->Year();
+    month = c->Month();
+    day = c->Day();
+  }
 }
 
 bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {

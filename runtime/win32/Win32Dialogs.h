@@ -105,7 +105,7 @@ class Win32Dialogs : public DialogPlatform {
   void SetPanelTexts(ElementHandle e, const std::vector<std::string>& texts) override;
   std::string PanelText(ElementHandle e, int panel) override;
   int ItemCount(ElementHandle e) override;
-  std::string ItemText(ElementHandle e, int i) override;
+  std::string ItemText(ElementHandle e, int i, int column = -1) override;
   int ItemIndex(ElementHandle e) override;
   void SetItemIndex(ElementHandle e, int i) override;
   void InsertItem(ElementHandle e, int i, const std::string& text) override;
@@ -113,6 +113,11 @@ class Win32Dialogs : public DialogPlatform {
   void ClearItems(ElementHandle e) override;
   bool MultiSelect(ElementHandle e) override;
   bool ItemSelected(ElementHandle e, int i) override;
+  void SortItems(ElementHandle e, int column, bool descending) override;
+  void SetTabIndex(ElementHandle e, int index) override;
+  int TabIndex(ElementHandle e) override;
+  bool SetDate(ElementHandle e, int year, int month, int day) override;
+  void DateOf(ElementHandle e, int& year, int& month, int& day) override;
   void SetElementText(ElementHandle e, const std::string& text) override;
   std::string ElementText(ElementHandle e) override;
   void SetChecked(ElementHandle e, bool on) override;

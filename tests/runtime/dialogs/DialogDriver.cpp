@@ -1,5 +1,7 @@
 #include "DialogDriver.h"
 
+#include <commctrl.h>
+
 namespace dlgdriver {
 namespace {
 
@@ -26,7 +28,75 @@ void Collect(HWND dialog, HWND parent, std::vector<Control>& out) {
   }
 }
 
+// A block of memory in the process owning `window`, freed when it goes.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND window, SIZE_T size) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) at_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBlock() {
+    if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+  char* At() const { return static_cast<char*>(at_); }
+  bool Write(const void* from, SIZE_T n, SIZE_T offset = 0) const {
+    return at_ && WriteProcessMemory(process_, At() + offset, from, n, nullptr);
+  }
+  bool Read(void* to, SIZE_T n, SIZE_T offset = 0) const {
+    return at_ && ReadProcessMemory(process_, At() + offset, to, n, nullptr);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* at_ = nullptr;
+};
+
+// A message that fills a RECT the caller passes (some read it first).
+RECT RemoteRect(HWND h, UINT msg, int index, RECT r) {
+  RemoteBlock block(h, sizeof(RECT));
+  if (!block.Write(&r, sizeof r)) return {};
+  SendMessageA(h, msg, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(block.At()));
+  block.Read(&r, sizeof r);
+  return r;
+}
+
 }  // namespace
+
+std::string ListViewText(HWND listView, int row, int column) {
+  constexpr SIZE_T kText = 512;
+  RemoteBlock block(listView, sizeof(LVITEMA) + kText);
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = block.At() + sizeof(LVITEMA);
+  item.cchTextMax = kText;
+  if (!block.Write(&item, sizeof item)) return {};
+  SendMessageA(listView, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.At()));
+  char text[kText] = {};
+  block.Read(text, kText - 1, sizeof(LVITEMA));
+  return text;
+}
+
+RECT ListViewItemRect(HWND listView, int row) {
+  return RemoteRect(listView, LVM_GETITEMRECT, row, {LVIR_BOUNDS, 0, 0, 0});
+}
+
+RECT HeaderItemRect(HWND header, int column) { return RemoteRect(header, HDM_GETITEMRECT, column, {}); }
+
+int CalendarDayAt(HWND calendar, int x, int y) {
+  RemoteBlock block(calendar, sizeof(MCHITTESTINFO));
+  MCHITTESTINFO hit{};
+  hit.cbSize = MCHITTESTINFO_V1_SIZE;
+  hit.pt = {x, y};
+  if (!block.Write(&hit, sizeof hit)) return 0;
+  const LRESULT where = SendMessageA(calendar, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(block.At()));
+  block.Read(&hit, sizeof hit);
+  return where == static_cast<LRESULT>(MCHT_CALENDARDATE) ? hit.st.wDay : 0;
+}
 
 HWND WaitForDialog(DWORD pid, const std::string& title, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
@@ -61,6 +131,17 @@ void Click(HWND control) {
   RECT r;
   GetClientRect(control, &r);
   const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+  PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(control, WM_LBUTTONUP, 0, at);
+  Sleep(300);
+}
+
+void ClickAt(HWND control, int x, int y) {
+  POINT screen{x, y};
+  ClientToScreen(control, &screen);
+  SetCursorPos(screen.x, screen.y);
+  Sleep(50);
+  const LPARAM at = MAKELPARAM(x, y);
   PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageA(control, WM_LBUTTONUP, 0, at);
   Sleep(300);

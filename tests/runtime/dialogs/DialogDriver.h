@@ -27,6 +27,9 @@ const Control* FindControl(const std::vector<Control>& all, const std::string& t
 
 // A click as the mouse gives it: press and release posted at the control's centre.
 void Click(HWND control);
+// The same at a point of the control's client area, with the mouse moved there first: controls that
+// track the mouse while a button is held (header buttons) see it where the press was.
+void ClickAt(HWND control, int x, int y);
 // Gives `control` the focus through the dialog's own thread and types `text` into it.
 void Type(HWND control, const std::string& text);
 // A key pressed and released through the system's input (the dialog must be in front).
@@ -35,6 +38,14 @@ void Key(WORD vk, bool shift = false, bool alt = false, bool ctrl = false);
 HWND Focused(HWND dialog);
 // The close box, as a user's click on it sends it.
 void CloseBox(HWND dialog);
+// A list view of another process read through memory lent in that process (its messages carry
+// pointers the system does not carry across): one cell's text (column 0 = caption) and a row's place.
+std::string ListViewText(HWND listView, int row, int column);
+RECT ListViewItemRect(HWND listView, int row);
+RECT HeaderItemRect(HWND header, int column);
+// The day a month calendar shows at a point of its client area (0 when the point is on no day).
+int CalendarDayAt(HWND calendar, int x, int y);
+
 // Waits for the process to end; its exit code, or -1 after the time-out (then it is ended).
 long WaitForExit(HANDLE process, DWORD timeoutMs = 10000);
 

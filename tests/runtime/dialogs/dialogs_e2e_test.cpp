@@ -374,6 +374,155 @@ DIALOG SHOW
                                                   "3/Charlie/Charlie/Green"}));
 }
 
+// The rows of a table as another process reads them: the captions, in display order.
+std::vector<std::string> TableCaptions(HWND table) {
+  std::vector<std::string> rows;
+  const int n = static_cast<int>(SendMessageA(table, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) rows.push_back(dlgdriver::ListViewText(table, i, 0));
+  return rows;
+}
+
+TEST(DialogsE2E, ListLikeElementsTakeTheirDefaultsAndTheUsersChoicesBecomeEvents) {
+  Script s("listlike", WithLoop(R"(DIALOG CREATE,Choices,100,100,440,400
+DIALOG ADD,BUTTON,Done
+DIALOG ADD,LIST,Names,40,10,,,,CLICK,DBLCLICK
+DIALOG ADD,COMBO,Pick,40,200,,,Red@chr(13)@chr(10)Green@chr(13)@chr(10)Blue,,LIST,CLICK
+DIALOG ADD,COMBO,Free,10,200,,,typed
+DIALOG ADD,TAB,Pages,80,200,,,One|Two|Three
+DIALOG ADD,BUTTON,Inner,110,210
+DIALOG ADD,TABLE,Tbl,200,10,,,Name|Size[60R],,COLUMNSORT,CLICK
+DIALOG ADD,SPIN,Count,230,200,,,1|10,9,,CLICK
+DIALOG ADD,SPIN,Capped,230,310,60,,1|5,9
+DIALOG ADD,SPIN,Floor,260,310,60,,10,5,,NOEDIT
+DIALOG ADD,TIME,Clock,260,200,,,,LOWER,CLICK
+DIALOG ADD,CALENDAR,Cal,290,200,,,,,CLICK
+DIALOG ADD,TEXT,Note,360,10,,,N,,CLICK
+DIALOG ADD,TEXT,Ref,360,100,,,Note
+DIALOG SET,Note,Note
+LIST ADD,Names,Delta
+LIST ADD,Names,alpha
+LIST ADD,Names,Charlie
+LIST ADD,Tbl,pear@chr(9)10
+LIST ADD,Tbl,apple@chr(9)9
+LIST ADD,Tbl,fig@chr(9)100
+DIALOG SET,Cal,2|29|2004
+DIALOG SET,Pages,three
+DIALOG SHOW
+)",
+                                "@dlgtext(Names)/@dlgtext(Pick)/@dlgtext(Free)/@dlgtext(Tbl)/@item(Tbl,,1)/"
+                                "@dlgtext(Count)/@dlgtext(Capped)/@dlgtext(Floor)/@dlgtext(Cal)/@count(Tbl)/"
+                                "@click(BXY)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Choices");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(300);
+  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/listlike_dialog.bmp")));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+
+  // What each element looks like to another process: its class, place and size (R = 18 at 96 dpi).
+  struct Expected {
+    const char* cls;
+    int top, left, width, height;
+  };
+  const Expected table[] = {
+      {"ListBox", 40, 10, 180, 8 * 18},         {"SysTabControl32", 80, 200, 220, 140},
+      {WC_LISTVIEWA, 200, 10, 180, 8 * 18},     {"TTLMSpinEdit", 230, 200, 100, 24},
+      {"TTimeBox", 260, 200, 100, 24},          {MONTHCAL_CLASSA, 290, 200, 185, 108},
+  };
+  for (const Expected& e : table) {
+    const Control* c = dlgdriver::FindControl(all, "", e.cls);
+    ASSERT_NE(c, nullptr) << e.cls;
+    EXPECT_EQ((std::vector<int>{c->top, c->left, c->width, c->height}),
+              (std::vector<int>{e.top, e.left, e.width, e.height}))
+        << e.cls;
+  }
+  std::vector<const Control*> combos, spins;
+  for (const Control& c : all) {
+    if (c.cls == "ComboBox") combos.push_back(&c);
+    if (c.cls == "TTLMSpinEdit") spins.push_back(&c);
+  }
+  ASSERT_EQ(combos.size(), 2u);
+  const Control* pick = combos[0]->top == 40 ? combos[0] : combos[1];
+  const Control* editable = pick == combos[0] ? combos[1] : combos[0];
+  EXPECT_EQ((std::vector<int>{pick->left, pick->width}), (std::vector<int>{200, 180}));
+  EXPECT_EQ(SendMessageA(pick->hwnd, CB_GETCOUNT, 0, 0), 3) << "a LIST combo takes its value as its items";
+  EXPECT_EQ(GetWindowLongA(pick->hwnd, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+  EXPECT_EQ(editable->text, "typed") << "an editable combo shows its value";
+  // The spins' numbers: 9 within 1..10; 9 capped at 5; 5 raised to the floor 10.
+  ASSERT_EQ(spins.size(), 3u);
+  std::vector<std::string> numbers;
+  for (const Control* sp : spins)
+    for (const Control& c : all)
+      if (c.parent == sp->hwnd && c.cls == "Edit") numbers.push_back(c.text);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"9", "5", "10"}));
+  const Control* tabs = dlgdriver::FindControl(all, "", "SysTabControl32");
+  EXPECT_EQ(SendMessageA(tabs->hwnd, TCM_GETCURSEL, 0, 0), 2) << "DIALOG SET selects the tab of that caption";
+  const Control* inner = dlgdriver::FindControl(all, "Inner", "Button");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->parent, tabs->hwnd) << "a tab strip is a container";
+  std::vector<int> noteWidths;
+  for (const Control& c : all)
+    if (c.cls == "Static" && c.text == "Note") noteWidths.push_back(c.width);
+  ASSERT_EQ(noteWidths.size(), 2u);
+  EXPECT_EQ(noteWidths[0], noteWidths[1]) << "a text without a width fits what DIALOG SET gave it";
+  const Control* clock = dlgdriver::FindControl(all, "", "TTimeBox");
+  EXPECT_FALSE(clock->text.empty()) << "the clock shows the time";
+
+  // Choose a list item, a combo entry (the keyboard), a table's Size header twice, a table row,
+  // the next tab and a step up of the spin.
+  const Control* list = dlgdriver::FindControl(all, "", "ListBox");
+  RECT item;
+  SendMessageA(list->hwnd, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  dlgdriver::ClickAt(list->hwnd, item.left + 5, (item.top + item.bottom) / 2);
+  PostMessageA(pick->hwnd, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(pick->hwnd, WM_KEYUP, VK_DOWN, 0);
+  Sleep(300);
+  const Control* tbl = dlgdriver::FindControl(all, "", WC_LISTVIEWA);
+  EXPECT_EQ(TableCaptions(tbl->hwnd), (std::vector<std::string>{"pear", "apple", "fig"}));
+  HWND header = reinterpret_cast<HWND>(SendMessageA(tbl->hwnd, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  const RECT nameColumn = dlgdriver::HeaderItemRect(header, 0), sizeColumn = dlgdriver::HeaderItemRect(header, 1);
+  EXPECT_EQ(sizeColumn.right - sizeColumn.left, 60) << "Size[60R]";
+  EXPECT_LT(nameColumn.right - nameColumn.left, 120) << "Name fits its header, it does not fill the table";
+  const int sizeX = (sizeColumn.left + sizeColumn.right) / 2, hy = (sizeColumn.top + sizeColumn.bottom) / 2;
+  dlgdriver::ClickAt(header, sizeX, hy);
+  EXPECT_EQ(TableCaptions(tbl->hwnd), (std::vector<std::string>{"apple", "pear", "fig"})) << "by number, ascending";
+  dlgdriver::ClickAt(header, sizeX, hy);
+  EXPECT_EQ(TableCaptions(tbl->hwnd), (std::vector<std::string>{"fig", "pear", "apple"})) << "again: descending";
+  const RECT row = dlgdriver::ListViewItemRect(tbl->hwnd, 1);
+  dlgdriver::ClickAt(tbl->hwnd, row.left + 5, (row.top + row.bottom) / 2);
+  PostMessageA(tabs->hwnd, WM_KEYDOWN, VK_LEFT, 0);
+  PostMessageA(tabs->hwnd, WM_KEYUP, VK_LEFT, 0);
+  Sleep(300);
+  HWND updown = nullptr;
+  for (const Control& c : all)
+    if (c.parent == spins[0]->hwnd && c.cls == UPDOWN_CLASSA) updown = c.hwnd;
+  ASSERT_NE(updown, nullptr);
+  RECT ur;
+  GetClientRect(updown, &ur);
+  dlgdriver::ClickAt(updown, ur.right / 2, ur.bottom / 4);
+  dlgdriver::ClickAt(clock->hwnd, 5, 5);
+  // A day of the calendar's second week row, as the calendar itself says which day is there.
+  const Control* cal = dlgdriver::FindControl(all, "", MONTHCAL_CLASSA);
+  const int dayX = 80, dayY = 58, day = dlgdriver::CalendarDayAt(cal->hwnd, dayX, dayY);
+  ASSERT_GE(day, 1);
+  dlgdriver::ClickAt(cal->hwnd, dayX, dayY);
+  // A text's click is a mouse press: the point goes to @click.
+  const Control* note = dlgdriver::FindControl(all, "Note", "Static");
+  ASSERT_NE(note, nullptr);
+  dlgdriver::ClickAt(note->hwnd, 3, 4);
+
+  const Control* done = dlgdriver::FindControl(all, "Done");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "PICKCLICK", "TBLCLICK", "TWOCLICK", "COUNTCLICK",
+                                                  "CLOCKCLICK", "CALCLICK", "NOTECLICK", "DONEBUTTON",
+                                                  std::string("alpha/Red/typed/pear\t10/10/10/5/10/ 2|") +
+                                                      (day < 10 ? " " : "") + std::to_string(day) + "|2004/3/LEFT|3|4"}));
+}
+
 // The decorative and tray elements, named styles and the dialog's own mouse events: each element's
 // class, place and size as another process sees them, clicks on the shape, the colour grid, the
 // dialog and the tray icon, and a resize, in the order the script received them.

@@ -55,6 +55,13 @@ class FakeDialogs : public DialogPlatform {
   void SetFigure(ElementHandle, std::int64_t c1, std::int64_t c2, int variant, unsigned flags) override {
     figures.push_back({c1, c2, variant, flags});
   }
+  std::vector<std::vector<int>> dates;  // year, month, day as SetDate got them
+  std::vector<std::pair<int, bool>> sorts;  // column (0 the caption), descending
+  void SortItems(ElementHandle, int column, bool descending) override { sorts.emplace_back(column, descending); }
+  bool SetDate(ElementHandle, int y, int m, int d) override {
+    dates.push_back({y, m, d});
+    return m >= 1 && m <= 12 && d >= 1 && d <= 31;
+  }
   void RequestClose(DialogWindow w) override {
     if (dialogs::CloseQuery(w) == dialogs::CloseAction::Free) dialogs::FreeDialog(dialogs::IndexOf(w));
   }
@@ -283,6 +290,85 @@ TEST(DialogFields, FieldListCutsLongRestsAndContainersNest) {
   EXPECT_EQ(dialogs::FindContainer({{1, 0, 10, 10, 100, 100}, {2, 1, 20, 20, 50, 50}}, top, left), 2u);
   EXPECT_EQ(top, 15);
   EXPECT_EQ(left, 15);
+}
+
+TEST_F(DialogModel, ListLikeElementsReadTheirFieldsAndWords) {
+  struct Case {
+    std::string add;  // after "DIALOG ADD, "
+    int error;
+    std::vector<int> place;  // top, left, width, height
+    int position;            // SPIN value, CALENDAR month
+    std::vector<int> limits;  // SPIN: min or 0x7fff when not set, then max likewise
+    unsigned flags;
+  };
+  constexpr int kNone = 0x7fff;
+  const Case cases[] = {
+      {"LIST, L", 0, {10, 10, 180, 8 * 18}, 0, {kNone, kNone}, 0},
+      // MULTI is the keyword, not the MULTIDRAG cursor.
+      {"LIST, L, 5, 6, , , , SORTED, MULTI, CLICK, DBLCLICK", 0, {5, 6, 180, 144}, 0, {kNone, kNone},
+       kElemSorted | kElemMulti | kElemClick | kElemDblClick},
+      {"COMBO, C, , , , , v, , LIST, EXIT", 0, {10, 10, 180, 18}, 0, {kNone, kNone}, kElemDropDownList | kElemExit},
+      {"COMBO, C, , , , , , , DBLCLICK", 16, {10, 10, 180, 18}, 0, {kNone, kNone}, 0},
+      {"TABLE, T, , , , , A|B, , COLUMNSORT", 0, {10, 10, 180, 144}, 0, {kNone, kNone}, kElemColumnSort},
+      {"TAB, P, , , , , One|Two", 0, {10, 10, 220, 140}, 0, {kNone, kNone}, 0},
+      {"SPIN, S, , , , , 10, 5", 0, {10, 10, 100, 24}, 10, {10, kNone}, 0},       // a single number: the minimum
+      {"SPIN, S, , , , , 1|5, 9", 0, {10, 10, 100, 24}, 5, {1, 5}, 0},
+      {"SPIN, S, , , , , 9|5, 7", 0, {10, 10, 100, 24}, 5, {kNone, 5}, 0},       // 9 is not below 5: no minimum
+      {"SPIN, S, , , , , x|y, 3, , CLI, NOEDIT", 0, {10, 10, 100, 24}, 3, {kNone, kNone}, kElemClick | kElemNoEdit},
+      {"SPIN, S, , , , , , , , EDIT", 16, {10, 10, 100, 24}, 0, {kNone, kNone}, 0},  // inside NOEDIT: no word
+      {"CALENDAR, K, , , , , 3, , NOGRID, NOBORDER", 0, {10, 10, 185, 108}, 3, {kNone, kNone},
+       kElemNoGrid | kElemNoBorder},
+      {"CALENDAR, K, , , , , 13", 0, {10, 10, 185, 108}, 0, {kNone, kNone}, 0},
+      {"TIME, W, , , , , , LOW", 0, {10, 10, 100, 24}, 0, {kNone, kNone}, kElemLowered},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, " + c.add}), c.error) << c.add;
+    ASSERT_EQ(fake_.made.size(), 1u) << c.add;
+    const ElementSpec& e = fake_.made[0];
+    EXPECT_EQ((std::vector<int>{e.top, e.left, e.width, e.height}), c.place) << c.add;
+    EXPECT_EQ(e.position, c.position) << c.add;
+    EXPECT_EQ((std::vector<int>{e.hasMin ? e.minValue : kNone, e.hasMax ? e.maxValue : kNone}), c.limits) << c.add;
+    EXPECT_EQ(e.flags, c.flags) << c.add;
+  }
+}
+
+TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, TABLE, Tbl, , , , , Name|Size[60R]|When[C]| Note [x]|Big[99999999999L]",
+                 "DIALOG ADD, TAB, Pages, 200, 10, , , One|Two", "DIALOG ADD, BUTTON, In, 220, 20",
+                 "DIALOG ADD, CALENDAR, Cal, 10, 300", "DIALOG SET, Cal, 2|29|2004", "DIALOG SET, Cal, 7/14/2006",
+                 "LIST SORT, Tbl, 2", "LIST REVERSE, Tbl", "LIST SORT, Tbl, 0", "%A = @dlgtext(Tbl)"}),
+            0);
+  EXPECT_EQ(fake_.sorts, (std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {0, false}}));
+  EXPECT_FALSE(Rt().okFlag) << "a table with no current row";
+  const ElementSpec& table = fake_.made[0];
+  EXPECT_EQ(table.items, (std::vector<std::string>{"Name", "Size", "When", "Note", "Big"}));
+  EXPECT_EQ(table.panelWidths, (std::vector<int>{-1, 60, 80, 80, 32767}));
+  EXPECT_EQ(table.panelAligns, (std::vector<int>{0, 1, 2, 0, 0}));
+  EXPECT_EQ(fake_.made[2].parent, 102u) << "a tab strip is a container";
+  EXPECT_EQ(fake_.dates, (std::vector<std::vector<int>>{{2004, 2, 29}, {2006, 7, 14}}));
+  for (const char* bad : {"DIALOG SET, Cal, 2|30", "DIALOG SET, Cal, 13|1|2004", "DIALOG SET, Cal, a|b|c"}) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, CALENDAR, Cal", bad}), 14) << bad;
+  }
+  for (const char* none : {"DIALOG CLEAR, T1", "DIALOG SET, W, x", "%A = @dlgtext(P)"}) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, TABLE, T1", "DIALOG ADD, TIME, W", "DIALOG ADD, TAB, P", none}), 23)
+        << none;
+  }
+  // A width too long for a number is capped, for status panels as for columns (it used to throw).
+  lines_.clear();
+  fake_ = FakeDialogs();
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, STATUS, big, A|B[99999999999R]"}), 0);
+  ASSERT_EQ(fake_.made.size(), 1u);
+  EXPECT_EQ(fake_.made[0].panelWidths, (std::vector<int>{-1, 32767, -1}));
+  // A list box or combo box keeps its own order: LIST SORT is refused.
+  lines_.clear();
+  fake_ = FakeDialogs();
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, LIST, L", "LIST SORT, L"}), 4);
 }
 
 }  // namespace
