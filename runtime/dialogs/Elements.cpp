@@ -162,18 +162,6 @@ int NumberOr(const std::string& field, int fallback) {
   return n == kNotANumber ? fallback : n;
 }
 
-std::vector<std::string> SplitBar(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t bar = text.find('|', from);
-    parts.push_back(text.substr(from, std::min<std::size_t>(98, bar == std::string::npos ? text.npos : bar - from)));
-    if (bar == std::string::npos) break;
-    from = bar + 1;
-  }
-  return parts;
-}
-
 // One style word of a type that knows only whole-word keywords: true when it was one of `words`.
 bool Keyword(std::string_view upper, std::initializer_list<std::pair<std::string_view, unsigned>> words,
              unsigned& flags) {
@@ -378,7 +366,34 @@ struct TypeDefaults {
   bool container;
 };
 
+// The name field of a new element: a valid identifier the dialog does not use yet; otherwise the
+// error is set and nothing is to be made.
+bool TakeNewName(Dialog& d, FieldList& fields, std::string& name) {
+  name = fields.NextField();
+  if (!IsIdentifier(name)) {
+    SetError(kErrNoSuchElement);
+    return false;
+  }
+  if (FindElement(d, name)) {
+    SetError(kErrElementNotCreated);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<std::string> SplitBar(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t bar = text.find('|', from);
+    parts.push_back(text.substr(from, std::min<std::size_t>(98, bar == std::string::npos ? text.npos : bar - from)));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  return parts;
+}
 
 std::string ImageSourceFile(const std::string& source) { return LocateImage(source); }
 
@@ -487,15 +502,7 @@ void AddElement(Dialog& d, FieldList fields) {
       // No placement: a hidden window that puts the icon in the task tray at once.
       ElementSpec spec;
       spec.kind = ElementKind::TaskIcon;
-      spec.name = fields.NextField();
-      if (!IsIdentifier(spec.name)) {
-        SetError(kErrNoSuchElement);
-        return;
-      }
-      if (FindElement(d, spec.name)) {
-        SetError(kErrElementNotCreated);
-        return;
-      }
+      if (!TakeNewName(d, fields, spec.name)) return;
       spec.image = LocateImage(fields.NextField());  // empty: the dialog's icon
       spec.hint = fields.NextField();
       if (d.design) spec.flags |= kElemDesign;
@@ -523,15 +530,8 @@ void AddElement(Dialog& d, FieldList fields) {
       // No placement: docked at the bottom of the dialog, named in upper case.
       ElementSpec spec;
       spec.kind = ElementKind::Status;
-      spec.name = Upper(fields.NextField());
-      if (!IsIdentifier(spec.name)) {
-        SetError(kErrNoSuchElement);
-        return;
-      }
-      if (FindElement(d, spec.name)) {
-        SetError(kErrElementNotCreated);
-        return;
-      }
+      if (!TakeNewName(d, fields, spec.name)) return;
+      spec.name = Upper(spec.name);  // a status bar is named in upper case
       ParsePanels(fields.NextField(), spec);
       if (d.resizable) spec.flags |= kElemSizeGrip;
       ApplyStyleWords(ElementKind::Status, fields, spec, true);
@@ -558,15 +558,7 @@ void AddElement(Dialog& d, FieldList fields) {
   const int row = RowHeight(ppi);
   ElementSpec spec;
   spec.kind = t.kind;
-  spec.name = fields.NextField();
-  if (!IsIdentifier(spec.name)) {
-    SetError(kErrNoSuchElement);
-    return;
-  }
-  if (FindElement(d, spec.name)) {
-    SetError(kErrElementNotCreated);
-    return;
-  }
+  if (!TakeNewName(d, fields, spec.name)) return;
   const int defaultHeight = t.height == -1 ? row : t.height == -2 ? 8 * row : t.height;
   int top = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);
   int left = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);

@@ -73,6 +73,9 @@ std::string ImageSourceFile(const std::string& source);
 // colours that name none, and words that are none, keep what the element has.
 void SetFigureValue(ElementHandle e, ElementKind kind, const std::string& value);
 
+// Items separated by "|", each cut to 98 characters.
+std::vector<std::string> SplitBar(const std::string& text);
+
 // The cursor slot of a cursor word (0: none); the two letters NO are the "not allowed" cursor.
 int CursorSlotOf(std::string_view upperWord);
 inline constexpr int kCustomCursorSlot = 22;

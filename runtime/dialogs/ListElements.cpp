@@ -18,18 +18,6 @@ constexpr PackedWords kTimeWords{"CLICKNOBORDERLOWER"};
 
 bool Is(std::string_view upper, std::string_view word) { return upper == word; }
 
-std::vector<std::string> SplitBar98(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t bar = text.find('|', from);
-    parts.push_back(text.substr(from, std::min<std::size_t>(98, bar == std::string::npos ? text.npos : bar - from)));
-    if (bar == std::string::npos) break;
-    from = bar + 1;
-  }
-  return parts;
-}
-
 // A valid whole number or nothing.
 bool WholeNumber(std::string_view text, int& out) {
   const std::string_view t = Trimmed(text);
@@ -126,7 +114,7 @@ void ReadListElementFields(ElementKind kind, FieldList& fields, ElementSpec& spe
       spec.hint = fields.NextField();
       break;
     case ElementKind::Tab:
-      spec.items = SplitBar98(fields.NextField());
+      spec.items = SplitBar(fields.NextField());
       spec.hint = fields.NextField();
       break;
     case ElementKind::Spin: {
