@@ -39,7 +39,7 @@ rm -f "$users/Desktop/Dahdit.LNK"
 
 # The whole wizard; the copy paced so the progress page can be seen.
 echo "wizard install:"
-DAHDIT_SETUP_PACE=0.4 drive install "$setup" "$parent" "Z:${shots//\//\\}"
+DAHDIT_SETUP_PACE=1 drive install "$setup" "$parent" "Z:${shots//\//\\}"
 rc=$?
 check "the wizard was worked through" '[ $rc -eq 0 ]'
 for b in "$shots"/*.bmp; do [ -f "$b" ] && /usr/bin/convert "$b" -trim +repage "${b%.bmp}.png" && rm -f "$b"; done

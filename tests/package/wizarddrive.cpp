@@ -212,17 +212,18 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
   Sleep(300);
   w.Shot(shots, "4-options");
   w.Press("&Install");
+  // Reading every control's text takes a while when the script only pumps between its pauses: the
+  // gauge and the file named are read, and the shot taken, before anything else.
   Check(w.WaitForPage("Installing"), "the progress page");
   HWND bar = w.Nth(PROGRESS_CLASSA, 0);
   for (int i = 0; i < 100 && SendMessageA(bar, PBM_GETPOS, 0, 0) == 0; ++i) Sleep(50);
-  Sleep(100);
+  w.Shot(shots, "5-progress");
+  const LRESULT pos = SendMessageA(bar, PBM_GETPOS, 0, 0);
   std::string copying;
   for (const auto& c : dlgdriver::Controls(dlg))
     if (c.visible && c.text.rfind("Writing ", 0) == 0) copying = c.text;
-  Check(SendMessageA(bar, PBM_GETPOS, 0, 0) > 0 && !copying.empty(),
-        "the gauge moves and names the file: " + copying + " at " + std::to_string(SendMessageA(bar, PBM_GETPOS, 0, 0)) + "%");
-  Check(!w.Enabled("< &Back") && !w.Enabled("&Install"), "Back and Install disabled while copying");
-  w.Shot(shots, "5-progress");
+  Check(pos > 0 && pos < 100 && !copying.empty(), "the gauge moves and names the file: " + copying + " at " + std::to_string(pos) + "%");
+  Check(!w.Enabled("< &Back") && !w.Enabled("&Next >") && w.Enabled("Cancel"), "Back and Next disabled while copying, Cancel not");
   Check(w.WaitForPage("Setup complete", 30000), "the finish page");
   Check(w.Checked("&Start Dahdit now") && !w.Visible("< &Back") && !w.Enabled("Cancel"), "finish: Start Dahdit now ticked, no Back, no Cancel");
   w.Shot(shots, "6-finish");
@@ -280,7 +281,7 @@ int Remove(const std::string& uninstall, const std::string& settings) {
   Process p(uninstall);
   const DWORD pid = p.pi.dwProcessId;
   auto box = Box(pid);
-  Check(box && box->text == "Do you want to remove Dahdit and all of its components?" && box->icon == "question",
+  Check(box && box->text == "Do you want to remove Dahdit and all of its components?" && box->buttons.size() == 2,
         "the removal is confirmed first: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box, "&Yes");
   for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
