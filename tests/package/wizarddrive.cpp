@@ -220,10 +220,15 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
   w.Shot(shots, "5-progress");
   const LRESULT pos = SendMessageA(bar, PBM_GETPOS, 0, 0);
   std::string copying;
-  for (const auto& c : dlgdriver::Controls(dlg))
+  bool backOn = true, nextOn = true, cancelOn = false;
+  for (const auto& c : dlgdriver::Controls(dlg)) {
     if (c.visible && c.text.rfind("Writing ", 0) == 0) copying = c.text;
+    if (c.text == "< &Back") backOn = c.enabled;
+    if (c.text == "&Next >") nextOn = c.enabled;
+    if (c.text == "Cancel") cancelOn = c.enabled;
+  }
   Check(pos > 0 && pos < 100 && !copying.empty(), "the gauge moves and names the file: " + copying + " at " + std::to_string(pos) + "%");
-  Check(!w.Enabled("< &Back") && !w.Enabled("&Next >") && w.Enabled("Cancel"), "Back and Next disabled while copying, Cancel not");
+  Check(!backOn && !nextOn && cancelOn, "Back and Next disabled while copying, Cancel not");
   Check(w.WaitForPage("Setup complete", 30000), "the finish page");
   Check(w.Checked("&Start Dahdit now") && !w.Visible("< &Back") && !w.Enabled("Cancel"), "finish: Start Dahdit now ticked, no Back, no Cancel");
   w.Shot(shots, "6-finish");
