@@ -22,9 +22,11 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dahdit'
 settings='HKCU\Software\Quenby\Dahdit'
 value() { wine reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 # The driver prints its own checks; each FAIL among them fails this test.
+# Its output goes through a file: programs Wine starts keep a pipe open after the driver has ended.
 drive() {
   local out
-  out=$(timeout 180 wine "$drive" "$@" </dev/null 2>&1 | tr -d '\r')
+  timeout 180 wine "$drive" "$@" </dev/null >"$work/drive.txt" 2>&1
+  out=$(tr -d '\r' <"$work/drive.txt")
   echo "$out" | sed 's/^/  /'
   ! grep -q '^FAIL' <<<"$out" && grep -q '^ok' <<<"$out"
 }
@@ -35,7 +37,10 @@ parent=C:\\WizardTest$$ dir=$WINEPREFIX/drive_c/WizardTest$$
 shots=$winbuild/wizard_shots
 rm -rf "$shots" "$dir"
 mkdir -p "$shots" "$dir"
-rm -f "$users/Desktop/Dahdit.LNK"
+# What an earlier run that failed may have left in the prefix.
+rm -rf "$users/Desktop/Dahdit.LNK" "$menu"
+wine reg delete "$settings" /f </dev/null >/dev/null 2>&1
+wine reg delete "$key" /f </dev/null >/dev/null 2>&1
 
 # The whole wizard; the copy paced so the progress page can be seen.
 echo "wizard install:"

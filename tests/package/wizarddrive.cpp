@@ -3,8 +3,9 @@
 //   wizarddrive install SETUP PARENT SHOTDIR   every page, Back and Enter, Browse to PARENT, no
 //                                              desktop shortcut, Install, Finish with "Start Dahdit
 //                                              now"; a screenshot of each page into SHOTDIR
-//   wizarddrive cancel SETUP PARENT            Esc answered No on the welcome page, then Cancel during
-//                                              the copy: No once, Yes the second time
+//   wizarddrive cancel SETUP PARENT            Esc answered No on the welcome page, a folder without a
+//                                              drive refused, then Cancel during the copy: No once, Yes
+//                                              the second time
 //   wizarddrive remove UNINSTALL yes|no        confirms the removal, answers the settings question
 // Prints one line per check ("ok ..." or "FAIL ..."); the exit status is 1 when any check failed.
 #include <windows.h>
@@ -236,11 +237,15 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
   const long code = dlgdriver::WaitForExit(p.pi.hProcess, 20000);
   Check(code == 0, "setup ends with status 0 (" + std::to_string(code) + ")");
   // "Start Dahdit now": the trainer's window comes up; it is closed again.
+  // Closed only once it is up (visible, its title set): a trainer closed while it is still being made
+  // stores a speed of 0, on which the next start fails.
   HWND trainer = nullptr;
   for (int i = 0; i < 200 && !trainer; ++i) {
-    trainer = FindWindowA("TMorseMain", nullptr);
-    if (!trainer) Sleep(100);
+    HWND h = FindWindowA("TMorseMain", nullptr);
+    if (h && IsWindowVisible(h) && Wizard::TextOf(h).rfind("Dahdit - ", 0) == 0) trainer = h;
+    else Sleep(100);
   }
+  Sleep(500);
   Check(trainer != nullptr, "the trainer was started");
   if (trainer) PostMessageA(trainer, WM_CLOSE, 0, 0);
   for (int i = 0; i < 100 && trainer && IsWindow(trainer); ++i) Sleep(100);
@@ -262,7 +267,16 @@ int Cancel(const std::string& setup, const std::string& parent) {
   Check(AnswerCancel(w.Pid(), "&No"), "Esc asks whether to cancel; No");
   Sleep(300);
   Check(IsWindowVisible(dlg) && w.Heading() == "Welcome to Dahdit Setup", "still on the welcome page");
-  Check(ToFolderPage(w, parent + "\\Dahdit"), "to the folder page");
+  // A folder that names no drive is refused with a message; the page stays.
+  Check(ToFolderPage(w, "Dahdit"), "to the folder page");
+  w.Press("&Next >");
+  auto box = Box(w.Pid());
+  Check(box && box->text.find("choose a folder on a drive") != std::string::npos,
+        "a folder without a drive is refused: " + (box ? box->text : std::string("no box")));
+  if (box) boxreader::Press(*box);
+  Sleep(300);
+  Check(w.Heading() == "Install folder", "the folder page stays");
+  SetWindowTextA(w.FolderEdit(), (parent + "\\Dahdit").c_str());
   w.Press("&Next >");
   Check(w.WaitForPage("Shortcuts"), "the options page");
   w.Press("&Install");
