@@ -237,8 +237,8 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
   const long code = dlgdriver::WaitForExit(p.pi.hProcess, 20000);
   Check(code == 0, "setup ends with status 0 (" + std::to_string(code) + ")");
   // "Start Dahdit now": the trainer's window comes up; it is closed again.
-  // Closed only once it is up (visible, its title set): a trainer closed while it is still being made
-  // stores a speed of 0, on which the next start fails.
+  // Closed only once it is up (visible, its title set): a trainer closed while it was still being made
+  // once ended in a division by zero of its own.
   HWND trainer = nullptr;
   for (int i = 0; i < 200 && !trainer; ++i) {
     HWND h = FindWindowA("TMorseMain", nullptr);
