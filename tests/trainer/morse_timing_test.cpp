@@ -67,7 +67,9 @@ TEST(KeyingPlan, GapsBetweenCharactersAndWordsGrowWithSpacing) {
 }
 
 TEST(DotSamples, IsTwelveHundredMillisecondsOverWpmRoundedDown) {
-  const std::pair<int, int> cases[] = {{10, 960}, {20, 480}, {25, 384}, {35, 274}, {45, 213}, {60, 160}};
+  // Speeds outside 10..60 (0 from a track bar that is gone) take the nearest end.
+  const std::pair<int, int> cases[] = {{10, 960}, {20, 480}, {25, 384}, {35, 274}, {45, 213},
+                                       {60, 160}, {0, 960},  {-5, 960}, {99, 160}};
   for (auto [wpm, samples] : cases) EXPECT_EQ(morse::DotSamplesForWpm(wpm), samples) << wpm;
 }
 

@@ -3,6 +3,7 @@
 // text becomes tone and silence stretches measured in samples at 8000 samples per second.
 // Windows-free.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -27,8 +28,9 @@ inline constexpr int kMinWpm = 10;
 inline constexpr int kMaxWpm = 60;
 inline constexpr int kMaxSpacing = 12;
 
-// 9600 samples is 1.2 s: a dot lasts 1.2/wpm seconds, rounded down to whole samples.
-constexpr std::int32_t DotSamplesForWpm(int wpm) { return 9600 / wpm; }
+// 9600 samples is 1.2 s: a dot lasts 1.2/wpm seconds, rounded down to whole samples. A speed
+// outside the control's range (a track bar read while its window goes away gives 0) is clamped.
+constexpr std::int32_t DotSamplesForWpm(int wpm) { return 9600 / std::clamp(wpm, kMinWpm, kMaxWpm); }
 
 // The spacing control's hint, also shown in the window title.
 std::string_view SpacingName(std::int32_t spacing);
