@@ -331,7 +331,7 @@ TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownL
 }
 
 // The application-wide hooks a user's desktop sets off: files dropped on a dialog that accepts them
-// (read long, then short after OPTION FILENAME), a clock change, which keeps the running timers'
+// (read long, then short after OPTION FILENAME; a name with no short form stays), a clock change, which keeps the running timers'
 // spans, and a repaint of a PAINT dialog.
 TEST(DialogsE2E, DroppedFilesAClockChangeAndARepaintReachTheScript) {
   Script s("drops", R"(DIALOG CREATE,Plain,100,100,200,100
@@ -375,11 +375,12 @@ GOTO loop
   EXPECT_FALSE(GetWindowLongA(plain, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "a dialog without DRAGDROP does not";
   Sleep(300);  // the repaints of showing are over
 
-  const std::vector<std::string> files{s.Dir() + "first dropped file.txt", s.Dir() + "Second-Dropped.document"};
-  for (const std::string& f : files) std::ofstream(f) << "x";
-  char shortFirst[MAX_PATH] = {}, shortSecond[MAX_PATH] = {};
+  // The second name is longer than MAX_PATH and names no file, so it has no short form.
+  const std::vector<std::string> files{s.Dir() + "first dropped file.txt",
+                                       s.Dir() + std::string(150, 'd') + "\\" + std::string(150, 'e') + ".txt"};
+  std::ofstream(files[0]) << "x";
+  char shortFirst[MAX_PATH] = {};
   GetShortPathNameA(files[0].c_str(), shortFirst, MAX_PATH);
-  GetShortPathNameA(files[1].c_str(), shortSecond, MAX_PATH);
   ASSERT_NE(files[0], shortFirst);
   ASSERT_TRUE(dlgdriver::DropFiles(canvas, files, {20, 20}));
   Sleep(400);
@@ -400,7 +401,7 @@ GOTO loop
   while (!events.empty() && events.front() == "PAINT|1") events.erase(events.begin());
   EXPECT_EQ(events,
             (std::vector<std::string>{"DRAGDROP|0", "2", files[0], files[1], "again 0", "DRAGDROP|0", "2",
-                                      shortFirst, shortSecond, "again 0", "PAINT|1", "DONEBUTTON|0",
+                                      shortFirst, files[1], "again 0", "PAINT|1", "DONEBUTTON|0",
                                       "1/00:01:00:00:0/1/00:00:30:00:0"}));
 }
 
