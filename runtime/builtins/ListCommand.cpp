@@ -184,7 +184,12 @@ void FileList(ListOp& op) {
 }
 
 void DropFiles(ListOp& op) {
-  for (const std::string& f : TakeDroppedFiles()) op.list.Add(f);
+  const bool shortNames = CurrentSettings().shortFileNames;
+  for (const std::string& f : TakeDroppedFiles()) {
+    // A file gone since the drop has no short form: its name as dropped is still better than none.
+    std::string name = shortNames ? Files().ShortPathName(f) : std::string();
+    op.list.Add(name.empty() ? f : name);
+  }
   op.list.SetIndex(0);
 }
 

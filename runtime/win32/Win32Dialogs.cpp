@@ -68,9 +68,10 @@ bool AppMessage(const MSG& msg) {
       std::vector<std::string> files;
       const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
       for (UINT i = 0; i < count; ++i) {
-        char path[MAX_PATH] = {};
-        DragQueryFileA(drop, i, path, MAX_PATH);
-        files.emplace_back(path);
+        // Asked for its length first: a dropped name may be longer than MAX_PATH.
+        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        files.push_back(std::move(path));
       }
       // Read at once and released: nothing is left for the shut-down to free.
       DragFinish(drop);

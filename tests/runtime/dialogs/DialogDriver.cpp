@@ -1,6 +1,9 @@
 #include "DialogDriver.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstring>
 
 namespace dlgdriver {
 namespace {
@@ -178,6 +181,29 @@ void Key(WORD vk, bool shift, bool alt, bool ctrl) {
   if (shift) add(VK_SHIFT, true);
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
   Sleep(300);
+}
+
+bool DropFiles(HWND window, const std::vector<std::string>& paths, POINT at) {
+  std::string block(sizeof(DROPFILES), '\0');
+  DROPFILES header{};
+  header.pFiles = sizeof(DROPFILES);
+  header.pt = at;
+  header.fWide = FALSE;
+  std::memcpy(block.data(), &header, sizeof header);
+  for (const std::string& p : paths) block.append(p).push_back('\0');
+  block.push_back('\0');  // the list ends with an empty name
+  // A global-memory handle of this process means nothing in the receiver, and this system does not
+  // carry it across with the message: the block is written into the receiver's memory instead, where
+  // its address is the fixed-memory form of a drop handle. Left there: the receiver's DragFinish
+  // cannot free memory it did not allocate, and the block goes with the process.
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return false;
+  void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  const bool written = remote && WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
+  CloseHandle(process);
+  return written && PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
 }
 
 void CloseBox(HWND dialog) {

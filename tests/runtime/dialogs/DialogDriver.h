@@ -36,6 +36,9 @@ void Type(HWND control, const std::string& text);
 void Key(WORD vk, bool shift = false, bool alt = false, bool ctrl = false);
 // The focused window of the thread that owns `dialog`.
 HWND Focused(HWND dialog);
+// Files dropped on `window` at a point of its client area: a DROPFILES block of ANSI paths that the
+// receiver reads with DragQueryFile, posted as WM_DROPFILES. False when nothing was posted.
+bool DropFiles(HWND window, const std::vector<std::string>& paths, POINT at);
 // The close box, as a user's click on it sends it.
 void CloseBox(HWND dialog);
 // A list view of another process read through memory lent in that process (its messages carry

@@ -330,6 +330,81 @@ TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownL
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"PING|0", "HOTKEY|0", "GO/", "shutdown"}));
 }
 
+// The application-wide hooks a user's desktop sets off: files dropped on a dialog that accepts them
+// (read long, then short after OPTION FILENAME; a name with no short form stays), a clock change, which keeps the running timers'
+// spans, and a repaint of a PAINT dialog.
+TEST(DialogsE2E, DroppedFilesAClockChangeAndARepaintReachTheScript) {
+  Script s("drops", R"(DIALOG CREATE,Plain,100,100,200,100
+DIALOG ADD,BUTTON,Done
+DIALOG CREATE,Canvas,120,360,200,100,DRAGDROP,PAINT
+DIALOG SHOW
+DIALOG SELECT,0
+DIALOG SHOW
+TIMER START,1,CHRONO,0 01:00:00
+TIMER START,2,CTDOWN,0 00:30:00
+LIST CREATE,1
+LIST CREATE,2
+:loop
+WAIT EVENT
+%E = @event(d)
+LIST ADD,1,%E
+IF @equal(%E,DRAGDROP|0)
+  LIST DROPFILES,2
+  LIST ADD,1,@count(2)
+  LIST ADD,1,@item(2)
+  LIST SEEK,2,1
+  LIST ADD,1,@item(2)
+  LIST CLEAR,2
+  LIST DROPFILES,2
+  LIST ADD,1,again @count(2)
+  OPTION FILENAME,SHORT
+END
+IF @equal(%E,DONEBUTTON|0)
+  LIST ADD,1,@timer(1,S)/@timer(1,I)/@timer(2,S)/@timer(2,I)
+  LIST SAVEFILE,1,events.txt
+  EXIT
+END
+GOTO loop
+)");
+  ASSERT_TRUE(s.Started());
+  HWND plain = dlgdriver::WaitForDialog(s.Pid(), "Plain");
+  HWND canvas = dlgdriver::WaitForDialog(s.Pid(), "Canvas");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(GetWindowLongA(canvas, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "DRAGDROP accepts files";
+  EXPECT_FALSE(GetWindowLongA(plain, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "a dialog without DRAGDROP does not";
+  Sleep(300);  // the repaints of showing are over
+
+  // The second name is longer than MAX_PATH and names no file, so it has no short form.
+  const std::vector<std::string> files{s.Dir() + "first dropped file.txt",
+                                       s.Dir() + std::string(150, 'd') + "\\" + std::string(150, 'e') + ".txt"};
+  std::ofstream(files[0]) << "x";
+  char shortFirst[MAX_PATH] = {};
+  GetShortPathNameA(files[0].c_str(), shortFirst, MAX_PATH);
+  ASSERT_NE(files[0], shortFirst);
+  ASSERT_TRUE(dlgdriver::DropFiles(canvas, files, {20, 20}));
+  Sleep(400);
+  ASSERT_TRUE(dlgdriver::DropFiles(canvas, files, {30, 30}));
+  Sleep(400);
+  // What the system sends every top-level window when the clock is set.
+  for (HWND w : {plain, canvas}) SendMessageTimeoutA(w, WM_TIMECHANGE, 0, 0, SMTO_NORMAL, 5000, nullptr);
+  Sleep(200);
+  InvalidateRect(canvas, nullptr, TRUE);
+  Sleep(400);
+  const std::vector<Control> all = dlgdriver::Controls(plain);
+  const Control* done = dlgdriver::FindControl(all, "Done");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  // Whether the repaints of showing reach the script depends on when the system sends them.
+  std::vector<std::string> events = s.Events();
+  while (!events.empty() && events.front() == "PAINT|1") events.erase(events.begin());
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"DRAGDROP|0", "2", files[0], files[1], "again 0", "DRAGDROP|0", "2",
+                                      shortFirst, files[1], "again 0", "PAINT|1", "DONEBUTTON|0",
+                                      "1/00:01:00:00:0/1/00:00:30:00:0"}));
+}
+
 TEST(DialogsE2E, ListElementsAreListsForTheListCommandsAndFunctions) {
   Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,240
 DIALOG ADD,BUTTON,Done
