@@ -55,7 +55,8 @@ std::string WithCrLf(const std::string& s) {
 
 // The script steps on two buttons: Step runs the subcommands and saves what it saw; Done removes the
 // element and ends. A status that is an error lands in the trap, which notes it and goes on. LIST
-// sets the OK flag before it reads its arguments: the flag is read into %K first.
+// sets the OK flag before it reads its arguments: the flag is read into %K first. A fault inside
+// the library is error 27, and the program goes on.
 const char* kScript = R"(OPTION ERRORTRAP,TRAP
 LIST CREATE,1
 EXTERNAL talgauge.dll,gauge.log
@@ -74,8 +75,12 @@ DIALOG SET,Meter,World
 %T = @dlgtext(Meter)
 %K = @ok()
 LIST ADD,1,set[%K][%T]
+%N = AFTERFAIL
 DIALOG SET,Meter,fail
 :AFTERFAIL
+%N = AFTERCRASH
+DIALOG SET,Meter,crash
+:AFTERCRASH
 DIALOG SET,Meter,odd
 %T = @dlgtext(Meter)
 %K = @ok()
@@ -99,7 +104,7 @@ LIST SAVEFILE,1,result.txt
 EXIT
 :TRAP
 LIST ADD,1,trap[@error(E)]
-GOTO AFTERFAIL
+GOTO %N
 )";
 
 TEST(ExternalElementE2E, TheLibraryMakesItsWindowWhereTheElementIsAndHearsEveryMessage) {
@@ -137,7 +142,7 @@ TEST(ExternalElementE2E, TheLibraryMakesItsWindowWhereTheElementIsAndHearsEveryM
   for (int i = 0; i < 100 && Lines(dir + "result.txt").empty(); ++i) Sleep(50);
   Sleep(100);
   EXPECT_EQ(Lines(dir + "result.txt"),
-            (std::vector<std::string>{"STEPBUTTON", "soft[]", "set[1][World]", "trap[5]", "odd[odd][]", "clear[][1]",
+            (std::vector<std::string>{"STEPBUTTON", "soft[]", "set[1][World]", "trap[5]", "trap[27]", "odd[odd][]", "clear[][1]",
                                       "pos[70|50|120|30]"}));
   all = dlgdriver::Controls(dlg);
   gauge = dlgdriver::FindControl(all, "Moved", "Static");
@@ -159,6 +164,7 @@ TEST(ExternalElementE2E, TheLibraryMakesItsWindowWhereTheElementIsAndHearsEveryM
                                           "DIALOG/SET/Meter/World",
                                           "DLGTEXT/Meter",
                                           "DIALOG/SET/Meter/fail",
+                                          "DIALOG/SET/Meter/crash",  // logged, then the library faults
                                           "DIALOG/SET/Meter/odd",
                                           "DLGTEXT/Meter",
                                           "DIALOG/CLEAR/Meter",
