@@ -478,6 +478,13 @@ TEST_F(ExternalElementModel, EverySubcommandReachesTheLibraryAsItsMessage) {
   EXPECT_EQ(library_.messages.back(), "DIALOG/REMOVE/Two/");  // goes with its dialog
 }
 
+TEST_F(ExternalElementModel, ADesignDialogSaysSoAndKeepsItsHandleOffTheElement) {
+  EXPECT_EQ(Run({"EXTERNAL gauge.dll", "DIALOG CREATE, T, , , , , DESIGN", "DIALOG ADD, GAUGE, M", "DIALOG ATTACH, M",
+                 "DIALOG DETACH"}),
+            0);
+  EXPECT_EQ(library_.messages, (std::vector<std::string>{"DIALOG/SETPARENT/1/1/DESIGN/", "DIALOG/ADD/GAUGE/M/10/10/0/0/"}));
+}
+
 TEST_F(ExternalElementModel, StatusesBecomeErrorsOrAClearedOkFlag) {
   struct Case {
     std::vector<std::string> lines;
