@@ -9,6 +9,7 @@
 #include "builtins/Commands.h"
 #include "builtins/Dispatch.h"
 #include "builtins/LibraryArgs.h"
+#include "dialogs/ExternalElements.h"
 #include "language/Events.h"
 #include "language/LibraryPlatform.h"
 #include "language/Runtime.h"
@@ -275,6 +276,8 @@ void ExternalCommand(Statement& s) {
     const std::string_view name = std::string_view(r.text).substr(from, bar - from);
     if (!name.empty()) {
       if (name[0] == '*') AddMessageHook(name);
+      // "~WORD" offers the dialog element type WORD: its messages go to this library's entry points.
+      else if (name[0] == '~') dialogs::RegisterExternalType({Upper(name.substr(1)), lib.commandProc, lib.funcProc, lib.statProc});
       else st.names.insert(st.names.begin(), {Upper(name), index});
     }
     from = bar + 1;
@@ -332,6 +335,7 @@ void ReleaseLibraries() {
   LibraryState& st = State();
   for (const PlainLibrary& p : st.plain) Libraries().UnloadModule(p.module);
   for (const ExtensionLibrary& e : st.extensions) Libraries().UnloadModule(e.module);
+  dialogs::ClearExternalTypes();
   const bool registered = st.shutDownRegistered;
   st = LibraryState{};
   st.shutDownRegistered = registered;

@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
+#include "dialogs/ExternalElements.h"
 #include "dialogs/ListElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Events.h"
@@ -105,6 +106,10 @@ Element* NamedElement(Dialog& d, const std::string& name) {
 }
 
 void SetValue(Element& e, const std::string& value) {
+  if (e.external) {
+    SendElementCommand(e, "SET", {value});
+    return;
+  }
   if (SetListElementValue(e, value)) return;
   DialogPlatform& p = Dialogs();
   switch (e.kind) {
@@ -183,6 +188,10 @@ void SetValue(Element& e, const std::string& value) {
 }
 
 void ClearValue(Element& e, bool selectedOnly) {
+  if (e.external) {
+    SendElementCommand(e, "CLEAR");  // CLEARSEL too: the element decides what a selection is
+    return;
+  }
   if (ClearListElement(e, selectedOnly)) return;
   DialogPlatform& p = Dialogs();
   switch (e.kind) {
@@ -247,6 +256,15 @@ void SetPos(Dialog& d, const std::string& name, ElementPlace want) {
   }
   Element* e = FindElement(d, name);
   if (!e) return;  // naming nothing moves nothing
+  if (e->external) {
+    // Kept by the runtime relative to its parent, as the library placed its windows.
+    int top = 0, left = 0;
+    ContainerOffset(d, *e, top, left);
+    if (want.top >= 0) want.top -= top;
+    if (want.left >= 0) want.left -= left;
+    MoveExternalElement(*e, want);
+    return;
+  }
   int top = 0, left = 0;
   ContainerOffset(d, *e, top, left);
   if (want.top >= 0) want.top -= top;
@@ -254,22 +272,37 @@ void SetPos(Dialog& d, const std::string& name, ElementPlace want) {
   p.SetPlace(e->handle, want);
 }
 
-// Frees an element and every element inside it (their windows go with it).
-void RemoveElement(Dialog& d, ElementHandle handle) {
+// Frees an element and every element inside it (their windows go with it). An extension's element
+// has no window (handle 0) and holds none: it is told it goes, and only it is dropped.
+void RemoveElement(Dialog& d, const Element& target) {
+  if (target.external) {
+    const std::string name = target.name;
+    RemoveExternalElement(target);
+    std::erase_if(d.elements, [&](const Element& e) { return e.external && e.name == name; });
+    return;
+  }
+  const ElementHandle handle = target.handle;
   std::vector<ElementHandle> gone{handle};
   for (std::size_t i = 0; i < gone.size(); ++i)
     for (const Element& e : d.elements)
-      if (e.parent == gone[i]) gone.push_back(e.handle);
+      if (e.parent == gone[i]) {
+        if (e.external) RemoveExternalElement(e);
+        else gone.push_back(e.handle);
+      }
   Dialogs().DestroyElement(d.window, handle);
   std::erase_if(d.elements, [&](const Element& e) {
-    return std::find(gone.begin(), gone.end(), e.handle) != gone.end();
+    return std::find(gone.begin(), gone.end(), e.external ? e.parent : e.handle) != gone.end();
   });
 }
 
-// SHOW, HIDE, ENABLE, DISABLE and FOCUS of one element.
-void ElementState(Dialog& d, std::size_t sub, const std::string& name) {
+// SHOW, HIDE, ENABLE, DISABLE and FOCUS of one element; an extension's element gets the word.
+void ElementState(Dialog& d, std::size_t sub, std::string_view word, const std::string& name) {
   Element* e = NamedElement(d, name);
   if (!e) return;
+  if (e->external) {
+    SendElementCommand(*e, word);
+    return;
+  }
   DialogPlatform& p = Dialogs();
   switch (sub) {
     case kSub["SHOW"]: p.SetVisible(e->handle, true); break;
@@ -320,7 +353,7 @@ void DialogCommand(Statement& s) {
       break;
     case kSub["FOCUS"]:
     case kSub["ENABLE"]:
-    case kSub["DISABLE"]: ElementState(*d, sub, RequiredArg(a)); break;
+    case kSub["DISABLE"]: ElementState(*d, sub, word, RequiredArg(a)); break;
     case kSub["SHOWMODAL"]: {
       ClearEvents();
       d->modal = true;
@@ -356,7 +389,7 @@ void DialogCommand(Statement& s) {
       Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr;
       if (e) {
         if (d->design) p.DetachHandle(d->window);
-        RemoveElement(*d, e->handle);
+        RemoveElement(*d, *e);
       } else if (const TextStyle* st = FindStyle(*d, name)) {
         d->styles.erase(d->styles.begin() + (st - d->styles.data()));
       } else {
@@ -385,12 +418,20 @@ void DialogCommand(Statement& s) {
       break;
     }
     case kSub["ATTACH"]:
-      if (Element* e = NamedElement(*d, RequiredArg(a)); e && d->design) p.AttachHandle(d->window, e->handle);
+      // An extension's element has no window of ours for the handle to sit on.
+      if (Element* e = NamedElement(*d, RequiredArg(a)); e && d->design && !e->external)
+        p.AttachHandle(d->window, e->handle);
       break;
-    case kSub["DETACH"]:
-      NextArg(a);  // the element is not needed: there is one handle
+    case kSub["DETACH"]: {
+      // Otherwise the element is not needed: there is one handle.
+      const std::string name = NextArg(a);
+      if (Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr; e && e->external) {
+        SendElementCommand(*e, word);
+        break;
+      }
       if (d->design) p.DetachHandle(d->window);
       break;
+    }
     case kSub["SNAP"]: {
       const std::string arg = Upper(Trimmed(NextArg(a)));
       p.SetSnap(d->window, !arg.empty() && arg != "OFF");
@@ -403,13 +444,13 @@ void DialogCommand(Statement& s) {
         SetError(kErrNoSuchElement);
         break;
       }
-      if (Element* e = FindElement(*d, name)) p.SetTip(d->window, e->handle, tip);
+      if (Element* e = FindElement(*d, name); e && !e->external) p.SetTip(d->window, e->handle, tip);
       break;
     }
     case kSub["SHOW"]:
     case kSub["HIDE"]: {
       if (const std::string name = NextArg(a); !name.empty()) {
-        ElementState(*d, sub, name);
+        ElementState(*d, sub, word, name);
         break;
       }
       if (sub == kSub["HIDE"]) {
@@ -449,6 +490,7 @@ std::string DlgTextFunction(ArgCursor& c) {
   if (name.empty()) return p.Caption(d->window);
   Element* e = NamedElement(*d, name);
   if (!e) return {};
+  if (e->external) return ExternalElementText(*e);
   if (std::string text; ListElementText(*e, text)) return text;
   switch (e->kind) {
     case ElementKind::Text:
@@ -490,7 +532,7 @@ std::string DlgPosFunction(ArgCursor& c) {
     SetError(kErrNoSuchElement);
     return {};
   } else if (Element* e = FindElement(*d, name)) {
-    at = p.PlaceOf(e->handle);
+    at = e->external ? e->external->place : p.PlaceOf(e->handle);
     int top = 0, left = 0;
     ContainerOffset(*d, *e, top, left);
     at.top += top;

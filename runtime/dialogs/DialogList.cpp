@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "dialogs/ExternalElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Executor.h"
 #include "language/Events.h"
@@ -104,6 +105,9 @@ void FreeDialog(int index) {
   st.list.erase(st.list.begin() + index);
   st.current = 0;
   Recompute();
+  // An extension's elements hear that they go while their parent window still exists.
+  for (const Element& e : gone->elements)
+    if (e.external) RemoveExternalElement(e);
   Dialogs().DestroyDialogWindow(gone->window);
 }
 
@@ -294,7 +298,7 @@ std::string ElementNameOf(DialogWindow w, ElementHandle e) {
   const int i = IndexOf(w);
   if (i < 0) return {};
   for (const Element& el : DialogList()[static_cast<std::size_t>(i)]->elements)
-    if (el.handle == e) return el.name;
+    if (e != 0 && el.handle == e) return el.name;
   return {};
 }
 

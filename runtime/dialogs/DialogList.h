@@ -16,6 +16,8 @@
 
 namespace taluma::dialogs {
 
+struct ExternalElement;
+
 struct Element {
   std::string name;  // as the script wrote it; found without regard to case
   ElementKind kind = ElementKind::Button;
@@ -26,6 +28,7 @@ struct Element {
   bool vertical = false;           // TRACKBAR: reads and writes 100 - position
   std::shared_ptr<ListAccess> list;  // item-list elements: what LIST and the list functions reach
   unsigned flags = 0;                // the style bits it was made with (COMBO LIST reads differently)
+  std::shared_ptr<ExternalElement> external;  // an extension's element: handle 0, no window of ours
 };
 
 struct Dialog {

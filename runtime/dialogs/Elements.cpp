@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/ExternalElements.h"
 #include "dialogs/ListElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Keywords.h"
@@ -267,6 +268,7 @@ void ApplyStyleWords(ElementKind kind, FieldList& fields, ElementSpec& spec, boo
         // Own keywords before cursors: MULTI would otherwise be the MULTIDRAG cursor.
         known = ListElementStyleWord(kind, word, spec) || IsCursorWord(word);
         break;
+      case ElementKind::External: break;  // its fields are the library's
       case ElementKind::Bitmap:
         known = IsCursorWord(word) ||
                 Keyword(word, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}},
@@ -459,8 +461,10 @@ int ScaleToDesign(int v, int ppi) {
 
 void AddElement(Dialog& d, FieldList fields) {
   if (fields.Empty()) return;
-  const std::string type = Upper(fields.NextField());
+  const std::string written = fields.NextField();
+  const std::string type = Upper(written);
   TypeDefaults t{};
+  const ExternalType* external = nullptr;
   switch (kTypes.Find(type)) {
     case kTypes["BUTTON"]: t = {ElementKind::Button, 64, 24, false}; break;
     case kTypes["EDIT"]: t = {ElementKind::Edit, 180, 0, false}; break;
@@ -544,9 +548,14 @@ void AddElement(Dialog& d, FieldList fields) {
       return;
     }
     case 0:
-      // External element types come with extension libraries; until then every other word is unknown.
-      SetError(kErrBadCommandArg);
-      return;
+      // Any other word names a type an extension library registered, or nothing.
+      external = IsIdentifier(type) ? FindExternalType(type) : nullptr;
+      if (!external) {
+        SetError(kErrBadCommandArg);
+        return;
+      }
+      t = {ElementKind::External, 0, 0, false};
+      break;
     default:
       // A type of the language this runtime does not make yet: refused plainly, nothing half made.
       SetError(kErrElementNotCreated);
@@ -575,6 +584,10 @@ void AddElement(Dialog& d, FieldList fields) {
   spec.top = top;
   spec.left = left;
   if (spec.height < 0) spec.height = 0;
+  if (external) {
+    AddExternalElement(d, *external, written, spec, fields);
+    return;
+  }
 
   switch (t.kind) {
     case ElementKind::Button: {
@@ -677,6 +690,7 @@ void AddElement(Dialog& d, FieldList fields) {
       ReadListElementFields(t.kind, fields, spec);
       ApplyStyleWords(t.kind, fields, spec, t.kind == ElementKind::Tab);
       break;
+    case ElementKind::External: break;  // handed over before this switch
     case ElementKind::Bitmap: {
       const std::string image = fields.NextField();
       spec.hint = fields.NextField();

@@ -18,6 +18,7 @@ class FieldList {
   explicit FieldList(std::string text) : rest_(std::move(text)) {}
   std::string NextField();
   bool Empty() const { return rest_.empty(); }
+  const std::string& Rest() const { return rest_; }
 
  private:
   std::string rest_;

@@ -35,7 +35,8 @@ struct DialogFrame {
 enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
                          BitCombo, BitBtn, Level, PieChart,
                          Scope, AniIcon, Gradient, Shape, ColorGrid, TaskIcon,
-                         List, Combo, Table, Tab, Spin, Calendar, Time };
+                         List, Combo, Table, Tab, Spin, Calendar, Time,
+                         External };  // made by an extension library in its parent, never by the slice
 
 // Style bits of an element, from its style words.
 enum ElementFlag : unsigned {

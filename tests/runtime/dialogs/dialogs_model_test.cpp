@@ -1,5 +1,6 @@
 // The dialog model through the DIALOG command, with a stand-in for the windows that records what was
 // asked of them: placement defaults, the container search, the close rules and error codes.
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,11 +9,13 @@
 
 #include "ScriptHarness.h"
 #include "builtins/Builtins.h"
+#include "builtins/Commands.h"
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
 #include "language/DialogPlatform.h"
 #include "language/Events.h"
 #include "language/Interpreter.h"
+#include "language/LibraryPlatform.h"
 #include "language/Runtime.h"
 
 namespace taluma::test {
@@ -369,6 +372,154 @@ TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
   lines_.clear();
   fake_ = FakeDialogs();
   EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, LIST, L", "LIST SORT, L"}), 4);
+}
+
+
+// An extension library offering the element type GAUGE ("~GAUGE" in its name list): it records every
+// message as its fields up to the first empty one, joined by '/' (so a message ends in '/'), and
+// answers chosen statuses.
+class GaugeLibrary : public LibraryPlatform {
+ public:
+  enum Entry : EntryPoint { kInit = 1, kCommand, kFunc, kStat };
+  std::vector<std::string> messages;
+  ModuleToken OpenModule(const std::string&) override { return 7; }
+  EntryPoint FindEntry(ModuleToken, const std::string& name) override {
+    const char* kNames[] = {"Init", "CommandProc", "FuncProc", "StatProc"};
+    for (EntryPoint i = 0; i < 4; ++i)
+      if (name == kNames[i]) return i + 1;
+    return 0;
+  }
+  NativeCallResult CallEntry(EntryPoint entry, const LibArgSlots& a, bool) override {
+    switch (entry) {
+      case kInit: return {false, 1, "~GAUGE|GAUGECMD"};
+      case kCommand: {
+        const std::vector<std::string> f = Record(a[0]);
+        const std::string& value = f.size() > 3 ? f[3] : f.back();
+        if (value == "crash" || (f[1] == "REMOVE" && f[2] == "Boom")) return {true, 0, {}};
+        auto status = [](std::int32_t v) { return NativeCallResult{false, static_cast<std::uint32_t>(v), {}}; };
+        if (f[1] == "SET" && value == "fail") return status(5);
+        if (f[1] == "SET" && value == "soft") return status(-1);
+        if (f[1] == "ADD" && f[3] == "Bad") return status(7);
+        if (f[1] == "REMOVE" && f[2] == "Keep") return status(9);
+        return status(0);
+      }
+      case kFunc: {
+        last_ = Record(a[0])[1];
+        return {false, 1, "text of " + last_};
+      }
+      case kStat: return {false, static_cast<std::uint32_t>(last_ == "Soft" ? -1 : last_ == "Hard" ? 3 : 0), {}};
+      default: return {true, 0, {}};
+    }
+  }
+
+ private:
+  std::vector<std::string> Record(std::uint64_t address) {
+    std::vector<std::string> fields;
+    std::string joined;
+    for (const char* p = reinterpret_cast<const char*>(address);; p += std::strlen(p) + 1) {
+      fields.emplace_back(p);
+      joined += (fields.size() > 1 ? "/" : "") + fields.back();
+      if (!*p) break;
+    }
+    messages.push_back(joined);
+    return fields;
+  }
+  std::string last_;
+};
+
+class ExternalElementModel : public DialogModel {
+ protected:
+  void SetUp() override {
+    DialogModel::SetUp();
+    ReleaseLibraries();
+    Install(&library_);
+  }
+  void TearDown() override {
+    dialogs::FreeAllDialogs();  // while the library is there to hear its elements go
+    ReleaseLibraries();
+    Install(static_cast<LibraryPlatform*>(nullptr));
+    DialogModel::TearDown();
+  }
+  GaugeLibrary library_;
+};
+
+TEST_F(ExternalElementModel, EverySubcommandReachesTheLibraryAsItsMessage) {
+  EXPECT_EQ(Run({"EXTERNAL gauge.dll", "DIALOG CREATE, T", "DIALOG ADD, GROUP, G, 20, 30, 200, 100, Box",
+                 "DIALOG ADD, Gauge, Meter, 40, 50, , , red, x", "DIALOG SET, Meter, 5", "DIALOG CLEARSEL, Meter",
+                 "DIALOG HIDE, Meter", "DIALOG SHOW, Meter", "DIALOG ENABLE, Meter", "DIALOG DISABLE, Meter",
+                 "DIALOG FOCUS, Meter", "DIALOG ATTACH, Meter", "DIALOG DETACH, Meter", "DIALOG SETPOS, Meter, 45, 60, 70",
+                 "%P = @dlgpos(Meter, TLWH)", "%T = @dlgtext(Meter)", "DIALOG SET, Meter, %P %T",
+                 "DIALOG REMOVE, Meter", "DIALOG ADD, gauge, Two", "DIALOG ADD, GAUGE, Three, 30, 40, 50, 60",
+                 "DIALOG REMOVE, G"}),
+            0);
+  EXPECT_EQ(library_.messages, (std::vector<std::string>{
+                                   "DIALOG/SETPARENT/101/1/",  // inside the group: its window is the parent
+                                   "DIALOG/ADD/Gauge/Meter/20/20/0/0/red/x/",
+                                   "DIALOG/SET/Meter/5/",
+                                   "DIALOG/CLEAR/Meter/",
+                                   "DIALOG/HIDE/Meter/",
+                                   "DIALOG/SHOW/Meter/",
+                                   "DIALOG/ENABLE/Meter/",
+                                   "DIALOG/DISABLE/Meter/",
+                                   "DIALOG/FOCUS/Meter/",
+                                   "DIALOG/DETACH/Meter/",
+                                   "DIALOG/SETPOS/Meter/25/30/70/0/",  // relative to the group, as placed
+                                   "DLGTEXT/Meter/",
+                                   "DIALOG/SET/Meter/45|60|70|0 text of Meter/",
+                                   "DIALOG/REMOVE/Meter/",
+                                   "DIALOG/SETPARENT/1/1/",
+                                   "DIALOG/ADD/gauge/Two/10/10/0/0/",
+                                   "DIALOG/SETPARENT/101/1/",
+                                   "DIALOG/ADD/GAUGE/Three/10/10/50/60/",
+                                   "DIALOG/REMOVE/Three/",  // goes with its group
+                               }));
+  EXPECT_EQ(fake_.made.size(), 1u);  // the group: the library makes its own windows
+  dialogs::FreeAllDialogs();
+  EXPECT_EQ(library_.messages.back(), "DIALOG/REMOVE/Two/");  // goes with its dialog
+}
+
+TEST_F(ExternalElementModel, ADesignDialogSaysSoAndKeepsItsHandleOffTheElement) {
+  EXPECT_EQ(Run({"EXTERNAL gauge.dll", "DIALOG CREATE, T, , , , , DESIGN", "DIALOG ADD, GAUGE, M", "DIALOG ATTACH, M",
+                 "DIALOG DETACH"}),
+            0);
+  EXPECT_EQ(library_.messages, (std::vector<std::string>{"DIALOG/SETPARENT/1/1/DESIGN/", "DIALOG/ADD/GAUGE/M/10/10/0/0/"}));
+}
+
+TEST_F(ExternalElementModel, StatusesBecomeErrorsOrAClearedOkFlag) {
+  struct Case {
+    std::vector<std::string> lines;
+    int error;
+    std::string lastMessage;  // "": not checked
+  };
+  const Case cases[] = {
+      {{"DIALOG SET, M, fail"}, 5, ""},
+      {{"DIALOG SET, M, soft", "DIALOG SET, M, ok@ok()"}, 0, "DIALOG/SET/M/ok/"},
+      {{"DIALOG SET, M, soft", "%T = @dlgtext(M)", "DIALOG SET, M, ok@ok()"}, 0, "DIALOG/SET/M/ok1/"},
+      {{"DIALOG SET, M, crash"}, 27, ""},
+      {{"DIALOG ADD, GAUGE, Bad"}, 7, ""},
+      {{"DIALOG ADD, GAUGE, Soft", "%T = @dlgtext(Soft)", "DIALOG SET, M, %T@ok()"}, 0, "DIALOG/SET/M/text of Soft/"},
+      {{"DIALOG ADD, GAUGE, Hard", "%T = @dlgtext(Hard)"}, 3, ""},
+      {{"DIALOG ADD, GAUGE, Keep", "DIALOG REMOVE, Keep"}, 9, "DIALOG/REMOVE/Keep/"},
+      {{"DIALOG ADD, GAUGE, Boom", "DIALOG REMOVE, Boom"}, 27, ""},
+      {{"DIALOG ADD, GAUGE, crash"}, 27, ""},  // a fault in ADD: nothing made
+      {{"DIALOG ADD, GAUGE, M"}, 21, ""},     // names are unique
+      {{"DIALOG ADD, GAUGE, 1x"}, 23, ""},
+      {{"DIALOG ADD, GAUGES, G"}, 14, ""},    // a longer word is another type
+      {{"DIALOG ADD, 1GAUGE, G"}, 14, ""},
+      {{"DIALOG ADD, GAUGECMD, G"}, 14, ""},  // a command name is no element type
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    library_.messages.clear();
+    std::vector<std::string> source{"EXTERNAL gauge.dll", "DIALOG CREATE, T", "DIALOG ADD, GAUGE, M"};
+    source.insert(source.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(Run(source), c.error) << c.lines.back();
+    if (!c.lastMessage.empty()) {
+      EXPECT_EQ(library_.messages.back(), c.lastMessage) << c.lines.back();
+    }
+    dialogs::FreeAllDialogs();
+  }
 }
 
 }  // namespace
