@@ -79,6 +79,11 @@ void Create(ArgCursor& a) {
     else ApplyStyleWord(arg, f, savePos, first);
   }
   if (HasError()) return;
+  // A dialog being designed neither reports repaints nor keeps its place, whatever the word order.
+  if (f.design) {
+    f.paint = false;
+    savePos.clear();
+  }
   DialogPlatform& platform = Dialogs();
   const int ppi = platform.PixelsPerInch();
   f.centred = f.top < 0;

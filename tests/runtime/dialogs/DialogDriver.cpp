@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace dlgdriver {
 namespace {
@@ -220,6 +221,34 @@ long WaitForExit(HANDLE process, DWORD timeoutMs) {
   DWORD code = 0;
   GetExitCodeProcess(process, &code);
   return static_cast<long>(code);
+}
+
+std::string WinPath(std::string unixPath) {
+  for (char& c : unixPath)
+    if (c == '/') c = '\\';
+  return "Z:" + unixPath;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+long RunAndWait(std::string cmd, const std::string& dir) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi)) return -2;
+  CloseHandle(pi.hThread);
+  const long code = WaitForExit(pi.hProcess, 30000);
+  CloseHandle(pi.hProcess);
+  return code;
 }
 
 }  // namespace dlgdriver

@@ -52,4 +52,11 @@ int CalendarDayAt(HWND calendar, int x, int y);
 // Waits for the process to end; its exit code, or -1 after the time-out (then it is ended).
 long WaitForExit(HANDLE process, DWORD timeoutMs = 10000);
 
+// A Linux path as the programs under Wine see it, on drive Z:.
+std::string WinPath(std::string unixPath);
+// The lines of a text file, without their CR LF or LF.
+std::vector<std::string> Lines(const std::string& path);
+// Runs a command line in `dir` and waits up to 30 s for it: its exit code, -2 when it did not start.
+long RunAndWait(std::string cmd, const std::string& dir);
+
 }  // namespace dlgdriver

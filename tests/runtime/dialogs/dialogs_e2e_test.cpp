@@ -20,33 +20,9 @@ namespace {
 
 using dlgdriver::Control;
 
-std::string WinPath(std::string unix) {
-  for (char& c : unix)
-    if (c == '/') c = '\\';
-  return "Z:" + unix;
-}
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-long RunAndWait(std::string cmd, const std::string& dir) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi)) return -2;
-  CloseHandle(pi.hThread);
-  const long code = dlgdriver::WaitForExit(pi.hProcess, 30000);
-  CloseHandle(pi.hProcess);
-  return code;
-}
+using dlgdriver::Lines;
+using dlgdriver::RunAndWait;
+using dlgdriver::WinPath;
 
 // One packed script running in a folder of its own.
 class Script {

@@ -117,6 +117,19 @@ TEST_F(DialogModel, BareButtonTakesItsDefaultsAndGroupsAdoptWhatLandsInside) {
   EXPECT_EQ(fake_.frames[0].width, 224);
 }
 
+TEST_F(DialogModel, DesignModeIgnoresPaintAndSavePosInAnyOrder) {
+  EXPECT_EQ(Run({"DIALOG CREATE, D, 1, 1, 100, 100, PAINT, SAVEPOS x, DESIGN",
+                 "DIALOG CREATE, E, 1, 1, 100, 100, DESIGN, PAINT, SAVEPOS y"}),
+            0);
+  ASSERT_EQ(fake_.frames.size(), 2u);
+  ASSERT_EQ(dialogs::DialogList().size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(fake_.frames[i].design) << i;
+    EXPECT_FALSE(fake_.frames[i].paint) << i;
+    EXPECT_EQ(dialogs::DialogList()[i]->savePosName, "") << i;
+  }
+}
+
 TEST_F(DialogModel, ErrorsOfTheFamily) {
   struct Case {
     std::vector<std::string> source;
