@@ -62,7 +62,7 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
   const std::size_t end = line.size() < keepLast ? 0 : line.size() - keepLast;
   while (i < end) {
     const std::size_t plain = std::min<std::size_t>(nextSpecial[i], end);
-    out.append(line, i, plain - i);
+    if (plain > i) out.append(line.data() + i, plain - i);
     i = plain;
     if (i >= end) break;
     const char ch = line[i];
