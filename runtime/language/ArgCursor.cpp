@@ -62,7 +62,7 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
   const std::size_t end = line.size() < keepLast ? 0 : line.size() - keepLast;
   while (i < end) {
     const std::size_t plain = std::min<std::size_t>(nextSpecial[i], end);
-    out.append(line, i, plain - i);
+    if (plain > i) out.append(line.data() + i, plain - i);
     i = plain;
     if (i >= end) break;
     const char ch = line[i];
@@ -120,20 +120,25 @@ std::size_t ExpandReference(ArgCursor& c, std::size_t at) {
   return ReplaceInLine(c, at, at + length, *value);
 }
 
-std::string NextArg(ArgCursor& c) {
+void NextArgInto(ArgCursor& c, std::string& arg) {
+  arg.clear();
   std::string& line = c.line;
-  if (c.pos >= line.size()) return {};
+  if (c.pos >= line.size()) return;
   std::size_t start = c.pos;
   while (start + 1 < line.size() && line[start] == ' ') ++start;
-  std::string arg;
   std::size_t stop;
   if (c.prepared) {
     stop = ScanInto(c, start, false, 0, arg);
   } else {
     stop = Scan(c, start, false, 0);
-    arg = line.substr(start, stop - start);
+    arg.assign(line, start, stop - start);
   }
   c.pos = stop < line.size() ? stop + 1 : stop;
+}
+
+std::string NextArg(ArgCursor& c) {
+  std::string arg;
+  NextArgInto(c, arg);
   return arg;
 }
 

@@ -33,6 +33,8 @@ struct ArgCursor {
 
 // Command arguments: text up to an unquoted ',' or the end of the line.
 std::string NextArg(ArgCursor& c);
+// The same, built into `arg` (emptied first) so a caller can reuse its buffer.
+void NextArgInto(ArgCursor& c, std::string& arg);
 std::string NextArgOr(const std::string& fallback, ArgCursor& c);
 std::string RequiredArg(ArgCursor& c);  // error 2 when empty
 

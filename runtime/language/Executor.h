@@ -28,6 +28,7 @@ struct RunLevel {
   std::string result;     // what EXIT gave
   ArgCursor cursor;       // over the private copy of the current line
   std::string word;       // the current command word, upper-cased
+  std::string value;      // an assignment's value; swapped with the variable, so both keep capacity
 };
 
 // Runs a level from the line `counter` names until it finishes; leaves EXIT's value in `result`.

@@ -21,6 +21,13 @@ void TrimFraction(std::string& digits) {
 }  // namespace
 
 std::optional<double> ReadFloat(std::string_view text, char decimalSep) {
+  // Plain whole numbers of up to 15 digits, the common case, are exact in a double.
+  if (!text.empty() && text.size() <= 15) {
+    double quick = 0;
+    std::size_t k = 0;
+    for (; k < text.size() && IsDigit(text[k]); ++k) quick = quick * 10 + (text[k] - '0');
+    if (k == text.size()) return quick;
+  }
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;

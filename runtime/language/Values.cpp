@@ -3,6 +3,13 @@
 namespace taluma {
 
 std::int32_t ReadInt(std::string_view text) {
+  // Short plain decimals (counters, indexes) cannot overflow: read them in one pass.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t quick = 0;
+    std::size_t k = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) quick = quick * 10 + (text[k] - '0');
+    if (k == text.size()) return quick;
+  }
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i == text.size()) return text.empty() ? 0 : kNotANumber;

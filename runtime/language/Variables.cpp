@@ -1,6 +1,7 @@
 #include "language/Variables.h"
 
 #include "language/ArgCursor.h"
+#include "language/Executor.h"
 #include "language/Statement.h"
 #include "language/Runtime.h"
 #include "language/Settings.h"
@@ -40,7 +41,10 @@ const std::string* ReferencedValue(const std::string& line, std::size_t at, std:
   return nullptr;
 }
 
-void AssignVariable(const std::string& name, const std::string& value) {
+namespace {
+
+// The slot an upper-cased name stores to; nullptr (with the error set where there is one) when none.
+std::string* VariableSlot(const std::string& name) {
   Runtime& rt = Rt();
   if (name.size() > 1 && name[0] == '%') {
     const long b = static_cast<unsigned char>(name[1]);
@@ -51,19 +55,31 @@ void AssignVariable(const std::string& name, const std::string& value) {
     }
     if (s <= 0 || s > 291) {
       SetError(kErrInvalidVariable);
-      return;
+      return nullptr;
     }
-    if (s <= static_cast<long>(kFrameSlots)) rt.frames.back()[static_cast<std::size_t>(s)] = value;
-    else rt.globals[static_cast<std::size_t>(s - 36)] = value;
-    if (rt.trace.on) {
-      rt.trace.result = "Result: \"";
-      rt.trace.result += value;
-      rt.trace.result += '"';
-    }
-    return;
+    if (s <= static_cast<long>(kFrameSlots)) return &rt.frames.back()[static_cast<std::size_t>(s)];
+    return &rt.globals[static_cast<std::size_t>(s - 36)];
   }
   // Element names: dialogs do not exist yet, so with none open the assignment does nothing.
   if (rt.dialogOpen) SetError(kErrInvalidVariable);
+  return nullptr;
+}
+
+void TraceAssigned(const std::string& value) {
+  Runtime& rt = Rt();
+  if (!rt.trace.on) return;
+  rt.trace.result = "Result: \"";
+  rt.trace.result += value;
+  rt.trace.result += '"';
+}
+
+}  // namespace
+
+void AssignVariable(const std::string& name, const std::string& value) {
+  if (std::string* slot = VariableSlot(name)) {
+    *slot = value;
+    TraceAssigned(*slot);
+  }
 }
 
 std::string NextParseField(std::string& value, char sep) {
@@ -98,8 +114,12 @@ void Assignment(Statement& s) {
     SetError(kErrNoEquals);
     return;
   }
-  const std::string value = NextArg(c);
-  AssignVariable(s.word, value);
+  std::string& value = s.level.value;
+  NextArgInto(c, value);
+  if (std::string* slot = VariableSlot(s.word)) {
+    slot->swap(value);
+    TraceAssigned(*slot);
+  }
 }
 
 void ParseCommand(Statement& s) {
