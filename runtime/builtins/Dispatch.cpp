@@ -22,13 +22,6 @@ std::string OkFunction(ArgCursor& c) {
   return Rt().okFlag ? "1" : "";
 }
 
-// Functions whose family is not built yet but which need a dialog: the check comes first, so a
-// script without a dialog already gets the error it will always get.
-std::string NotYetBuiltFunction(ArgCursor&) {
-  SetError(kErrUnknownFunction);
-  return {};
-}
-
 constexpr FunctionEntry kCore[] = {
     {"EVENT", 47, EventFunction},        // the next queued event
     {"ERROR", 55, ErrorFunction},        // trapped error code and line
