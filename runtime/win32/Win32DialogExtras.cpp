@@ -1,7 +1,6 @@
 #include "win32/Win32DialogExtras.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "dialogs/DialogList.h"
 #include "language/Lookups.h"
 #include "win32/Win32Dialogs.h"
+#include "winbase/Handle.h"
 
 namespace taluma {
 namespace {
@@ -114,11 +114,17 @@ bool LoadAnimation(controls::TTLMAniIcon& a, const std::string& source) {
     if (n <= 0) {
       ok = a.LoadFromFile(file);
     } else {
-      std::ifstream in(file, std::ios::binary);
-      in.seekg(n);
+      // Read with the system's calls: file streams would bring the library's locale machinery along.
       std::vector<std::uint8_t> bytes(32768);
-      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+      DWORD got = 0;
+      win::UniqueFile f(CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+      LARGE_INTEGER at{};
+      at.QuadPart = n;
+      if (!f || !SetFilePointerEx(f.Get(), at, nullptr, FILE_BEGIN) ||
+          !ReadFile(f.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
+        got = 0;
+      bytes.resize(got);
       ok = !bytes.empty() && a.LoadFromBytes(bytes);
     }
   }
