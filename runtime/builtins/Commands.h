@@ -75,9 +75,4 @@ void FileCommand(Statement&);
 void DirectoryCommand(Statement&);
 void BinfileCommand(Statement&);
 
-// Families that come later: recognised now, error 1 until they exist.
-void NotYetBuilt(Statement&);
-// HOTKEY and DDE: error 22 with no dialog open.
-void NeedsDialog(Statement&);
-
 }  // namespace taluma

@@ -2,6 +2,7 @@
 // extension libraries whose commands, functions and message events join the language. How script
 // text becomes arguments is LibraryArgs; the system side is the library slice.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "builtins/Commands.h"
 #include "builtins/Dispatch.h"
 #include "builtins/LibraryArgs.h"
+#include "dialogs/DialogList.h"
 #include "dialogs/ExternalElements.h"
 #include "language/Events.h"
 #include "language/LibraryPlatform.h"
@@ -71,8 +73,15 @@ void ExtensionEvent(const char* text) {
   if (!text) return;
   const std::string_view t(text);
   const std::size_t bar = t.find('|');
-  // Dialog windows are matched here once dialogs exist; until then every event is the main one's.
-  PostEvent(std::string(t.substr(0, bar)), 0);
+  // After the bar a dialog's window in decimal: the event goes with that dialog (0 when none has it).
+  int dialog = 0;
+  if (bar != std::string_view::npos) {
+    std::uint64_t window = 0;
+    const std::string_view digits = t.substr(bar + 1);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), window);
+    if (ec == std::errc() && window != 0) dialog = std::max(0, dialogs::IndexOf(static_cast<DialogWindow>(window)));
+  }
+  PostEvent(std::string(t.substr(0, bar)), dialog);
 }
 
 const ExternalName* FindExternal(std::string_view name) {

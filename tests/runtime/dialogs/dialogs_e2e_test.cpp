@@ -708,7 +708,9 @@ GOTO loop
   EXPECT_EQ(events[0], "SH1CLICK |-1|-1 ");
   EXPECT_EQ(events[1], "CGCLICK |-1|-1 ");
   EXPECT_EQ(events[2], "CGCLICK RIGHT|-1|-1 ");
-  EXPECT_EQ(events[3], "CLICK LEFT|250|200 ");
+  // The button may still count as held when the script reads it: the release is posted after the
+  // press, and a loaded machine can run the script in between.
+  EXPECT_EQ(events[3].rfind("CLICK LEFT|250|200 ", 0), 0u) << events[3];
   EXPECT_EQ(events[4].rfind("TRAYCLICK LEFT|", 0), 0u) << events[4];
   EXPECT_EQ(events[5].rfind("RESIZE ", 0), 0u) << events[5];
   EXPECT_EQ(events[6].rfind("DONEBUTTON", 0), 0u);

@@ -9,6 +9,8 @@
 #include "../functions/FunctionCase.h"
 #include "builtins/Commands.h"
 #include "builtins/LibraryArgs.h"
+#include "dialogs/DialogList.h"
+#include "language/Events.h"
 #include "language/LibraryPlatform.h"
 
 namespace taluma::test {
@@ -85,6 +87,7 @@ class FakeLibraries : public LibraryPlatform {
   std::vector<std::string> blocks;
   LibArgSlots answerSlots{};
   std::string answerText;
+  void (*postEvent)(const char*) = nullptr;  // the event callback Init was given
 
   ModuleToken OpenModule(const std::string& file) override { return file.rfind("fake", 0) == 0 ? 7 : 0; }
   EntryPoint FindEntry(ModuleToken, const std::string& name) override {
@@ -97,6 +100,7 @@ class FakeLibraries : public LibraryPlatform {
     switch (entry) {
       case kInit:
         ++initCalls;
+        postEvent = reinterpret_cast<void (*)(const char*)>(a[1]);
         *reinterpret_cast<std::intptr_t*>(a[3]) = argCount;
         return {false, 1, names};
       case kCommand: Record(a[0]); return {false, static_cast<std::uint32_t>(status), {}};
@@ -200,6 +204,21 @@ TEST_F(Libraries, ExternalFailures) {
   fake.names = "MYCMD";
   fake.status = 9;
   EXPECT_EQ(RunExpression("EXTERNAL fakeext\nMYCMD", "1").error, 9);
+}
+
+TEST_F(Libraries, ExtensionEventsGoWithTheDialogWhoseWindowTheyName) {
+  RunExpression("EXTERNAL fakeext", "1");
+  ASSERT_NE(fake.postEvent, nullptr);
+  while (TakeEvent()) {
+  }
+  dialogs::AppendDialog(555);
+  dialogs::AppendDialog(777);
+  for (const char* text : {"Plain", "second|777", "stranger|123", "main|555", "bare|"}) fake.postEvent(text);
+  std::string seen;
+  while (auto e = TakeEvent()) seen += e->name + "@" + std::to_string(e->dialog) + " ";
+  // Posted as they are: not upper-cased, not collapsed.
+  EXPECT_EQ(seen, "Plain@0 second@1 stranger@0 main@0 bare@0 ");
+  dialogs::FreeAllDialogs();
 }
 
 }  // namespace
