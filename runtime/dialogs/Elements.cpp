@@ -80,7 +80,7 @@ StyleParts StylePartsOf(ElementKind kind) {
   }
 }
 
-// A style word that names a style of the dialog being added to: its parts go into the spec.
+// A style word that names a style of the dialog being added to: its parts go into the element's description.
 bool ApplyNamedStyle(ElementKind kind, std::string_view upper, ElementSpec& spec) {
   const StyleParts parts = StylePartsOf(kind);
   const int current = CurrentDialogIndex();
@@ -350,7 +350,7 @@ void ParsePanels(const std::string& text, ElementSpec& spec) {
       const std::string format = Upper(std::string_view(part).substr(open + 1));
       part = std::string(Trimmed(std::string_view(part).substr(0, open)));
       char letter = ' ';
-      width = SpecWidth(format, letter);  // a long run of digits must not overflow
+      width = BracketWidth(format, letter);  // a long run of digits must not overflow
       align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
     }
     spec.items.push_back(part);

@@ -52,7 +52,7 @@ ListKind ListKindOf(ElementKind kind) {
 
 }  // namespace
 
-int SpecWidth(std::string_view format, char& letter) {
+int BracketWidth(std::string_view format, char& letter) {
   std::size_t digits = 0;
   int width = 0;
   for (; digits + 1 < format.size() && format[digits] >= '0' && format[digits] <= '9'; ++digits)
@@ -77,7 +77,7 @@ void ParseColumns(const std::string& text, ElementSpec& spec) {
       const std::string format = Upper(std::string_view(part).substr(open + 1));
       part = std::string(Trimmed(std::string_view(part).substr(0, open)));
       char letter = ' ';
-      width = SpecWidth(format, letter);
+      width = BracketWidth(format, letter);
       align = letter == 'C' ? 2 : letter == 'R' ? 1 : 0;
     }
     spec.items.push_back(part);

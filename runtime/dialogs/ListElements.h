@@ -18,10 +18,10 @@ bool ListElementStyleWord(ElementKind kind, std::string_view upper, ElementSpec&
 // After the control exists: the list the LIST command reaches and the combo's starting value.
 void FinishListElement(Element& e, const ElementSpec& spec);
 
-// The width specification after a status panel's or table column's "[", upper-cased: the run of
+// The width text after a status panel's or table column's "[", upper-cased: the run of
 // digits from its start, the last character (the "]") never counted, is the width (80 without
 // digits, at most 32767); `letter` is the character after the digits (blank when none).
-int SpecWidth(std::string_view format, char& letter);
+int BracketWidth(std::string_view format, char& letter);
 // A table's columns: "caption[widthAlign]|..." as status panels are written, without the extra one.
 void ParseColumns(const std::string& text, ElementSpec& spec);
 // A calendar value: month, day and year separated by "|", or by `dateSep` when there is no "|".
