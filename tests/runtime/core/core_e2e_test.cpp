@@ -38,6 +38,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -98,7 +99,14 @@ long RunReadingBoxes(const std::string& commandLine, const std::string& dir, std
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   std::string cmd = commandLine;
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi)) return -2;
+  // A loaded wineserver now and then refuses a start it takes a moment later; say so, and try again.
+  for (int attempt = 1; !CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi);
+       ++attempt) {
+    std::fprintf(stderr, "start %d of %s failed, error %lu\n", attempt, commandLine.c_str(), GetLastError());
+    if (attempt == 3) return -2;
+    Sleep(500);
+    cmd = commandLine;
+  }
   long exitCode = -1;
   for (int round = 0; round < 40; ++round) {
     if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
