@@ -3,6 +3,8 @@
 #include "builtins/Dispatch.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "dialogs/DialogCommand.h"
 #include "dialogs/DialogList.h"
@@ -13,6 +15,7 @@
 #include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
+#include "language/Variables.h"
 
 namespace taluma {
 namespace {
@@ -63,6 +66,120 @@ const FunctionEntry* FindFunction(std::string_view upperName) {
   return memo.Find(upperName, SearchFunction);
 }
 
+const DirectFunction* DirectFor(const FunctionEntry* entry) {
+  static const std::array<std::span<const DirectFunction>, 3> families = {
+      StringDirectFunctions(), LogicDirectFunctions(), NumberDirectFunctions()};
+  for (std::span<const DirectFunction> family : families)
+    for (const DirectFunction& d : family)
+      if (d.handler == entry->handler) return &d;
+  return nullptr;
+}
+
+// A call of a direct function whose arguments are plain text, single references or such calls
+// again, on a prepared line: its arguments are taken from the stored text without scanning it.
+struct DirectPlan : CallPlan {
+  struct Arg {
+    enum class Kind : std::uint8_t { kLiteral, kReference, kCall };
+    Kind kind = Kind::kLiteral;
+    std::uint32_t at = 0, length = 0;  // the literal's text, or the reference's '%' and bytes
+    std::unique_ptr<DirectPlan> call;
+    std::string value;  // a call's result while the outer call runs
+  };
+  const DirectFunction* function = nullptr;
+  std::uint32_t at = 0, end = 0;  // the '@', and just past the ')'
+  std::size_t depth = 1;          // calls evaluated one inside the other, this one included
+  std::vector<Arg> args;
+};
+
+std::size_t ReferenceBytes(const std::string& line, std::size_t at) {
+  std::size_t length = 0;
+  return ReferencedValue(line, at, length) ? length : 0;
+}
+
+// Reads the call at `at` (its '(' at `open`) the way the scan would, or gives nullptr when it is
+// not made of pieces that can be taken directly.
+std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& line, std::size_t at,
+                                     std::size_t open, const DirectFunction* function) {
+  auto plan = std::make_unique<DirectPlan>();
+  plan->function = function;
+  plan->at = static_cast<std::uint32_t>(at);
+  // The line's last character is never scanned, but it may be the ')' that ends an argument.
+  const std::size_t last = line.size() - 1;
+  const auto ends = [&](std::size_t i) { return i <= last && (line[i] == ',' || line[i] == ')'); };
+  std::size_t pos = open;
+  for (std::size_t k = 0; k < function->arity; ++k) {
+    if (line[pos] == ')') return nullptr;  // fewer arguments than the function reads
+    std::size_t start = pos + 1;
+    while (start + 1 < line.size() && line[start] == ' ') ++start;
+    if (start >= last) return nullptr;
+    DirectPlan::Arg arg;
+    std::size_t stop = std::min<std::size_t>(p.nextSpecial[start], last);
+    if (ends(stop)) {
+      arg.at = static_cast<std::uint32_t>(start);
+      arg.length = static_cast<std::uint32_t>(stop - start);
+    } else if (stop == start && line[start] == '%') {
+      const std::size_t bytes = ReferenceBytes(line, start);
+      stop = start + bytes;
+      if (bytes == 0 || !ends(stop)) return nullptr;
+      arg.kind = DirectPlan::Arg::Kind::kReference;
+      arg.at = static_cast<std::uint32_t>(start);
+      arg.length = static_cast<std::uint32_t>(bytes);
+    } else if (stop == start && line[start] == '@') {
+      if (k == 0 && function->firstPlain) return nullptr;
+      std::size_t innerOpen = start + 2;
+      while (innerOpen + 1 < line.size() && line[innerOpen] != '(') ++innerOpen;
+      if (innerOpen + 1 >= line.size() || innerOpen - start - 1 > kMaxBuiltinName) return nullptr;
+      std::string name(line, start + 1, innerOpen - start - 1);
+      UpperInPlace(name);
+      const FunctionEntry* entry = FindFunction(name);
+      const DirectFunction* inner = entry && !(entry->flags & kNeedsDialog) ? DirectFor(entry) : nullptr;
+      if (!inner) return nullptr;
+      arg.kind = DirectPlan::Arg::Kind::kCall;
+      arg.call = PlanCall(p, line, start, innerOpen, inner);
+      if (!arg.call) return nullptr;
+      stop = arg.call->end;
+      if (!ends(stop)) return nullptr;
+      plan->depth = std::max(plan->depth, arg.call->depth + 1);
+    } else {
+      return nullptr;
+    }
+    plan->args.push_back(std::move(arg));
+    pos = stop;
+  }
+  if (line[pos] != ')') return nullptr;  // more arguments than the function reads
+  plan->end = static_cast<std::uint32_t>(pos + 1);
+  return plan;
+}
+
+// Evaluates a planned call: every argument counted against the line's limit as the scan counts it,
+// then the function's core. The caller counts the call's own replacement.
+std::string RunPlan(ArgCursor& c, DirectPlan& plan) {
+  std::array<std::string_view, 4> views;
+  for (std::size_t k = 0; k < plan.args.size(); ++k) {
+    DirectPlan::Arg& arg = plan.args[k];
+    switch (arg.kind) {
+      case DirectPlan::Arg::Kind::kLiteral: views[k] = std::string_view(c.line).substr(arg.at, arg.length); break;
+      case DirectPlan::Arg::Kind::kReference: {
+        std::size_t length = 0;
+        const std::string& value = *ReferencedValue(c.line, arg.at, length);
+        CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(length));
+        views[k] = value;
+        break;
+      }
+      case DirectPlan::Arg::Kind::kCall: {
+        const long long before = c.growth;
+        arg.value = RunPlan(c, *arg.call);
+        const long long inner = c.growth - before;
+        CountReplacement(c, static_cast<long long>(arg.value.size()) -
+                                static_cast<long long>(arg.call->end - arg.call->at) - inner);
+        views[k] = arg.value;
+        break;
+      }
+    }
+  }
+  return plan.function->core(views.data());
+}
+
 }  // namespace
 
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
@@ -104,6 +221,17 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
     if (builtin && site) *site = {builtin, static_cast<std::uint32_t>(open - at)};
   }
   c.pos = open;
+
+  if (site && builtin && !site->planned) {
+    site->planned = true;
+    if (const DirectFunction* direct = !(builtin->flags & kNeedsDialog) ? DirectFor(builtin) : nullptr)
+      site->plan = PlanCall(*c.prepared, line, at, open, direct);
+  }
+  // Taken directly only while no error is set: some functions read on only while none is.
+  if (auto* plan = site ? static_cast<DirectPlan*>(site->plan.get()) : nullptr;
+      plan && !HasError() && rt.callDepth + plan->depth <= kMaxCallNesting) {
+    return ReplaceInLine(c, at, plan->end, RunPlan(c, *plan));
+  }
 
   std::string result;
   if (builtin) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,32 @@ std::span<const std::span<const FunctionEntry>> FunctionFamilies();
 // A function an extension library registered: reads its arguments and sets `result`. False when no
 // library offers `name`. `name` views the line: copy it before reading arguments rewrites the line.
 bool CallExternalFunction(std::string_view name, ArgCursor& c, std::string& result);
+
+// A built-in function that reads a fixed number of arguments, each as text and in order, whatever
+// they hold: given exactly `arity` argument texts, `core` returns (and sets flags and errors) what
+// the handler would. A prepared line evaluates such a call from its arguments directly, and its
+// handler is written over the same core. `firstPlain`: only when the first argument can set no
+// error (a literal or a reference), since the handler reads on only while no error is set.
+struct DirectFunction {
+  FunctionHandler handler;
+  std::uint8_t arity;
+  bool firstPlain;
+  std::string (*core)(const std::string_view* args);
+};
+
+// Reads `N` arguments and gives their texts to `Core`: the handler of a direct function.
+template <std::size_t N, std::string (*Core)(const std::string_view*)>
+std::string ReadArgsThen(ArgCursor& c) {
+  std::array<std::string, N> texts;
+  std::array<std::string_view, N> views;
+  for (std::size_t i = 0; i < N; ++i) views[i] = texts[i] = NextFuncArg(c);
+  return Core(views.data());
+}
+
+// The direct functions of each family that has some.
+std::span<const DirectFunction> StringDirectFunctions();
+std::span<const DirectFunction> LogicDirectFunctions();
+std::span<const DirectFunction> NumberDirectFunctions();
 
 // The family tables, one per file.
 std::span<const FunctionEntry> CoreFunctions();

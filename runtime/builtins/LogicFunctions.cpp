@@ -12,28 +12,39 @@ namespace {
 
 std::string YesNo(bool yes) { return yes ? "1" : ""; }
 
-std::strong_ordering Compare(ArgCursor& c) {
-  std::string a = NextFuncArg(c);
-  std::string b = NextFuncArg(c);
+// `readOption` gives the option argument; it is read only for text: after two numbers it stays in
+// the line.
+template <typename ReadOption>
+std::strong_ordering CompareTexts(std::string_view a, std::string_view b, ReadOption readOption) {
   const auto x = ReadFloat(a);
   const auto y = ReadFloat(b);
-  // The option is read only for text: after two numbers it stays in the line.
   if (x && y) return *x < *y ? std::strong_ordering::less
                      : *x > *y ? std::strong_ordering::greater
                                : std::strong_ordering::equal;
-  if (Upper(NextFuncArg(c)) != "EXACT") {
-    UpperInPlace(a);
-    UpperInPlace(b);
-  }
-  const int r = a.compare(b);  // bytes compared unsigned, as char_traits<char> does
+  // Bytes compared unsigned, as char_traits<char> does.
+  const int r = Upper(readOption()) != "EXACT" ? Upper(a).compare(Upper(b)) : a.compare(b);
   return r < 0 ? std::strong_ordering::less : r > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+std::strong_ordering Compare(ArgCursor& c) {
+  const std::string a = NextFuncArg(c);
+  const std::string b = NextFuncArg(c);
+  return CompareTexts(a, b, [&c] { return NextFuncArg(c); });
+}
+// Two arguments only: reading a third finds none.
+std::strong_ordering CompareTwo(const std::string_view* args) {
+  return CompareTexts(args[0], args[1], [] { return std::string(); });
 }
 
 std::string EqualFunction(ArgCursor& c) { return YesNo(Compare(c) == 0); }
 std::string GreaterFunction(ArgCursor& c) { return YesNo(Compare(c) > 0); }
 std::string UnequalFunction(ArgCursor& c) { return YesNo(Compare(c) != 0); }
+std::string EqualTwo(const std::string_view* args) { return YesNo(CompareTwo(args) == 0); }
+std::string GreaterTwo(const std::string_view* args) { return YesNo(CompareTwo(args) > 0); }
+std::string UnequalTwo(const std::string_view* args) { return YesNo(CompareTwo(args) != 0); }
 
-std::string NullFunction(ArgCursor& c) { return YesNo(NextFuncArg(c).empty()); }
+std::string Null(const std::string_view* args) { return YesNo(args[0].empty()); }
+constexpr FunctionHandler NullFunction = ReadArgsThen<1, Null>;
 
 std::string BothFunction(ArgCursor& c) {
   const bool a = !NextFuncArg(c).empty();
@@ -41,10 +52,11 @@ std::string BothFunction(ArgCursor& c) {
   return YesNo(a && b);
 }
 
-std::string ZeroFunction(ArgCursor& c) {
-  const std::int32_t v = NextFuncInt(c);
+std::string Zero(const std::string_view* args) {
+  const std::int32_t v = IntArgument(args[0]);
   return YesNo(Rt().okFlag && v == 0);
 }
+constexpr FunctionHandler ZeroFunction = ReadArgsThen<1, Zero>;
 
 std::string NumericFunction(ArgCursor& c) { return YesNo(ReadFloat(NextFuncArg(c)).has_value()); }
 
@@ -60,8 +72,15 @@ constexpr FunctionEntry kLogic[] = {
 };
 static_assert(FunctionRowsMatch(kLogic));
 
+constexpr DirectFunction kLogicDirect[] = {
+    {EqualFunction, 2, false, EqualTwo},     {GreaterFunction, 2, false, GreaterTwo},
+    {UnequalFunction, 2, false, UnequalTwo}, {NullFunction, 1, false, Null},
+    {ZeroFunction, 1, false, Zero},
+};
+
 }  // namespace
 
 std::span<const FunctionEntry> LogicFunctions() { return kLogic; }
+std::span<const DirectFunction> LogicDirectFunctions() { return kLogicDirect; }
 
 }  // namespace taluma

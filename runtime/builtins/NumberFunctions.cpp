@@ -18,17 +18,16 @@ namespace {
 std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 // An operand that must be an integer: empty or not a number is error 25.
-std::optional<std::int32_t> Operand(ArgCursor& c) {
-  const std::string text = NextFuncArg(c);
+std::optional<std::int32_t> Operand(std::string_view text) {
   const std::int32_t v = ReadInt(text);
   if (text.empty() || v == kNotANumber) return std::nullopt;
   return v;
 }
 
 template <typename Op>
-std::string IntBinary(ArgCursor& c, Op op) {
-  const auto a = Operand(c);
-  const auto b = Operand(c);
+std::string IntBinary(const std::string_view* args, Op op) {
+  const auto a = Operand(args[0]);
+  const auto b = Operand(args[1]);
   if (!a || !b) {
     SetError(kErrNumberConversion);
     return {};
@@ -41,42 +40,57 @@ std::string IntBinary(ArgCursor& c, Op op) {
   return IntText(Wrap(*r));
 }
 
-std::string DiffFunction(ArgCursor& c) {
-  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
+std::string Diff(const std::string_view* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
 }
-std::string ProdFunction(ArgCursor& c) {
-  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
+std::string Prod(const std::string_view* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
 }
 // 64-bit operands: -2147483648 / -1 wraps instead of trapping.
-std::string DivFunction(ArgCursor& c) {
-  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+std::string Div(const std::string_view* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
     if (b == 0) return std::nullopt;
     return a / b;
   });
 }
-std::string ModFunction(ArgCursor& c) {
-  return IntBinary(c, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+std::string Mod(const std::string_view* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
     if (b == 0) return std::nullopt;
     return a % b;
   });
 }
+constexpr FunctionHandler DiffFunction = ReadArgsThen<2, Diff>;
+constexpr FunctionHandler ProdFunction = ReadArgsThen<2, Prod>;
+constexpr FunctionHandler DivFunction = ReadArgsThen<2, Div>;
+constexpr FunctionHandler ModFunction = ReadArgsThen<2, Mod>;
 
-// Reads up to the first empty argument (what follows it stays in the line); a non-number stops
-// the adding but not the reading.
+// One more addend; false at an empty one, which ends the reading (what follows stays in the line).
+// A non-number stops the adding but not the reading.
+bool AddTo(std::int64_t& sum, std::string_view text) {
+  if (text.empty()) return false;
+  const std::int32_t v = ReadInt(text);
+  if (v == kNotANumber) Rt().okFlag = false;
+  else if (Rt().okFlag) sum = Wrap(sum + v);
+  return true;
+}
+
 std::string SumFunction(ArgCursor& c) {
   std::int64_t sum = NextFuncInt(c);
-  while (c.Current() != ')' && !HasError()) {
-    const std::string text = NextFuncArg(c);
-    if (text.empty()) break;
-    const std::int32_t v = ReadInt(text);
-    if (v == kNotANumber) Rt().okFlag = false;
-    else if (Rt().okFlag) sum = Wrap(sum + v);
+  while (c.Current() != ')' && !HasError() && AddTo(sum, NextFuncArg(c))) {
   }
   return IntText(sum);
 }
+// Two addends, the first of which sets no error, so the second is always read.
+std::string SumTwo(const std::string_view* args) {
+  std::int64_t sum = IntArgument(args[0]);
+  AddTo(sum, args[1]);
+  return IntText(sum);
+}
 
-std::string SuccFunction(ArgCursor& c) { return IntText(Wrap(std::int64_t{NextFuncInt(c)} + 1)); }
-std::string PredFunction(ArgCursor& c) { return IntText(Wrap(std::int64_t{NextFuncInt(c)} - 1)); }
+std::string Succ(const std::string_view* args) { return IntText(Wrap(std::int64_t{IntArgument(args[0])} + 1)); }
+std::string Pred(const std::string_view* args) { return IntText(Wrap(std::int64_t{IntArgument(args[0])} - 1)); }
+constexpr FunctionHandler SuccFunction = ReadArgsThen<1, Succ>;
+constexpr FunctionHandler PredFunction = ReadArgsThen<1, Pred>;
 
 std::string AbsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
@@ -235,8 +249,15 @@ constexpr FunctionEntry kNumbers[] = {
 };
 static_assert(FunctionRowsMatch(kNumbers));
 
+constexpr DirectFunction kNumbersDirect[] = {
+    {DiffFunction, 2, false, Diff}, {ProdFunction, 2, false, Prod}, {DivFunction, 2, false, Div},
+    {ModFunction, 2, false, Mod},   {SumFunction, 2, true, SumTwo}, {SuccFunction, 1, false, Succ},
+    {PredFunction, 1, false, Pred},
+};
+
 }  // namespace
 
 std::span<const FunctionEntry> NumberFunctions() { return kNumbers; }
+std::span<const DirectFunction> NumberDirectFunctions() { return kNumbersDirect; }
 
 }  // namespace taluma

@@ -18,17 +18,20 @@ namespace {
 // Seeds the keystream when the key is not an integer; part of the scrambled files' format.
 constexpr std::uint32_t kDefaultEncryptSeed = 0x6B3D9A51u;
 
-std::string UpperFunction(ArgCursor& c) { return Upper(NextFuncArg(c)); }
+std::string UpperOf(const std::string_view* args) { return Upper(args[0]); }
+constexpr FunctionHandler UpperFunction = ReadArgsThen<1, UpperOf>;
 
-std::string LowerFunction(ArgCursor& c) {
-  std::string text = NextFuncArg(c);
+std::string LowerOf(const std::string_view* args) {
+  std::string text(args[0]);
   for (char& ch : text)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   return text;
 }
+constexpr FunctionHandler LowerFunction = ReadArgsThen<1, LowerOf>;
 
 std::string TrimFunction(ArgCursor& c) { return std::string(Trimmed(NextFuncArg(c))); }
-std::string LenFunction(ArgCursor& c) { return IntText(static_cast<long long>(NextFuncArg(c).size())); }
+std::string LenOf(const std::string_view* args) { return IntText(static_cast<long long>(args[0].size())); }
+constexpr FunctionHandler LenFunction = ReadArgsThen<1, LenOf>;
 
 std::string AscFunction(ArgCursor& c) {
   const std::string text = NextFuncArg(c);
@@ -63,13 +66,13 @@ std::string AdjustFunction(ArgCursor& c) {
 }
 
 // The start of a part: 0, negative or not a number means "no part".
-std::int32_t FromPosition(const std::string& text) {
+std::int32_t FromPosition(std::string_view text) {
   const std::int32_t v = ReadInt(text);
   return v == kNotANumber ? 0 : v;
 }
 
 // The end of a part: empty or not a number is the start itself; negative counts back from the end.
-std::int64_t ToPosition(const std::string& text, std::int32_t from, std::size_t length) {
+std::int64_t ToPosition(std::string_view text, std::int32_t from, std::size_t length) {
   const std::int32_t v = ReadInt(text);
   if (text.empty() || v == kNotANumber) return from;
   return v < 0 ? std::int64_t{v} + static_cast<std::int64_t>(length) : v;
@@ -82,11 +85,10 @@ struct TextPart {
   std::int64_t to = 0;  // at most the text's length
 };
 
-TextPart ReadPart(ArgCursor& c) {
+TextPart PartOf(std::string_view text, std::string_view fromText, std::string_view toText) {
   TextPart p;
-  p.text = NextFuncArg(c);
-  const std::int32_t from = FromPosition(NextFuncArg(c));
-  const std::string toText = NextFuncArg(c);
+  p.text = text;
+  const std::int32_t from = FromPosition(fromText);
   if (from > 0) {
     p.from = from;
     p.to = std::min(ToPosition(toText, from, p.text.size()), static_cast<std::int64_t>(p.text.size()));
@@ -94,12 +96,20 @@ TextPart ReadPart(ArgCursor& c) {
   return p;
 }
 
-std::string SubstrFunction(ArgCursor& c) {
-  TextPart p = ReadPart(c);
+TextPart ReadPart(ArgCursor& c) {
+  const std::string text = NextFuncArg(c);
+  const std::string fromText = NextFuncArg(c);
+  const std::string toText = NextFuncArg(c);
+  return PartOf(text, fromText, toText);
+}
+
+std::string SubstrOf(const std::string_view* args) {
+  TextPart p = PartOf(args[0], args[1], args[2]);
   if (p.from == 0) return std::move(p.text);
   if (p.from > static_cast<std::int64_t>(p.text.size()) || p.to < p.from) return {};
   return p.text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
 }
+constexpr FunctionHandler SubstrFunction = ReadArgsThen<3, SubstrOf>;
 
 std::string StrdelFunction(ArgCursor& c) {
   TextPart p = ReadPart(c);
@@ -276,8 +286,14 @@ constexpr FunctionEntry kStrings[] = {
 };
 static_assert(FunctionRowsMatch(kStrings));
 
+constexpr DirectFunction kStringsDirect[] = {
+    {UpperFunction, 1, false, UpperOf}, {LowerFunction, 1, false, LowerOf},
+    {LenFunction, 1, false, LenOf},     {SubstrFunction, 3, false, SubstrOf},
+};
+
 }  // namespace
 
 std::span<const FunctionEntry> StringFunctions() { return kStrings; }
+std::span<const DirectFunction> StringDirectFunctions() { return kStringsDirect; }
 
 }  // namespace taluma

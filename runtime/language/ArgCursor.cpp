@@ -97,18 +97,24 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
 
 }  // namespace
 
+void CountReplacement(ArgCursor& c, long long change) {
+  if (static_cast<long long>(c.line.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
+    throw ScriptFault("Line too long");
+  c.growth += change;
+  ++c.replaced;
+}
+
 std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value) {
   // On a prepared line [from, to) is stored text; what was put into it so far counts as well.
   const long long inner = c.out ? c.growth - c.spanGrowth : 0;
   const long long change = static_cast<long long>(value.size()) - static_cast<long long>(to - from) - inner;
-  if (static_cast<long long>(c.line.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
-    throw ScriptFault("Line too long");
   if (c.out) {
-    c.growth += change;
-    ++c.replaced;
+    CountReplacement(c, change);
     c.out->append(value);
     return to;
   }
+  if (static_cast<long long>(c.line.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
+    throw ScriptFault("Line too long");
   c.line.replace(from, to - from, value);
   return from + value.size();
 }
@@ -178,10 +184,12 @@ std::string NextFuncArgOr(const std::string& fallback, ArgCursor& c) {
   return arg.empty() ? fallback : arg;
 }
 
-int NextFuncInt(ArgCursor& c) {
-  const int value = ReadInt(NextFuncArg(c));
+int IntArgument(std::string_view text) {
+  const int value = ReadInt(text);
   Rt().okFlag = value != kNotANumber;
   return value;
 }
+
+int NextFuncInt(ArgCursor& c) { return IntArgument(NextFuncArg(c)); }
 
 }  // namespace taluma

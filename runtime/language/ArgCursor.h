@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "loader/Script.h"
 
@@ -44,6 +45,8 @@ std::string NextFuncArg(ArgCursor& c);
 std::string NextFuncArgOr(const std::string& fallback, ArgCursor& c);
 // Read as an integer; the OK flag tells whether it was one (kNotANumber when not).
 int NextFuncInt(ArgCursor& c);
+// The same for an argument's text already read.
+int IntArgument(std::string_view text);
 
 // Replaces the reference starting at the '%' at `at` by the variable's value; returns the index just
 // past the inserted value (at + 1 when the '%' starts no reference and stays as it is).
@@ -53,5 +56,8 @@ std::size_t ExpandReference(ArgCursor& c, std::size_t at);
 // adds `value` to the argument being built and returns `to`). Throws ScriptFault when the line would
 // grow past the runtime's limit.
 std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value);
+// Counts a replacement on a prepared line that changes its length by `change` (the text replaced and
+// what was put inside it so far already taken out), as ReplaceInLine does.
+void CountReplacement(ArgCursor& c, long long change);
 
 }  // namespace taluma

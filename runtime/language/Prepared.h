@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,17 @@
 
 namespace taluma {
 
+// What the builtins learn about one call beyond which function it is (a type of their own).
+struct CallPlan {
+  virtual ~CallPlan() = default;
+};
+
 // A built-in function found at one '@' of a line, remembered by its place in the stored text.
 struct CallSite {
   const void* function = nullptr;  // the builtins' own entry; nullptr = not known yet
   std::uint32_t openAt = 0;        // distance from the '@' to its '('
+  bool planned = false;            // `plan` was looked for (and may still be empty)
+  std::unique_ptr<CallPlan> plan;
 };
 
 // Where a block skip starting at a line lands: the line store never changes while a script runs.
