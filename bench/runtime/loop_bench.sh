@@ -43,7 +43,7 @@ cat >"$work/string.tal" <<TAL
 %S =
 WHILE @greater($n,%I)
 %I = @sum(%I,1)
-%S = %S@upper(@substr(abcdefghij,@succ(@mod(%I,10)),1))
+%S = %S@upper(@substr(abcdefghij,@succ(@mod(%I,10)),@succ(@mod(%I,10))))
 IF @zero(@mod(%I,100))
 %S =
 END

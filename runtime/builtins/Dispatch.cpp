@@ -20,10 +20,8 @@
 namespace taluma {
 namespace {
 
-std::string OkFunction(ArgCursor& c) {
-  NextFuncArg(c);
-  return Rt().okFlag ? "1" : "";
-}
+std::string Ok(const std::string_view*) { return Rt().okFlag ? "1" : ""; }
+constexpr FunctionHandler OkFunction = ReadArgsThen<1, Ok>;
 
 constexpr FunctionEntry kCore[] = {
     {"EVENT", 47, EventFunction},        // the next queued event
@@ -34,6 +32,8 @@ constexpr FunctionEntry kCore[] = {
     {"FOCUS", 71, dialogs::FocusFunction, kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kCore));
+
+constexpr DirectFunction kCoreDirect[] = {{OkFunction, 1, false, Ok}};
 
 // The longest packed string decides how many positions a range can have.
 constexpr std::size_t kMaxPosition = 100;
@@ -67,8 +67,8 @@ const FunctionEntry* FindFunction(std::string_view upperName) {
 }
 
 const DirectFunction* DirectFor(const FunctionEntry* entry) {
-  static const std::array<std::span<const DirectFunction>, 3> families = {
-      StringDirectFunctions(), LogicDirectFunctions(), NumberDirectFunctions()};
+  static const std::array<std::span<const DirectFunction>, 4> families = {
+      CoreDirectFunctions(), StringDirectFunctions(), LogicDirectFunctions(), NumberDirectFunctions()};
   for (std::span<const DirectFunction> family : families)
     for (const DirectFunction& d : family)
       if (d.handler == entry->handler) return &d;
@@ -99,7 +99,8 @@ std::size_t ReferenceBytes(const std::string& line, std::size_t at) {
 // Reads the call at `at` (its '(' at `open`) the way the scan would, or gives nullptr when it is
 // not made of pieces that can be taken directly.
 std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& line, std::size_t at,
-                                     std::size_t open, const DirectFunction* function) {
+                                     std::size_t open, const DirectFunction* function, bool outermost) {
+  if (function->plainOnly && !outermost) return nullptr;
   auto plan = std::make_unique<DirectPlan>();
   plan->function = function;
   plan->at = static_cast<std::uint32_t>(at);
@@ -108,7 +109,10 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
   const auto ends = [&](std::size_t i) { return i <= last && (line[i] == ',' || line[i] == ')'); };
   std::size_t pos = open;
   for (std::size_t k = 0; k < function->arity; ++k) {
-    if (line[pos] == ')') return nullptr;  // fewer arguments than the function reads
+    if (line[pos] == ')') {  // fewer arguments than the function reads: the rest read empty
+      plan->args.emplace_back();
+      continue;
+    }
     std::size_t start = pos + 1;
     while (start + 1 < line.size() && line[start] == ' ') ++start;
     if (start >= last) return nullptr;
@@ -125,7 +129,7 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
       arg.at = static_cast<std::uint32_t>(start);
       arg.length = static_cast<std::uint32_t>(bytes);
     } else if (stop == start && line[start] == '@') {
-      if (k == 0 && function->firstPlain) return nullptr;
+      if (function->plainOnly) return nullptr;
       std::size_t innerOpen = start + 2;
       while (innerOpen + 1 < line.size() && line[innerOpen] != '(') ++innerOpen;
       if (innerOpen + 1 >= line.size() || innerOpen - start - 1 > kMaxBuiltinName) return nullptr;
@@ -135,7 +139,7 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
       const DirectFunction* inner = entry && !(entry->flags & kNeedsDialog) ? DirectFor(entry) : nullptr;
       if (!inner) return nullptr;
       arg.kind = DirectPlan::Arg::Kind::kCall;
-      arg.call = PlanCall(p, line, start, innerOpen, inner);
+      arg.call = PlanCall(p, line, start, innerOpen, inner, false);
       if (!arg.call) return nullptr;
       stop = arg.call->end;
       if (!ends(stop)) return nullptr;
@@ -183,6 +187,7 @@ std::string RunPlan(ArgCursor& c, DirectPlan& plan) {
 }  // namespace
 
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
+std::span<const DirectFunction> CoreDirectFunctions() { return kCoreDirect; }
 
 std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
   static const std::array<std::span<const FunctionEntry>, 12> families = {
@@ -225,7 +230,7 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   if (site && builtin && !site->planned) {
     site->planned = true;
     if (const DirectFunction* direct = !(builtin->flags & kNeedsDialog) ? DirectFor(builtin) : nullptr)
-      site->plan = PlanCall(*c.prepared, line, at, open, direct);
+      site->plan = PlanCall(*c.prepared, line, at, open, direct, true);
   }
   // Taken directly only while no error is set: some functions read on only while none is.
   if (auto* plan = site ? static_cast<DirectPlan*>(site->plan.get()) : nullptr;

@@ -71,12 +71,13 @@ bool CallExternalFunction(std::string_view name, ArgCursor& c, std::string& resu
 // A built-in function that reads a fixed number of arguments, each as text and in order, whatever
 // they hold: given exactly `arity` argument texts, `core` returns (and sets flags and errors) what
 // the handler would. A prepared line evaluates such a call from its arguments directly, and its
-// handler is written over the same core. `firstPlain`: only when the first argument can set no
-// error (a literal or a reference), since the handler reads on only while no error is set.
+// handler is written over the same core. Missing arguments read as empty, as past a ')'.
+// `plainOnly`: the handler sets or reads flags between its reads, so the call is taken directly
+// only when it is the outermost one and every argument is plain text or a single reference.
 struct DirectFunction {
   FunctionHandler handler;
   std::uint8_t arity;
-  bool firstPlain;
+  bool plainOnly;
   std::string (*core)(const std::string_view* args);
 };
 
@@ -90,6 +91,7 @@ std::string ReadArgsThen(ArgCursor& c) {
 }
 
 // The direct functions of each family that has some.
+std::span<const DirectFunction> CoreDirectFunctions();
 std::span<const DirectFunction> StringDirectFunctions();
 std::span<const DirectFunction> LogicDirectFunctions();
 std::span<const DirectFunction> NumberDirectFunctions();

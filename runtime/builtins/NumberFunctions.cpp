@@ -80,7 +80,7 @@ std::string SumFunction(ArgCursor& c) {
   }
   return IntText(sum);
 }
-// Two addends, the first of which sets no error, so the second is always read.
+// Two plain addends: neither sets an error or a flag, so the second is always read.
 std::string SumTwo(const std::string_view* args) {
   std::int64_t sum = IntArgument(args[0]);
   AddTo(sum, args[1]);
