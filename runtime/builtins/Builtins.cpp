@@ -11,7 +11,7 @@
 namespace taluma {
 
 void InstallBuiltins() {
-  InstallBuiltinHooks({FindCommand, EvaluateFunctionCall, FindTableCommand});
+  InstallBuiltinHooks({FindCommand, EvaluateFunctionCall, FindTableCommand, EvaluateWholeArgument});
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();

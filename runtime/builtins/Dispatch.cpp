@@ -184,6 +184,14 @@ std::string RunPlan(ArgCursor& c, DirectPlan& plan) {
   return plan.function->core(views.data());
 }
 
+// The plan of the call at `site`, when it has one and may take it now: only while no error is set
+// (some functions read on only while none is), and only where its nesting stays inside the limit.
+DirectPlan* ReadyPlan(const CallSite* site) {
+  auto* plan = site ? static_cast<DirectPlan*>(site->plan.get()) : nullptr;
+  if (!plan || HasError() || Rt().callDepth + 1 + plan->depth > kMaxCallNesting) return nullptr;
+  return plan;
+}
+
 }  // namespace
 
 std::span<const FunctionEntry> CoreFunctions() { return kCore; }
@@ -201,6 +209,7 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   std::string& line = c.line;
   // A prepared line remembers where each built-in call's name ends and what it names.
   CallSite* site = CallSiteAt(c, at);
+  if (DirectPlan* plan = ReadyPlan(site)) return ReplaceInLine(c, at, plan->end, RunPlan(c, *plan));
   const FunctionEntry* builtin = site ? static_cast<const FunctionEntry*>(site->function) : nullptr;
   std::size_t open = builtin ? at + site->openAt : at + 2;
   if (!builtin) {
@@ -227,15 +236,11 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   }
   c.pos = open;
 
+  // Planned on the first run, taken from the next one on.
   if (site && builtin && !site->planned) {
     site->planned = true;
     if (const DirectFunction* direct = !(builtin->flags & kNeedsDialog) ? DirectFor(builtin) : nullptr)
       site->plan = PlanCall(*c.prepared, line, at, open, direct, true);
-  }
-  // Taken directly only while no error is set: some functions read on only while none is.
-  if (auto* plan = site ? static_cast<DirectPlan*>(site->plan.get()) : nullptr;
-      plan && !HasError() && rt.callDepth + plan->depth <= kMaxCallNesting) {
-    return ReplaceInLine(c, at, plan->end, RunPlan(c, *plan));
   }
 
   std::string result;
@@ -253,6 +258,16 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   std::size_t end = std::min(c.pos, line.size());
   if (end < line.size() && line[end] == ')') ++end;
   return ReplaceInLine(c, at, end, result);
+}
+
+std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out) {
+  DirectPlan* plan = ReadyPlan(CallSiteAt(c, at));
+  if (!plan || (plan->end < c.line.size() && c.line[plan->end] != ',')) return std::string::npos;
+  const long long before = c.growth;
+  out = RunPlan(c, *plan);
+  CountReplacement(c, static_cast<long long>(out.size()) - static_cast<long long>(plan->end - plan->at) -
+                          (c.growth - before));
+  return plan->end;
 }
 
 }  // namespace taluma

@@ -17,6 +17,10 @@ namespace taluma {
 // Returns the index just past the inserted result. A call with no '(' before the line's last
 // character sets error 8, leaves the line unchanged and returns the line's end.
 std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at);
+// On a prepared line: evaluates the call at `at` into `out` when it is a whole command argument (the
+// line or a ',' follows it) whose plan may be taken now, and returns where it ends; otherwise does
+// nothing and returns std::string::npos.
+std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out);
 
 // A built-in function: reads its own arguments from the cursor (resting on the '(') and returns its
 // result.

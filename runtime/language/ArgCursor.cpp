@@ -134,6 +134,13 @@ void NextArgInto(ArgCursor& c, std::string& arg) {
   while (start + 1 < line.size() && line[start] == ' ') ++start;
   std::size_t stop;
   if (c.prepared) {
+    const BuiltinHooks& hooks = InstalledBuiltins();
+    if (line[start] == '@' && hooks.evaluateWholeArgument) {
+      if (stop = hooks.evaluateWholeArgument(c, start, arg); stop != std::string::npos) {
+        c.pos = stop < line.size() ? stop + 1 : stop;
+        return;
+      }
+    }
     stop = ScanInto(c, start, false, 0, arg);
   } else {
     stop = Scan(c, start, false, 0);

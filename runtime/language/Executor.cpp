@@ -158,6 +158,7 @@ void InstallBuiltinHooks(const BuiltinHooks& hooks) {
   gBuiltins.findCommand = hooks.findCommand ? hooks.findCommand : NoCommand;
   gBuiltins.evaluateCall = hooks.evaluateCall ? hooks.evaluateCall : NoFunction;
   gBuiltins.findTableCommand = hooks.findTableCommand;
+  gBuiltins.evaluateWholeArgument = hooks.evaluateWholeArgument;
   ResetPreparedLines();  // handlers remembered from the old tables may be gone
 }
 const BuiltinHooks& InstalledBuiltins() { return gBuiltins; }

@@ -35,6 +35,9 @@ struct BuiltinHooks {
   // Only the fixed command tables, without extensions registered while a script runs: an answer
   // from here may be remembered for the rest of the run. Optional.
   CommandHandler (*findTableCommand)(std::string_view upperWord) = nullptr;
+  // On a prepared line, a call that is a whole command argument evaluated straight into `out`:
+  // where the argument ends, or std::string::npos when the call must be read by the scan. Optional.
+  std::size_t (*evaluateWholeArgument)(ArgCursor& c, std::size_t at, std::string& out) = nullptr;
 };
 void InstallBuiltinHooks(const BuiltinHooks& hooks);
 const BuiltinHooks& InstalledBuiltins();
