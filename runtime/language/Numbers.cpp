@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "language/Settings.h"
@@ -18,16 +19,21 @@ void TrimFraction(std::string& digits) {
   if (digits.back() == '.') digits.pop_back();
 }
 
+// Plain whole numbers of up to 15 digits, the common case, are exact in a double.
+std::optional<double> PlainWhole(std::string_view text) {
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  std::uint64_t quick = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    quick = quick * 10 + static_cast<unsigned>(c - '0');
+  }
+  return static_cast<double>(quick);
+}
+
 }  // namespace
 
 std::optional<double> ReadFloat(std::string_view text, char decimalSep) {
-  // Plain whole numbers of up to 15 digits, the common case, are exact in a double.
-  if (!text.empty() && text.size() <= 15) {
-    double quick = 0;
-    std::size_t k = 0;
-    for (; k < text.size() && IsDigit(text[k]); ++k) quick = quick * 10 + (text[k] - '0');
-    if (k == text.size()) return quick;
-  }
+  if (const auto whole = PlainWhole(text)) return whole;
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
@@ -107,7 +113,11 @@ std::string FloatText(double value, char decimalSep) {
   return out;
 }
 
-std::optional<double> ReadFloat(std::string_view text) { return ReadFloat(text, CurrentSettings().decimalSep); }
+std::optional<double> ReadFloat(std::string_view text) {
+  // Plain digits read the same whatever the separator.
+  if (const auto whole = PlainWhole(text)) return whole;
+  return ReadFloat(text, CurrentSettings().decimalSep);
+}
 std::string FloatText(double value) { return FloatText(value, CurrentSettings().decimalSep); }
 
 }  // namespace taluma

@@ -2,6 +2,7 @@
 
 #include "language/ArgCursor.h"
 #include "language/Executor.h"
+#include "language/Prepared.h"
 #include "language/Statement.h"
 #include "language/Runtime.h"
 #include "language/Settings.h"
@@ -43,26 +44,68 @@ const std::string* ReferencedValue(const std::string& line, std::size_t at, std:
 
 namespace {
 
+// The slot a %-name stores to, or nullptr: the number the name spells is outside the variables.
+std::string* NamedSlot(const std::string& name) {
+  Runtime& rt = Rt();
+  const long b = static_cast<unsigned char>(name[1]);
+  long s = b < 65 ? b - 48 : (b < 128 ? b - 55 : b - 92);
+  if (s >= 100) {
+    const long c = name.size() > 2 ? static_cast<unsigned char>(name[2]) : 0;
+    s = 64 * s + c - 6428;
+  }
+  if (s <= 0 || s > 291) return nullptr;
+  if (s <= static_cast<long>(kFrameSlots)) return &rt.frames.back()[static_cast<std::size_t>(s)];
+  return &rt.globals[static_cast<std::size_t>(s - 36)];
+}
+
 // The slot an upper-cased name stores to; nullptr (with the error set where there is one) when none.
 std::string* VariableSlot(const std::string& name) {
-  Runtime& rt = Rt();
   if (name.size() > 1 && name[0] == '%') {
-    const long b = static_cast<unsigned char>(name[1]);
-    long s = b < 65 ? b - 48 : (b < 128 ? b - 55 : b - 92);
-    if (s >= 100) {
-      const long c = name.size() > 2 ? static_cast<unsigned char>(name[2]) : 0;
-      s = 64 * s + c - 6428;
-    }
-    if (s <= 0 || s > 291) {
-      SetError(kErrInvalidVariable);
-      return nullptr;
-    }
-    if (s <= static_cast<long>(kFrameSlots)) return &rt.frames.back()[static_cast<std::size_t>(s)];
-    return &rt.globals[static_cast<std::size_t>(s - 36)];
+    std::string* slot = NamedSlot(name);
+    if (!slot) SetError(kErrInvalidVariable);
+    return slot;
   }
   // Element names: dialogs do not exist yet, so with none open the assignment does nothing.
-  if (rt.dialogOpen) SetError(kErrInvalidVariable);
+  if (Rt().dialogOpen) SetError(kErrInvalidVariable);
   return nullptr;
+}
+
+// %v = %v<rest> on a prepared line, where the rest is plain text or a call taken directly (neither
+// can change a variable): the value grows in place instead of being copied. False when the line is
+// not of that form (nothing done).
+bool AppendInPlace(Statement& s) {
+  ArgCursor& c = s.args;
+  const std::string& line = c.line;
+  if (!c.prepared || c.pos >= line.size() || s.word.size() < 2 || s.word[0] != '%') return false;
+  std::size_t start = c.pos;
+  while (start + 1 < line.size() && line[start] == ' ') ++start;
+  std::size_t length = 0;
+  std::string* slot = line[start] == '%' ? NamedSlot(s.word) : nullptr;
+  if (!slot || ReferencedValue(line, start, length) != slot) return false;
+  const std::size_t rest = start + length;
+  const std::vector<std::uint32_t>& nextSpecial = c.prepared->nextSpecial;
+  const bool plain = rest >= line.size() || nextSpecial[rest] >= line.size();
+  if (!plain && line[rest] != '@') return false;
+  if (plain) {
+    CountReplacement(c, static_cast<long long>(slot->size()) - static_cast<long long>(length));
+    slot->append(line, std::min(rest, line.size()), std::string::npos);
+  } else {
+    const BuiltinHooks& hooks = InstalledBuiltins();
+    std::string& value = s.level.value;
+    // The reference counts first, as the scan meets it; the call's own count follows.
+    const long long growth = c.growth;
+    const std::size_t replaced = c.replaced;
+    CountReplacement(c, static_cast<long long>(slot->size()) - static_cast<long long>(length));
+    // A call followed by a ',' ends the value as well: what follows is not read.
+    const std::size_t end = hooks.evaluateWholeArgument ? hooks.evaluateWholeArgument(c, rest, value) : std::string::npos;
+    if (end == std::string::npos) {  // nothing evaluated: the scan reads it all
+      c.growth = growth;
+      c.replaced = replaced;
+      return false;
+    }
+    slot->append(value);
+  }
+  return true;
 }
 
 void TraceAssigned(const std::string& value) {
@@ -112,6 +155,10 @@ void Assignment(Statement& s) {
   }
   if (!sawEquals) {
     SetError(kErrNoEquals);
+    return;
+  }
+  if (AppendInPlace(s)) {
+    TraceAssigned(*NamedSlot(s.word));
     return;
   }
   std::string& value = s.level.value;
