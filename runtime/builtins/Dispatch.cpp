@@ -162,10 +162,10 @@ std::string RunPlan(ArgCursor& c, DirectPlan& plan) {
   for (std::size_t k = 0; k < plan.args.size(); ++k) {
     DirectPlan::Arg& arg = plan.args[k];
     switch (arg.kind) {
-      case DirectPlan::Arg::Kind::kLiteral: views[k] = std::string_view(c.line).substr(arg.at, arg.length); break;
+      case DirectPlan::Arg::Kind::kLiteral: views[k] = std::string_view(c.Line()).substr(arg.at, arg.length); break;
       case DirectPlan::Arg::Kind::kReference: {
         std::size_t length = 0;
-        const std::string& value = *ReferencedValue(c.line, arg.at, length);
+        const std::string& value = *ReferencedValue(c.Line(), arg.at, length);
         CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(length));
         views[k] = value;
         break;
@@ -206,7 +206,7 @@ std::span<const std::span<const FunctionEntry>> FunctionFamilies() {
 }
 
 std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
-  std::string& line = c.line;
+  const std::string& line = c.Line();
   // A prepared line remembers where each built-in call's name ends and what it names.
   CallSite* site = CallSiteAt(c, at);
   if (DirectPlan* plan = ReadyPlan(site)) return ReplaceInLine(c, at, plan->end, RunPlan(c, *plan));
@@ -262,7 +262,7 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
 
 std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out) {
   DirectPlan* plan = ReadyPlan(CallSiteAt(c, at));
-  if (!plan || (plan->end < c.line.size() && c.line[plan->end] != ',')) return std::string::npos;
+  if (!plan || (plan->end < c.Line().size() && c.Line()[plan->end] != ',')) return std::string::npos;
   const long long before = c.growth;
   out = RunPlan(c, *plan);
   CountReplacement(c, static_cast<long long>(out.size()) - static_cast<long long>(plan->end - plan->at) -

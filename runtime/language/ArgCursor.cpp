@@ -32,7 +32,7 @@ constexpr std::array<bool, 256> kSpecial = [] {
 // Scans from `i` until an unquoted stop (',' and, inside a call, ')') or `keepLast` characters before
 // the end, substituting as it goes. Returns the stopping index.
 std::size_t Scan(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepLast) {
-  std::string& line = c.line;
+  std::string& line = c.edit;
   while (i + keepLast < line.size()) {
     const char ch = line[i];
     if (!kSpecial[static_cast<unsigned char>(ch)]) {
@@ -51,7 +51,7 @@ std::size_t Scan(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepLast)
 // The same over a prepared line, which stays as stored: what the scan would leave between `i` and
 // the stop is built in `out` instead.
 std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepLast, std::string& out) {
-  const std::string& line = c.line;
+  const std::string& line = c.Line();
   struct Nest {
     ArgCursor& c;
     std::string* outer = c.out;
@@ -98,7 +98,7 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
 }  // namespace
 
 void CountReplacement(ArgCursor& c, long long change) {
-  if (static_cast<long long>(c.line.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
+  if (static_cast<long long>(c.Line().size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
     throw ScriptFault("Line too long");
   c.growth += change;
   ++c.replaced;
@@ -113,22 +113,22 @@ std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const 
     c.out->append(value);
     return to;
   }
-  if (static_cast<long long>(c.line.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
+  if (static_cast<long long>(c.edit.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
     throw ScriptFault("Line too long");
-  c.line.replace(from, to - from, value);
+  c.edit.replace(from, to - from, value);
   return from + value.size();
 }
 
 std::size_t ExpandReference(ArgCursor& c, std::size_t at) {
   std::size_t length = 0;
-  const std::string* value = ReferencedValue(c.line, at, length);
+  const std::string* value = ReferencedValue(c.Line(), at, length);
   if (!value) return at + 1;
   return ReplaceInLine(c, at, at + length, *value);
 }
 
 void NextArgInto(ArgCursor& c, std::string& arg) {
   arg.clear();
-  std::string& line = c.line;
+  const std::string& line = c.Line();
   if (c.pos >= line.size()) return;
   std::size_t start = c.pos;
   while (start + 1 < line.size() && line[start] == ' ') ++start;
@@ -167,7 +167,7 @@ std::string RequiredArg(ArgCursor& c) {
 }
 
 std::string NextFuncArg(ArgCursor& c) {
-  std::string& line = c.line;
+  const std::string& line = c.Line();
   if (c.pos < line.size() && line[c.pos] == ')') return {};
   std::size_t start = c.pos + 1;
   while (start + 1 < line.size() && line[start] == ' ') ++start;

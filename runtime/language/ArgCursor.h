@@ -16,10 +16,14 @@ namespace taluma {
 
 struct PreparedLine;
 
+// What a cursor reads before it is given a line.
+inline const std::string kNoLine;
+
 struct ArgCursor {
   const LineStore* lines = nullptr;
   PreparedLine* prepared = nullptr;  // the line's prepared form while the executor runs from it
-  std::string line;     // the private copy; its size is the current length
+  std::string edit;                  // the text path's private copy, rewritten as it is read
+  const std::string* text = &kNoLine;  // what is read: `edit`, or a prepared line's stored text
   std::size_t pos = 0;  // 0-based index of the current character
   // Prepared lines only: the argument being built, and how much longer than `line` the rewritten
   // line would be by now (its limit is checked the same way).
@@ -28,8 +32,9 @@ struct ArgCursor {
   long long spanGrowth = 0;  // `growth` when the reference or call being replaced began
   std::size_t replaced = 0;  // values given to ReplaceInLine
 
-  bool AtEnd() const { return pos >= line.size(); }
-  char Current() const { return pos < line.size() ? line[pos] : '\0'; }
+  const std::string& Line() const { return *text; }  // its size is the current length
+  bool AtEnd() const { return pos >= Line().size(); }
+  char Current() const { return pos < Line().size() ? Line()[pos] : '\0'; }
 };
 
 // Command arguments: text up to an unquoted ',' or the end of the line.

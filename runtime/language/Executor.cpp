@@ -14,7 +14,7 @@ namespace {
 CommandHandler NoCommand(std::string_view) { return nullptr; }
 std::size_t NoFunction(ArgCursor& c, std::size_t) {
   SetError(kErrUnknownFunction);
-  return c.line.size();
+  return c.Line().size();
 }
 
 BuiltinHooks gBuiltins{NoCommand, NoFunction};
@@ -74,13 +74,14 @@ void RunCommandWord(Statement& s, const std::string& word) {
 void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& level) {
   ArgCursor& c = level.cursor;
   c.prepared = nullptr;
-  c.line.assign(stored);  // the copy keeps its capacity from line to line
+  c.edit.assign(stored);  // the copy keeps its capacity from line to line
+  c.text = &c.edit;
   c.pos = 0;
   if (stored.empty() || stored[0] == ':') return;
 
-  std::size_t end = c.line.find(' ');
-  if (end == std::string::npos) end = c.line.size();
-  level.word.assign(c.line, 0, end);
+  std::size_t end = c.edit.find(' ');
+  if (end == std::string::npos) end = c.edit.size();
+  level.word.assign(c.edit, 0, end);
   c.pos = end;
   if (level.word.empty()) throw ScriptFault("Empty command word");
   if (level.word[0] == '\r') return;
@@ -112,7 +113,7 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
   if (p->kind == Kind::kNoOp) return;
   ArgCursor& c = level.cursor;
   c.prepared = p;
-  c.line.assign(stored);
+  c.text = &stored;  // read as stored, never rewritten
   c.pos = p->wordEnd;
   c.out = nullptr;
   c.growth = 0;
@@ -218,7 +219,7 @@ void CallUserCommand(std::size_t line, ArgCursor& c) {
     return;
   }
   VarFrame frame;
-  for (std::size_t k = 1; k <= 9 && c.pos < c.line.size(); ++k) frame[k] = NextArg(c);
+  for (std::size_t k = 1; k <= 9 && c.pos < c.Line().size(); ++k) frame[k] = NextArg(c);
   RunNested(line, std::move(frame));
 }
 
@@ -229,7 +230,7 @@ std::string CallUserFunction(std::size_t line, ArgCursor& c) {
   }
   VarFrame frame;
   // Arguments past the 35th are still evaluated, but have nowhere to go.
-  for (std::size_t k = 1; c.pos < c.line.size() && c.line[c.pos] != ')' && !HasError(); ++k) {
+  for (std::size_t k = 1; c.pos < c.Line().size() && c.Line()[c.pos] != ')' && !HasError(); ++k) {
     std::string arg = NextFuncArg(c);
     if (k <= kFrameSlots) frame[k] = std::move(arg);
   }

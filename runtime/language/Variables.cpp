@@ -75,7 +75,7 @@ std::string* VariableSlot(const std::string& name) {
 // not of that form (nothing done).
 bool AppendInPlace(Statement& s) {
   ArgCursor& c = s.args;
-  const std::string& line = c.line;
+  const std::string& line = c.Line();
   if (!c.prepared || c.pos >= line.size() || s.word.size() < 2 || s.word[0] != '%') return false;
   std::size_t start = c.pos;
   while (start + 1 < line.size() && line[start] == ' ') ++start;
@@ -149,8 +149,9 @@ std::string NextParseField(std::string& value, char sep) {
 void Assignment(Statement& s) {
   ArgCursor& c = s.args;
   bool sawEquals = false;
-  while (c.pos < c.line.size() && (c.line[c.pos] == ' ' || c.line[c.pos] == '=')) {
-    sawEquals = sawEquals || c.line[c.pos] == '=';
+  const std::string& line = c.Line();
+  while (c.pos < line.size() && (line[c.pos] == ' ' || line[c.pos] == '=')) {
+    sawEquals = sawEquals || line[c.pos] == '=';
     ++c.pos;
   }
   if (!sawEquals) {
