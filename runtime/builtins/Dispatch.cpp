@@ -67,8 +67,9 @@ const FunctionEntry* FindFunction(std::string_view upperName) {
 }
 
 const DirectFunction* DirectFor(const FunctionEntry* entry) {
-  static const std::array<std::span<const DirectFunction>, 4> families = {
-      CoreDirectFunctions(), StringDirectFunctions(), LogicDirectFunctions(), NumberDirectFunctions()};
+  static const std::array<std::span<const DirectFunction>, 5> families = {
+      CoreDirectFunctions(), StringDirectFunctions(), LogicDirectFunctions(), NumberDirectFunctions(),
+      ListDirectFunctions()};
   for (std::span<const DirectFunction> family : families)
     for (const DirectFunction& d : family)
       if (d.handler == entry->handler) return &d;

@@ -99,6 +99,7 @@ std::span<const DirectFunction> CoreDirectFunctions();
 std::span<const DirectFunction> StringDirectFunctions();
 std::span<const DirectFunction> LogicDirectFunctions();
 std::span<const DirectFunction> NumberDirectFunctions();
+std::span<const DirectFunction> ListDirectFunctions();
 
 // The family tables, one per file.
 std::span<const FunctionEntry> CoreFunctions();

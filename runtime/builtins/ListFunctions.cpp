@@ -14,10 +14,7 @@ std::string CountFunction(ArgCursor& c) {
 }
 
 // @item and @next: an index argument moves the current index first (a non-number to none).
-std::string ReadItem(ArgCursor& c, bool advance) {
-  ListAccess* list = ListOrError(NextFuncArg(c));
-  const std::string indexText = NextFuncArg(c);
-  const std::string columnText = NextFuncArg(c);
+std::string ItemFrom(ListAccess* list, std::string_view indexText, std::string_view columnText, bool advance) {
   if (!list) return {};
   if (!indexText.empty()) {
     const std::int32_t index = ReadInt(indexText);
@@ -33,8 +30,18 @@ std::string ReadItem(ArgCursor& c, bool advance) {
   return item;
 }
 
+// The list is looked up before the other arguments are read, so an error it sets is set by then.
+std::string ReadItem(ArgCursor& c, bool advance) {
+  ListAccess* list = ListOrError(NextFuncArg(c));
+  const std::string indexText = NextFuncArg(c);
+  const std::string columnText = NextFuncArg(c);
+  return ItemFrom(list, indexText, columnText, advance);
+}
+
 std::string ItemFunction(ArgCursor& c) { return ReadItem(c, false); }
 std::string NextFunction(ArgCursor& c) { return ReadItem(c, true); }
+std::string ItemOf(const std::string_view* args) { return ItemFrom(ListOrError(args[0]), args[1], args[2], false); }
+std::string NextOf(const std::string_view* args) { return ItemFrom(ListOrError(args[0]), args[1], args[2], true); }
 
 std::string IndexFunction(ArgCursor& c) {
   ListAccess* list = ListOrError(NextFuncArg(c));
@@ -101,8 +108,12 @@ constexpr FunctionEntry kLists[] = {
 };
 static_assert(FunctionRowsMatch(kLists));
 
+// Plain arguments only: the handler looks the list up between its reads.
+constexpr DirectFunction kListsDirect[] = {{ItemFunction, 3, true, ItemOf}, {NextFunction, 3, true, NextOf}};
+
 }  // namespace
 
 std::span<const FunctionEntry> ListFunctions() { return kLists; }
+std::span<const DirectFunction> ListDirectFunctions() { return kListsDirect; }
 
 }  // namespace taluma
