@@ -6,6 +6,7 @@
 
 #include "language/Numbers.h"
 #include "language/Lists.h"
+#include "language/LookupMemo.h"
 #include "language/Lookups.h"
 #include "language/Platform.h"
 #include "language/Runtime.h"
@@ -366,7 +367,9 @@ void ListCommand(Statement& s) {
   if (HasError()) return;
   const std::string listArg = NextArg(s.args);
   const ListRef ref = ResolveList(listArg);
-  const auto* entry = kListTable.Find(opWord);
+  // Loops add and read items statement after statement: the word's search is remembered.
+  static LookupMemo<const decltype(kListTable)::Row*, 32, 12> memo;
+  const auto* entry = memo.Find(opWord, [](std::string_view word) { return kListTable.Find(word); });
   if (entry == nullptr || (ref.number == 0 && ref.list == nullptr)) {
     SetError(kErrInvalidList);
     return;
