@@ -92,6 +92,8 @@ struct DirectPlan : CallPlan {
   std::vector<Arg> args;
 };
 
+constexpr std::size_t kMaxDirectArgs = 4;  // no direct function reads more
+
 std::size_t ReferenceBytes(const std::string& line, std::size_t at) {
   std::size_t length = 0;
   return ReferencedValue(line, at, length) ? length : 0;
@@ -101,7 +103,7 @@ std::size_t ReferenceBytes(const std::string& line, std::size_t at) {
 // not made of pieces that can be taken directly.
 std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& line, std::size_t at,
                                      std::size_t open, const DirectFunction* function, bool outermost) {
-  if (function->plainOnly && !outermost) return nullptr;
+  if ((function->plainOnly && !outermost) || function->arity > kMaxDirectArgs) return nullptr;
   auto plan = std::make_unique<DirectPlan>();
   plan->function = function;
   plan->at = static_cast<std::uint32_t>(at);
@@ -159,7 +161,7 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
 // Evaluates a planned call: every argument counted against the line's limit as the scan counts it,
 // then the function's core. The caller counts the call's own replacement.
 std::string RunPlan(ArgCursor& c, DirectPlan& plan) {
-  std::array<std::string_view, 4> views;
+  std::array<std::string_view, kMaxDirectArgs> views;
   for (std::size_t k = 0; k < plan.args.size(); ++k) {
     DirectPlan::Arg& arg = plan.args[k];
     switch (arg.kind) {
