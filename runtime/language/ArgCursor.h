@@ -4,7 +4,7 @@
 // the cursor moves past what was inserted, so an inserted value is never scanned again.
 // A line run from its prepared form is read the same way but never rewritten: since text after the
 // cursor is always the stored text in either case, each value is built straight into the argument
-// being read, and the cursor counts positions in the stored line. Windows-free.
+// being read, and the cursor reads the stored line itself. Windows-free.
 
 #include <cstddef>
 #include <string>

@@ -26,7 +26,7 @@ struct RunLevel {
   std::size_t loopDepth = 0;
   std::string trapLabel;  // OPTION ERRORTRAP; empty = no trap
   std::string result;     // what EXIT gave
-  ArgCursor cursor;       // over the private copy of the current line
+  ArgCursor cursor;       // over the current line (a private copy of it on the text path)
   std::string word;       // the current command word, upper-cased
   std::string value;      // an assignment's value; swapped with the variable, so both keep capacity
 };
