@@ -66,6 +66,24 @@ const FunctionEntry* FindFunction(std::string_view upperName) {
   return memo.Find(upperName, SearchFunction);
 }
 
+// The '(' of the call whose '@' is at `at`; a result past the line's next-to-last character means
+// there is none.
+std::size_t OpenOf(const std::string& line, std::size_t at) {
+  std::size_t open = at + 2;
+  while (open + 1 < line.size() && line[open] != '(') ++open;
+  return open;
+}
+
+// The built-in function the name between `at` and `open` names, or nullptr. Upper-cased on the
+// stack: a built-in call allocates nothing but its result.
+const FunctionEntry* BuiltinNamed(const std::string& line, std::size_t at, std::size_t open) {
+  const std::size_t nameLength = open - at - 1;
+  if (nameLength > kMaxBuiltinName) return nullptr;
+  char buffer[kMaxBuiltinName];
+  for (std::size_t i = 0; i < nameLength; ++i) buffer[i] = UpperAscii(line[at + 1 + i]);
+  return FindFunction(std::string_view(buffer, nameLength));
+}
+
 const DirectFunction* DirectFor(const FunctionEntry* entry) {
   static const std::array<std::span<const DirectFunction>, 5> families = {
       CoreDirectFunctions(), StringDirectFunctions(), LogicDirectFunctions(), NumberDirectFunctions(),
@@ -133,12 +151,9 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
       arg.length = static_cast<std::uint32_t>(bytes);
     } else if (stop == start && line[start] == '@') {
       if (function->plainOnly) return nullptr;
-      std::size_t innerOpen = start + 2;
-      while (innerOpen + 1 < line.size() && line[innerOpen] != '(') ++innerOpen;
-      if (innerOpen + 1 >= line.size() || innerOpen - start - 1 > kMaxBuiltinName) return nullptr;
-      std::string name(line, start + 1, innerOpen - start - 1);
-      UpperInPlace(name);
-      const FunctionEntry* entry = FindFunction(name);
+      const std::size_t innerOpen = OpenOf(line, start);
+      if (innerOpen + 1 >= line.size()) return nullptr;
+      const FunctionEntry* entry = BuiltinNamed(line, start, innerOpen);
       const DirectFunction* inner = entry && !(entry->flags & kNeedsDialog) ? DirectFor(entry) : nullptr;
       if (!inner) return nullptr;
       arg.kind = DirectPlan::Arg::Kind::kCall;
@@ -216,7 +231,7 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   const FunctionEntry* builtin = site ? static_cast<const FunctionEntry*>(site->function) : nullptr;
   std::size_t open = builtin ? at + site->openAt : at + 2;
   if (!builtin) {
-    while (open + 1 < line.size() && line[open] != '(') ++open;
+    open = OpenOf(line, at);
     if (open + 1 >= line.size()) {
       SetError(kErrNoParenthesis);
       return line.size();
@@ -229,12 +244,9 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
     ~Leave() { --Rt().callDepth; }
   } leave;
 
-  // Upper-cased on the stack: a built-in call allocates nothing but its result.
   const std::size_t nameLength = open - at - 1;
-  if (!builtin && nameLength <= kMaxBuiltinName) {
-    char buffer[kMaxBuiltinName];
-    for (std::size_t i = 0; i < nameLength; ++i) buffer[i] = UpperAscii(line[at + 1 + i]);
-    builtin = FindFunction(std::string_view(buffer, nameLength));
+  if (!builtin) {
+    builtin = BuiltinNamed(line, at, open);
     if (builtin && site) *site = {builtin, static_cast<std::uint32_t>(open - at)};
   }
   c.pos = open;

@@ -97,9 +97,18 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
 
 }  // namespace
 
-void CountReplacement(ArgCursor& c, long long change) {
+namespace {
+
+// The line, with what replaced parts of it so far and a change of `change`, must stay within the limit.
+void CheckLineLimit(const ArgCursor& c, long long change) {
   if (static_cast<long long>(c.Line().size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
     throw ScriptFault("Line too long");
+}
+
+}  // namespace
+
+void CountReplacement(ArgCursor& c, long long change) {
+  CheckLineLimit(c, change);
   c.growth += change;
   ++c.replaced;
 }
@@ -113,8 +122,7 @@ std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const 
     c.out->append(value);
     return to;
   }
-  if (static_cast<long long>(c.edit.size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
-    throw ScriptFault("Line too long");
+  CheckLineLimit(c, change);
   c.edit.replace(from, to - from, value);
   return from + value.size();
 }

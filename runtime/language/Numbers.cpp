@@ -32,8 +32,8 @@ std::optional<double> PlainWhole(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> ReadFloat(std::string_view text, char decimalSep) {
-  if (const auto whole = PlainWhole(text)) return whole;
+// Everything but plain whole numbers.
+std::optional<double> ReadOtherFloat(std::string_view text, char decimalSep) {
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
@@ -113,10 +113,15 @@ std::string FloatText(double value, char decimalSep) {
   return out;
 }
 
-std::optional<double> ReadFloat(std::string_view text) {
-  // Plain digits read the same whatever the separator.
+std::optional<double> ReadFloat(std::string_view text, char decimalSep) {
   if (const auto whole = PlainWhole(text)) return whole;
-  return ReadFloat(text, CurrentSettings().decimalSep);
+  return ReadOtherFloat(text, decimalSep);
+}
+
+std::optional<double> ReadFloat(std::string_view text) {
+  // Plain digits read the same whatever the separator, so the settings are consulted only after.
+  if (const auto whole = PlainWhole(text)) return whole;
+  return ReadOtherFloat(text, CurrentSettings().decimalSep);
 }
 std::string FloatText(double value) { return FloatText(value, CurrentSettings().decimalSep); }
 

@@ -71,24 +71,23 @@ std::string* VariableSlot(const std::string& name) {
 }
 
 // %v = %v<rest> on a prepared line, where the rest is plain text or a call taken directly (neither
-// can change a variable): the value grows in place instead of being copied. False when the line is
-// not of that form (nothing done).
-bool AppendInPlace(Statement& s) {
+// can change a variable): the value grows in place instead of being copied. The variable, or nullptr
+// when the line is not of that form (nothing done).
+std::string* AppendInPlace(Statement& s) {
   ArgCursor& c = s.args;
   const std::string& line = c.Line();
-  if (!c.prepared || c.pos >= line.size() || s.word.size() < 2 || s.word[0] != '%') return false;
+  if (!c.prepared || c.pos >= line.size() || s.word.size() < 2 || s.word[0] != '%') return nullptr;
   std::size_t start = c.pos;
   while (start + 1 < line.size() && line[start] == ' ') ++start;
   std::size_t length = 0;
   std::string* slot = line[start] == '%' ? NamedSlot(s.word) : nullptr;
-  if (!slot || ReferencedValue(line, start, length) != slot) return false;
-  const std::size_t rest = start + length;
-  const std::vector<std::uint32_t>& nextSpecial = c.prepared->nextSpecial;
-  const bool plain = rest >= line.size() || nextSpecial[rest] >= line.size();
-  if (!plain && line[rest] != '@') return false;
+  if (!slot || ReferencedValue(line, start, length) != slot) return nullptr;
+  const std::size_t rest = start + length;  // at most the line's end, where nextSpecial has its last entry
+  const bool plain = c.prepared->nextSpecial[rest] >= line.size();
+  if (!plain && line[rest] != '@') return nullptr;
   if (plain) {
     CountReplacement(c, static_cast<long long>(slot->size()) - static_cast<long long>(length));
-    slot->append(line, std::min(rest, line.size()), std::string::npos);
+    slot->append(line, rest);
   } else {
     const BuiltinHooks& hooks = InstalledBuiltins();
     std::string& value = s.level.value;
@@ -101,11 +100,11 @@ bool AppendInPlace(Statement& s) {
     if (end == std::string::npos) {  // nothing evaluated: the scan reads it all
       c.growth = growth;
       c.replaced = replaced;
-      return false;
+      return nullptr;
     }
     slot->append(value);
   }
-  return true;
+  return slot;
 }
 
 void TraceAssigned(const std::string& value) {
@@ -158,8 +157,8 @@ void Assignment(Statement& s) {
     SetError(kErrNoEquals);
     return;
   }
-  if (AppendInPlace(s)) {
-    TraceAssigned(*NamedSlot(s.word));
+  if (std::string* slot = AppendInPlace(s)) {
+    TraceAssigned(*slot);
     return;
   }
   std::string& value = s.level.value;
