@@ -20,7 +20,7 @@
 namespace taluma {
 namespace {
 
-std::string Ok(const std::string_view*) { return Rt().okFlag ? "1" : ""; }
+void Ok(const Operand*, std::string& out) { out = Rt().okFlag ? "1" : ""; }
 constexpr FunctionHandler OkFunction = ReadArgsThen<1, Ok>;
 
 constexpr FunctionEntry kCore[] = {
@@ -101,6 +101,8 @@ struct DirectPlan : CallPlan {
     enum class Kind : std::uint8_t { kLiteral, kReference, kCall };
     Kind kind = Kind::kLiteral;
     std::uint32_t at = 0, length = 0;  // the literal's text, or the reference's '%' and bytes
+    Operand literal{};                 // a literal's number, read once (its text is set each run)
+    VariableRef reference;
     std::unique_ptr<DirectPlan> call;
     std::string value;  // a call's result while the outer call runs
   };
@@ -112,9 +114,17 @@ struct DirectPlan : CallPlan {
 
 constexpr std::size_t kMaxDirectArgs = 4;  // no direct function reads more
 
-std::size_t ReferenceBytes(const std::string& line, std::size_t at) {
-  std::size_t length = 0;
-  return ReferencedValue(line, at, length) ? length : 0;
+// A literal that reads as the same whole number whatever the settings: digits, or '-' and digits
+// not starting with 0, short enough to fit.
+Operand LiteralOperand(std::string_view text) {
+  Operand a{text, false, 0};
+  const std::size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
+  if (digits == 0 || digits > 9 || (digits < text.size() && text[1] == '0')) return a;
+  for (std::size_t i = text.size() - digits; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return a;
+  a.whole = true;
+  a.value = ReadInt(text);
+  return a;
 }
 
 // Reads the call at `at` (its '(' at `open`) the way the scan would, or gives nullptr when it is
@@ -142,10 +152,12 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
     if (ends(stop)) {
       arg.at = static_cast<std::uint32_t>(start);
       arg.length = static_cast<std::uint32_t>(stop - start);
+      arg.literal = LiteralOperand(std::string_view(line).substr(start, stop - start));
     } else if (stop == start && line[start] == '%') {
-      const std::size_t bytes = ReferenceBytes(line, start);
+      std::size_t bytes = 0;
+      arg.reference = DecodeReference(line, start, bytes);
       stop = start + bytes;
-      if (bytes == 0 || !ends(stop)) return nullptr;
+      if (arg.reference.where == VariableRef::Where::kNone || !ends(stop)) return nullptr;
       arg.kind = DirectPlan::Arg::Kind::kReference;
       arg.at = static_cast<std::uint32_t>(start);
       arg.length = static_cast<std::uint32_t>(bytes);
@@ -174,32 +186,35 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
 }
 
 // Evaluates a planned call: every argument counted against the line's limit as the scan counts it,
-// then the function's core. The caller counts the call's own replacement.
-std::string RunPlan(ArgCursor& c, DirectPlan& plan) {
-  std::array<std::string_view, kMaxDirectArgs> views;
+// then the function's core, whose result goes into `out`. The caller counts the call's own
+// replacement.
+void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
+  Operand args[kMaxDirectArgs];  // each set below: no clearing on every call
   for (std::size_t k = 0; k < plan.args.size(); ++k) {
     DirectPlan::Arg& arg = plan.args[k];
     switch (arg.kind) {
-      case DirectPlan::Arg::Kind::kLiteral: views[k] = std::string_view(c.Line()).substr(arg.at, arg.length); break;
+      case DirectPlan::Arg::Kind::kLiteral:
+        args[k] = arg.literal;
+        args[k].text = std::string_view(c.Line()).substr(arg.at, arg.length);
+        break;
       case DirectPlan::Arg::Kind::kReference: {
-        std::size_t length = 0;
-        const std::string& value = *ReferencedValue(c.Line(), arg.at, length);
-        CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(length));
-        views[k] = value;
+        const std::string& value = ValueOf(arg.reference);
+        CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(arg.length));
+        args[k] = Operand{value, false, 0};
         break;
       }
       case DirectPlan::Arg::Kind::kCall: {
         const long long before = c.growth;
-        arg.value = RunPlan(c, *arg.call);
+        RunPlan(c, *arg.call, arg.value);
         const long long inner = c.growth - before;
         CountReplacement(c, static_cast<long long>(arg.value.size()) -
                                 static_cast<long long>(arg.call->end - arg.call->at) - inner);
-        views[k] = arg.value;
+        args[k] = Operand{arg.value, false, 0};
         break;
       }
     }
   }
-  return plan.function->core(views.data());
+  plan.function->core(args, out);
 }
 
 // The plan of the call at `site`, when it has one and may take it now: only while no error is set
@@ -227,7 +242,11 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   const std::string& line = c.Line();
   // A prepared line remembers where each built-in call's name ends and what it names.
   CallSite* site = CallSiteAt(c, at);
-  if (DirectPlan* plan = ReadyPlan(site)) return ReplaceInLine(c, at, plan->end, RunPlan(c, *plan));
+  if (DirectPlan* plan = ReadyPlan(site)) {
+    std::string result;
+    RunPlan(c, *plan, result);
+    return ReplaceInLine(c, at, plan->end, result);
+  }
   const FunctionEntry* builtin = site ? static_cast<const FunctionEntry*>(site->function) : nullptr;
   std::size_t open = builtin ? at + site->openAt : at + 2;
   if (!builtin) {
@@ -279,7 +298,7 @@ std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out
   DirectPlan* plan = ReadyPlan(CallSiteAt(c, at));
   if (!plan || (plan->end < c.Line().size() && c.Line()[plan->end] != ',')) return std::string::npos;
   const long long before = c.growth;
-  out = RunPlan(c, *plan);
+  RunPlan(c, *plan, out);
   CountReplacement(c, static_cast<long long>(out.size()) - static_cast<long long>(plan->end - plan->at) -
                           (c.growth - before));
   return plan->end;

@@ -5,12 +5,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "language/ArgCursor.h"
 #include "language/Keywords.h"
+#include "language/Numbers.h"
+#include "language/Runtime.h"
+#include "language/Values.h"
 
 namespace taluma {
 
@@ -72,26 +76,50 @@ std::span<const std::span<const FunctionEntry>> FunctionFamilies();
 // library offers `name`. `name` views the line: copy it before reading arguments rewrites the line.
 bool CallExternalFunction(std::string_view name, ArgCursor& c, std::string& result);
 
+// One argument of a direct function: its text and, when it is already known, the number it reads
+// as (a literal whole number is read once, when its call is planned).
+struct Operand {
+  std::string_view text;
+  bool whole;  // `value` is what both ReadInt and ReadFloat give for `text`
+  std::int32_t value;
+};
+inline std::int32_t IntOf(const Operand& a) { return a.whole ? a.value : ReadInt(a.text); }
+inline std::optional<double> FloatOf(const Operand& a) {
+  return a.whole ? std::optional<double>(a.value) : ReadFloat(a.text);
+}
+// As IntArgument: the OK flag tells whether it was an integer.
+inline std::int32_t IntArgument(const Operand& a) {
+  if (a.whole) {
+    Rt().okFlag = true;
+    return a.value;
+  }
+  return IntArgument(a.text);
+}
+
 // A built-in function that reads a fixed number of arguments, each as text and in order, whatever
-// they hold: given exactly `arity` argument texts, `core` returns (and sets flags and errors) what
-// the handler would. A prepared line evaluates such a call from its arguments directly, and its
-// handler is written over the same core. Missing arguments read as empty, as past a ')'.
+// they hold: given exactly `arity` arguments, `core` returns (and sets flags and errors) what the
+// handler would. A prepared line evaluates such a call from its arguments directly, and its handler
+// is written over the same core. Missing arguments read as empty, as past a ')'.
 // `plainOnly`: the handler sets or reads flags between its reads, so the call is taken directly
 // only when it is the outermost one and every argument is plain text or a single reference.
+// The result goes into `out`, which never holds an argument.
+using DirectCore = void (*)(const Operand* args, std::string& out);
 struct DirectFunction {
   FunctionHandler handler;
   std::uint8_t arity;
   bool plainOnly;
-  std::string (*core)(const std::string_view* args);
+  DirectCore core;
 };
 
 // Reads `N` arguments and gives their texts to `Core`: the handler of a direct function.
-template <std::size_t N, std::string (*Core)(const std::string_view*)>
+template <std::size_t N, DirectCore Core>
 std::string ReadArgsThen(ArgCursor& c) {
   std::array<std::string, N> texts;
-  std::array<std::string_view, N> views;
-  for (std::size_t i = 0; i < N; ++i) views[i] = texts[i] = NextFuncArg(c);
-  return Core(views.data());
+  std::array<Operand, N> args;
+  for (std::size_t i = 0; i < N; ++i) args[i] = Operand{texts[i] = NextFuncArg(c)};
+  std::string out;
+  Core(args.data(), out);
+  return out;
 }
 
 // The direct functions of each family that has some.

@@ -40,8 +40,12 @@ std::string ReadItem(ArgCursor& c, bool advance) {
 
 std::string ItemFunction(ArgCursor& c) { return ReadItem(c, false); }
 std::string NextFunction(ArgCursor& c) { return ReadItem(c, true); }
-std::string ItemOf(const std::string_view* args) { return ItemFrom(ListOrError(args[0]), args[1], args[2], false); }
-std::string NextOf(const std::string_view* args) { return ItemFrom(ListOrError(args[0]), args[1], args[2], true); }
+void ItemOf(const Operand* args, std::string& out) {
+  out = ItemFrom(ListOrError(args[0].text), args[1].text, args[2].text, false);
+}
+void NextOf(const Operand* args, std::string& out) {
+  out = ItemFrom(ListOrError(args[0].text), args[1].text, args[2].text, true);
+}
 
 std::string IndexFunction(ArgCursor& c) {
   ListAccess* list = ListOrError(NextFuncArg(c));

@@ -11,39 +11,40 @@ namespace taluma {
 namespace {
 
 std::string YesNo(bool yes) { return yes ? "1" : ""; }
+void YesNo(bool yes, std::string& out) { out.assign(yes ? "1" : "", yes ? 1 : 0); }
 
 // `readOption` gives the option argument; it is read only for text: after two numbers it stays in
 // the line.
 template <typename ReadOption>
-std::strong_ordering CompareTexts(std::string_view a, std::string_view b, ReadOption readOption) {
-  const auto x = ReadFloat(a);
-  const auto y = ReadFloat(b);
+std::strong_ordering CompareTexts(const Operand& a, const Operand& b, ReadOption readOption) {
+  const auto x = FloatOf(a);
+  const auto y = FloatOf(b);
   if (x && y) return *x < *y ? std::strong_ordering::less
                      : *x > *y ? std::strong_ordering::greater
                                : std::strong_ordering::equal;
   // Bytes compared unsigned, as char_traits<char> does.
-  const int r = Upper(readOption()) != "EXACT" ? Upper(a).compare(Upper(b)) : a.compare(b);
+  const int r = Upper(readOption()) != "EXACT" ? Upper(a.text).compare(Upper(b.text)) : a.text.compare(b.text);
   return r < 0 ? std::strong_ordering::less : r > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
 
 std::strong_ordering Compare(ArgCursor& c) {
   const std::string a = NextFuncArg(c);
   const std::string b = NextFuncArg(c);
-  return CompareTexts(a, b, [&c] { return NextFuncArg(c); });
+  return CompareTexts(Operand{a}, Operand{b}, [&c] { return NextFuncArg(c); });
 }
 // Two arguments only: reading a third finds none.
-std::strong_ordering CompareTwo(const std::string_view* args) {
+std::strong_ordering CompareTwo(const Operand* args) {
   return CompareTexts(args[0], args[1], [] { return std::string(); });
 }
 
 std::string EqualFunction(ArgCursor& c) { return YesNo(Compare(c) == 0); }
 std::string GreaterFunction(ArgCursor& c) { return YesNo(Compare(c) > 0); }
 std::string UnequalFunction(ArgCursor& c) { return YesNo(Compare(c) != 0); }
-std::string EqualTwo(const std::string_view* args) { return YesNo(CompareTwo(args) == 0); }
-std::string GreaterTwo(const std::string_view* args) { return YesNo(CompareTwo(args) > 0); }
-std::string UnequalTwo(const std::string_view* args) { return YesNo(CompareTwo(args) != 0); }
+void EqualTwo(const Operand* args, std::string& out) { YesNo(CompareTwo(args) == 0, out); }
+void GreaterTwo(const Operand* args, std::string& out) { YesNo(CompareTwo(args) > 0, out); }
+void UnequalTwo(const Operand* args, std::string& out) { YesNo(CompareTwo(args) != 0, out); }
 
-std::string Null(const std::string_view* args) { return YesNo(args[0].empty()); }
+void Null(const Operand* args, std::string& out) { YesNo(args[0].text.empty(), out); }
 constexpr FunctionHandler NullFunction = ReadArgsThen<1, Null>;
 
 std::string BothFunction(ArgCursor& c) {
@@ -52,9 +53,9 @@ std::string BothFunction(ArgCursor& c) {
   return YesNo(a && b);
 }
 
-std::string Zero(const std::string_view* args) {
+void Zero(const Operand* args, std::string& out) {
   const std::int32_t v = IntArgument(args[0]);
-  return YesNo(Rt().okFlag && v == 0);
+  YesNo(Rt().okFlag && v == 0, out);
 }
 constexpr FunctionHandler ZeroFunction = ReadArgsThen<1, Zero>;
 

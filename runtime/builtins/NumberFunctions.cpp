@@ -18,43 +18,41 @@ namespace {
 std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 // An operand that must be an integer: empty or not a number is error 25.
-std::optional<std::int32_t> Operand(std::string_view text) {
-  const std::int32_t v = ReadInt(text);
-  if (text.empty() || v == kNotANumber) return std::nullopt;
+std::optional<std::int32_t> IntOperand(const Operand& a) {
+  if (a.whole) return a.value;
+  const std::int32_t v = ReadInt(a.text);
+  if (a.text.empty() || v == kNotANumber) return std::nullopt;
   return v;
 }
 
 template <typename Op>
-std::string IntBinary(const std::string_view* args, Op op) {
-  const auto a = Operand(args[0]);
-  const auto b = Operand(args[1]);
-  if (!a || !b) {
-    SetError(kErrNumberConversion);
-    return {};
-  }
-  const auto r = op(std::int64_t{*a}, std::int64_t{*b});
+void IntBinary(const Operand* args, std::string& out, Op op) {
+  const auto a = IntOperand(args[0]);
+  const auto b = IntOperand(args[1]);
+  const auto r = a && b ? op(std::int64_t{*a}, std::int64_t{*b}) : std::nullopt;
   if (!r) {
     SetError(kErrNumberConversion);
-    return {};
+    out.clear();
+    return;
   }
-  return IntText(Wrap(*r));
+  AssignIntText(out, Wrap(*r));
 }
 
-std::string Diff(const std::string_view* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
+void Diff(const Operand* args, std::string& out) {
+  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
 }
-std::string Prod(const std::string_view* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
+void Prod(const Operand* args, std::string& out) {
+  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
 }
 // 64-bit operands: -2147483648 / -1 wraps instead of trapping.
-std::string Div(const std::string_view* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+void Div(const Operand* args, std::string& out) {
+  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
     if (b == 0) return std::nullopt;
     return a / b;
   });
 }
-std::string Mod(const std::string_view* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+void Mod(const Operand* args, std::string& out) {
+  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
     if (b == 0) return std::nullopt;
     return a % b;
   });
@@ -66,9 +64,9 @@ constexpr FunctionHandler ModFunction = ReadArgsThen<2, Mod>;
 
 // One more addend; false at an empty one, which ends the reading (what follows stays in the line).
 // A non-number stops the adding but not the reading.
-bool AddTo(std::int64_t& sum, std::string_view text) {
-  if (text.empty()) return false;
-  const std::int32_t v = ReadInt(text);
+bool AddTo(std::int64_t& sum, const Operand& a) {
+  if (a.text.empty()) return false;
+  const std::int32_t v = IntOf(a);
   if (v == kNotANumber) Rt().okFlag = false;
   else if (Rt().okFlag) sum = Wrap(sum + v);
   return true;
@@ -76,19 +74,20 @@ bool AddTo(std::int64_t& sum, std::string_view text) {
 
 std::string SumFunction(ArgCursor& c) {
   std::int64_t sum = NextFuncInt(c);
-  while (c.Current() != ')' && !HasError() && AddTo(sum, NextFuncArg(c))) {
+  std::string text;
+  while (c.Current() != ')' && !HasError() && AddTo(sum, Operand{text = NextFuncArg(c)})) {
   }
   return IntText(sum);
 }
 // Two plain addends: neither sets an error or a flag, so the second is always read.
-std::string SumTwo(const std::string_view* args) {
+void SumTwo(const Operand* args, std::string& out) {
   std::int64_t sum = IntArgument(args[0]);
   AddTo(sum, args[1]);
-  return IntText(sum);
+  AssignIntText(out, sum);
 }
 
-std::string Succ(const std::string_view* args) { return IntText(Wrap(std::int64_t{IntArgument(args[0])} + 1)); }
-std::string Pred(const std::string_view* args) { return IntText(Wrap(std::int64_t{IntArgument(args[0])} - 1)); }
+void Succ(const Operand* args, std::string& out) { AssignIntText(out, Wrap(std::int64_t{IntArgument(args[0])} + 1)); }
+void Pred(const Operand* args, std::string& out) { AssignIntText(out, Wrap(std::int64_t{IntArgument(args[0])} - 1)); }
 constexpr FunctionHandler SuccFunction = ReadArgsThen<1, Succ>;
 constexpr FunctionHandler PredFunction = ReadArgsThen<1, Pred>;
 

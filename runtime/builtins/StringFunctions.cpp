@@ -18,19 +18,21 @@ namespace {
 // Seeds the keystream when the key is not an integer; part of the scrambled files' format.
 constexpr std::uint32_t kDefaultEncryptSeed = 0x6B3D9A51u;
 
-std::string UpperOf(const std::string_view* args) { return Upper(args[0]); }
+void UpperOf(const Operand* args, std::string& out) {
+  out.assign(args[0].text);
+  UpperInPlace(out);
+}
 constexpr FunctionHandler UpperFunction = ReadArgsThen<1, UpperOf>;
 
-std::string LowerOf(const std::string_view* args) {
-  std::string text(args[0]);
-  for (char& ch : text)
+void LowerOf(const Operand* args, std::string& out) {
+  out.assign(args[0].text);
+  for (char& ch : out)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return text;
 }
 constexpr FunctionHandler LowerFunction = ReadArgsThen<1, LowerOf>;
 
 std::string TrimFunction(ArgCursor& c) { return std::string(Trimmed(NextFuncArg(c))); }
-std::string LenOf(const std::string_view* args) { return IntText(static_cast<long long>(args[0].size())); }
+void LenOf(const Operand* args, std::string& out) { AssignIntText(out, static_cast<long long>(args[0].text.size())); }
 constexpr FunctionHandler LenFunction = ReadArgsThen<1, LenOf>;
 
 std::string AscFunction(ArgCursor& c) {
@@ -66,61 +68,56 @@ std::string AdjustFunction(ArgCursor& c) {
 }
 
 // The start of a part: 0, negative or not a number means "no part".
-std::int32_t FromPosition(std::string_view text) {
-  const std::int32_t v = ReadInt(text);
+std::int32_t FromPosition(const Operand& a) {
+  const std::int32_t v = IntOf(a);
   return v == kNotANumber ? 0 : v;
 }
 
 // The end of a part: empty or not a number is the start itself; negative counts back from the end.
-std::int64_t ToPosition(std::string_view text, std::int32_t from, std::size_t length) {
-  const std::int32_t v = ReadInt(text);
-  if (text.empty() || v == kNotANumber) return from;
+std::int64_t ToPosition(const Operand& a, std::int32_t from, std::size_t length) {
+  const std::int32_t v = IntOf(a);
+  if (a.text.empty() || v == kNotANumber) return from;
   return v < 0 ? std::int64_t{v} + static_cast<std::int64_t>(length) : v;
 }
 
-// The text and the 1-based part of it that @substr and @strdel name; `from` is 0 when they name none.
+// The 1-based part of a text that @substr and @strdel name; `from` is 0 when they name none.
 struct TextPart {
-  std::string text;
   std::int64_t from = 0;
   std::int64_t to = 0;  // at most the text's length
 };
 
-TextPart PartOf(std::string_view text, std::string_view fromText, std::string_view toText) {
+TextPart PartOf(std::size_t length, const Operand& fromArg, const Operand& toArg) {
   TextPart p;
-  p.text = text;
-  const std::int32_t from = FromPosition(fromText);
+  const std::int32_t from = FromPosition(fromArg);
   if (from > 0) {
     p.from = from;
-    p.to = std::min(ToPosition(toText, from, p.text.size()), static_cast<std::int64_t>(p.text.size()));
+    p.to = std::min(ToPosition(toArg, from, length), static_cast<std::int64_t>(length));
   }
   return p;
 }
 
-TextPart ReadPart(ArgCursor& c) {
-  const std::string text = NextFuncArg(c);
-  const std::string fromText = NextFuncArg(c);
-  const std::string toText = NextFuncArg(c);
-  return PartOf(text, fromText, toText);
-}
-
-std::string SubstrOf(const std::string_view* args) {
-  TextPart p = PartOf(args[0], args[1], args[2]);
-  if (p.from == 0) return std::move(p.text);
-  if (p.from > static_cast<std::int64_t>(p.text.size()) || p.to < p.from) return {};
-  return p.text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
+void SubstrOf(const Operand* args, std::string& out) {
+  const std::string_view text = args[0].text;
+  const TextPart p = PartOf(text.size(), args[1], args[2]);
+  if (p.from == 0) out.assign(text);
+  else if (p.from > static_cast<std::int64_t>(text.size()) || p.to < p.from) out.clear();
+  else out.assign(text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1)));
 }
 constexpr FunctionHandler SubstrFunction = ReadArgsThen<3, SubstrOf>;
 
 std::string StrdelFunction(ArgCursor& c) {
-  TextPart p = ReadPart(c);
-  if (p.from == 0 || p.from > static_cast<std::int64_t>(p.text.size()) || p.to < p.from) return std::move(p.text);
-  p.text.erase(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
-  return std::move(p.text);
+  std::string text = NextFuncArg(c);
+  const std::string fromText = NextFuncArg(c);
+  const std::string toText = NextFuncArg(c);
+  const TextPart p = PartOf(text.size(), Operand{fromText}, Operand{toText});
+  if (p.from == 0 || p.from > static_cast<std::int64_t>(text.size()) || p.to < p.from) return text;
+  text.erase(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
+  return text;
 }
 
 std::string StrinsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
-  const std::int32_t at = FromPosition(NextFuncArg(c));
+  const std::int32_t at = FromPosition(Operand{NextFuncArg(c)});
   const std::string insertion = NextFuncArg(c);
   if (at <= 0) return text;
   text.insert(std::min(static_cast<std::size_t>(at - 1), text.size()), insertion);

@@ -103,7 +103,11 @@ void SkipToEnd(Statement& s) { Skip(s, &PreparedLine::toEnd, FindEnd, kErrNoMatc
 void SkipToWend(Statement& s) { Skip(s, &PreparedLine::toWend, FindWend, kErrWhileWithoutWend); }
 
 // A condition is true when its text, trimmed, is not empty.
-bool Condition(Statement& s) { return !Trimmed(NextArg(s.args)).empty(); }
+// Read into the level's buffer: a condition runs on every pass of a loop.
+bool Condition(Statement& s) {
+  NextArgInto(s.args, s.level.value);
+  return !Trimmed(s.level.value).empty();
+}
 
 bool PushLoop(RunLevel& level, std::size_t line) {
   if (level.loopDepth >= kStackEntries) {

@@ -13,6 +13,7 @@
 
 #include "language/ArgCursor.h"
 #include "language/Statement.h"
+#include "language/Variables.h"
 #include "loader/Script.h"
 
 namespace taluma {
@@ -37,6 +38,22 @@ struct SkipTarget {
   std::size_t line = 0;
 };
 
+// What an assignment's value is, learnt on its first run: the common forms then skip the reading.
+struct ValueForm {
+  enum class Kind : std::uint8_t {
+    kUnknown,
+    kGeneral,      // read by the argument reader
+    kPlain,        // plain text to the line's end
+    kCall,         // a call that may be taken directly
+    kAppendPlain,  // %v = %v followed by plain text
+    kAppendCall,   // %v = %v followed by such a call
+  };
+  Kind kind = Kind::kUnknown;
+  std::uint32_t at = 0;         // the text or call (past the reference for an append)
+  std::uint32_t reference = 0;  // an append: the reference's length in bytes
+  VariableRef target;           // the variable assigned
+};
+
 struct PreparedLine {
   enum class Kind : std::uint8_t {
     kUnprepared,  // not run yet
@@ -56,6 +73,7 @@ struct PreparedLine {
   // From each offset, the next character a scan must look at (',', ')', '"', '%', '@') or the end.
   std::vector<std::uint32_t> nextSpecial;
   SkipTarget toElseOrEnd, toEnd, toWend;  // the block skips of IF, ELSIF, ELSE and WHILE
+  ValueForm value;                        // assignments
 };
 
 // Reading each line only once can be switched off, so the two ways can be compared.

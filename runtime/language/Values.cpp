@@ -1,5 +1,8 @@
 #include "language/Values.h"
 
+#include <charconv>
+
+
 namespace taluma {
 
 std::int32_t ReadInt(std::string_view text) {
@@ -43,7 +46,18 @@ std::int32_t ReadInt(std::string_view text) {
                   : static_cast<std::int32_t>(value);
 }
 
-std::string IntText(long long value) { return std::to_string(value); }
+std::string IntText(long long value) {
+  std::string out;
+  AssignIntText(out, value);
+  return out;
+}
+
+void AssignIntText(std::string& out, long long value) {
+  char buffer[24];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.clear();  // then append: cheaper than assign, which must allow for overlapping text
+  out.append(buffer, end);
+}
 
 void UpperInPlace(std::string& text) {
   for (char& c : text) c = UpperAscii(c);

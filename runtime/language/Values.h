@@ -18,6 +18,8 @@ inline constexpr std::int32_t kNotANumber = -2147483647;
 // text reads as 0; anything else (including overflow) is kNotANumber.
 std::int32_t ReadInt(std::string_view text);
 std::string IntText(long long value);
+// The same written into `out`, which keeps its buffer.
+void AssignIntText(std::string& out, long long value);
 
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 void UpperInPlace(std::string& text);

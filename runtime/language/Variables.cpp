@@ -16,95 +16,106 @@ const std::string& Empty() {
   return empty;
 }
 
-// Two-byte references spell slots 64 * b + c - 12352; any that fall outside the 256 globals read as
-// empty rather than outside the block.
-const std::string& GlobalSlot(long slot) {
-  if (slot < 0 || slot >= static_cast<long>(kGlobalSlots)) return Empty();
-  return Rt().globals[static_cast<std::size_t>(slot)];
-}
-
 }  // namespace
 
-const std::string* ReferencedValue(const std::string& line, std::size_t at, std::size_t& length) {
-  if (at + 1 >= line.size()) return nullptr;
-  Runtime& rt = Rt();
+VariableRef DecodeReference(const std::string& line, std::size_t at, std::size_t& length) {
+  using Where = VariableRef::Where;
+  if (at + 1 >= line.size()) return {};
   const auto b = static_cast<unsigned char>(UpperAscii(line[at + 1]));
   length = 2;
-  if (b == '0') return &rt.program.path;
-  if (b >= '1' && b <= '9') return &rt.frames.back()[b - '0'];
-  if (b >= 'A' && b <= 'Z') return &rt.frames.back()[b - 'A' + 10];
-  if (b >= 128 && b <= 191) return &rt.globals[b - 128u];
+  if (b == '0') return {Where::kProgramPath, 0};
+  if (b >= '1' && b <= '9') return {Where::kFrame, static_cast<std::uint16_t>(b - '0')};
+  if (b >= 'A' && b <= 'Z') return {Where::kFrame, static_cast<std::uint16_t>(b - 'A' + 10)};
+  if (b >= 128 && b <= 191) return {Where::kGlobal, static_cast<std::uint16_t>(b - 128u)};
   if (b >= 192 && b <= 222 && at + 2 < line.size()) {
     length = 3;
-    const auto c = static_cast<unsigned char>(line[at + 2]);
-    return &GlobalSlot(64L * b + c - 12352L);
+    // Two-byte references spell slots 64 * b + c - 12352; any that fall outside the 256 globals
+    // read as empty rather than outside the block.
+    const long slot = 64L * b + static_cast<unsigned char>(line[at + 2]) - 12352L;
+    if (slot < 0 || slot >= static_cast<long>(kGlobalSlots)) return {Where::kEmpty, 0};
+    return {Where::kGlobal, static_cast<std::uint16_t>(slot)};
   }
-  return nullptr;
+  return {};
+}
+
+const std::string& ValueOf(VariableRef ref) {
+  Runtime& rt = Rt();
+  switch (ref.where) {
+    case VariableRef::Where::kFrame: return rt.frames.back()[ref.index];
+    case VariableRef::Where::kGlobal: return rt.globals[ref.index];
+    case VariableRef::Where::kProgramPath: return rt.program.path;
+    default: return Empty();
+  }
+}
+
+const std::string* ReferencedValue(const std::string& line, std::size_t at, std::size_t& length) {
+  const VariableRef ref = DecodeReference(line, at, length);
+  return ref.where == VariableRef::Where::kNone ? nullptr : &ValueOf(ref);
 }
 
 namespace {
 
-// The slot a %-name stores to, or nullptr: the number the name spells is outside the variables.
-std::string* NamedSlot(const std::string& name) {
-  Runtime& rt = Rt();
+// The variable a %-name stores to: kNone when the number it spells is outside the variables.
+VariableRef NamedTarget(const std::string& name) {
   const long b = static_cast<unsigned char>(name[1]);
   long s = b < 65 ? b - 48 : (b < 128 ? b - 55 : b - 92);
   if (s >= 100) {
     const long c = name.size() > 2 ? static_cast<unsigned char>(name[2]) : 0;
     s = 64 * s + c - 6428;
   }
-  if (s <= 0 || s > 291) return nullptr;
-  if (s <= static_cast<long>(kFrameSlots)) return &rt.frames.back()[static_cast<std::size_t>(s)];
-  return &rt.globals[static_cast<std::size_t>(s - 36)];
+  if (s <= 0 || s > 291) return {};
+  if (s <= static_cast<long>(kFrameSlots)) return {VariableRef::Where::kFrame, static_cast<std::uint16_t>(s)};
+  return {VariableRef::Where::kGlobal, static_cast<std::uint16_t>(s - 36)};
+}
+
+// The slot of a target NamedTarget found.
+std::string& SlotOf(VariableRef ref) {
+  Runtime& rt = Rt();
+  return ref.where == VariableRef::Where::kFrame ? rt.frames.back()[ref.index] : rt.globals[ref.index];
 }
 
 // The slot an upper-cased name stores to; nullptr (with the error set where there is one) when none.
 std::string* VariableSlot(const std::string& name) {
   if (name.size() > 1 && name[0] == '%') {
-    std::string* slot = NamedSlot(name);
-    if (!slot) SetError(kErrInvalidVariable);
-    return slot;
+    const VariableRef target = NamedTarget(name);
+    if (target.where != VariableRef::Where::kNone) return &SlotOf(target);
+    SetError(kErrInvalidVariable);
+    return nullptr;
   }
   // Element names: dialogs do not exist yet, so with none open the assignment does nothing.
   if (Rt().dialogOpen) SetError(kErrInvalidVariable);
   return nullptr;
 }
 
-// %v = %v<rest> on a prepared line, where the rest is plain text or a call taken directly (neither
-// can change a variable): the value grows in place instead of being copied. The variable, or nullptr
-// when the line is not of that form (nothing done).
-std::string* AppendInPlace(Statement& s) {
-  ArgCursor& c = s.args;
-  const std::string& line = c.Line();
-  if (!c.prepared || c.pos >= line.size() || s.word.size() < 2 || s.word[0] != '%') return nullptr;
-  std::size_t start = c.pos;
-  while (start + 1 < line.size() && line[start] == ' ') ++start;
-  std::size_t length = 0;
-  std::string* slot = line[start] == '%' ? NamedSlot(s.word) : nullptr;
-  if (!slot || ReferencedValue(line, start, length) != slot) return nullptr;
-  const std::size_t rest = start + length;  // at most the line's end, where nextSpecial has its last entry
-  const bool plain = c.prepared->nextSpecial[rest] >= line.size();
-  if (!plain && line[rest] != '@') return nullptr;
-  if (plain) {
-    CountReplacement(c, static_cast<long long>(slot->size()) - static_cast<long long>(length));
-    slot->append(line, rest);
-  } else {
-    const BuiltinHooks& hooks = InstalledBuiltins();
-    std::string& value = s.level.value;
-    // The reference counts first, as the scan meets it; the call's own count follows.
-    const long long growth = c.growth;
-    const std::size_t replaced = c.replaced;
-    CountReplacement(c, static_cast<long long>(slot->size()) - static_cast<long long>(length));
-    // A call followed by a ',' ends the value as well: what follows is not read.
-    const std::size_t end = hooks.evaluateWholeArgument ? hooks.evaluateWholeArgument(c, rest, value) : std::string::npos;
-    if (end == std::string::npos) {  // nothing evaluated: the scan reads it all
-      c.growth = growth;
-      c.replaced = replaced;
-      return nullptr;
-    }
-    slot->append(value);
+// Reads an assignment's line once, as the general path would: after the blanks and '=' signs, the
+// value is plain text, a call, or the variable itself followed by either (which can grow in place:
+// neither plain text nor a call taken directly can change a variable).
+ValueForm LearnValueForm(const PreparedLine& p, const std::string& name) {
+  using Kind = ValueForm::Kind;
+  const std::string& line = *p.stored;
+  std::size_t pos = p.wordEnd;
+  bool sawEquals = false;
+  for (; pos < line.size() && (line[pos] == ' ' || line[pos] == '='); ++pos) sawEquals = sawEquals || line[pos] == '=';
+  ValueForm form;
+  form.kind = Kind::kGeneral;
+  if (!sawEquals || name.size() < 2 || name[0] != '%') return form;
+  form.target = NamedTarget(name);
+  if (form.target.where == VariableRef::Where::kNone) return form;
+  form.at = static_cast<std::uint32_t>(pos);
+  if (p.nextSpecial[pos] >= line.size()) {
+    form.kind = Kind::kPlain;
+  } else if (line[pos] == '@') {
+    form.kind = Kind::kCall;
+  } else if (line[pos] == '%') {
+    std::size_t length = 0;
+    if (!(DecodeReference(line, pos, length) == form.target)) return form;
+    const std::size_t rest = pos + length;  // at most the line's end, where nextSpecial has its last entry
+    form.at = static_cast<std::uint32_t>(rest);
+    form.reference = static_cast<std::uint32_t>(length);
+    if (p.nextSpecial[rest] >= line.size()) form.kind = Kind::kAppendPlain;
+    else if (line[rest] == '@') form.kind = Kind::kAppendCall;
   }
-  return slot;
+  return form;
 }
 
 void TraceAssigned(const std::string& value) {
@@ -144,9 +155,65 @@ std::string NextParseField(std::string& value, char sep) {
   return field;
 }
 
+namespace {
+
+// An assignment of a form learnt on an earlier run; false when the general path must read it (a
+// call whose plan may not be taken now), with nothing done.
+bool LearntAssignment(Statement& s, const ValueForm& form) {
+  using Kind = ValueForm::Kind;
+  ArgCursor& c = s.args;
+  const std::string& line = c.Line();
+  std::string& value = s.level.value;
+  const BuiltinHooks& hooks = InstalledBuiltins();
+  switch (form.kind) {
+    case Kind::kPlain: {
+      std::string& slot = SlotOf(form.target);
+      slot.assign(line, form.at);
+      TraceAssigned(slot);
+      return true;
+    }
+    case Kind::kCall: {
+      if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, value) == std::string::npos)
+        return false;
+      std::string& slot = SlotOf(form.target);
+      slot.swap(value);
+      TraceAssigned(slot);
+      return true;
+    }
+    case Kind::kAppendPlain:
+    case Kind::kAppendCall: {
+      std::string& slot = SlotOf(form.target);
+      // The reference counts first, as the scan meets it; a call's own count follows.
+      const long long growth = c.growth;
+      const std::size_t replaced = c.replaced;
+      CountReplacement(c, static_cast<long long>(slot.size()) - static_cast<long long>(form.reference));
+      if (form.kind == Kind::kAppendPlain) {
+        slot.append(line, form.at);
+      } else {
+        // A call followed by a ',' ends the value as well: what follows is not read.
+        if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, value) == std::string::npos) {
+          c.growth = growth;
+          c.replaced = replaced;
+          return false;
+        }
+        slot.append(value);
+      }
+      TraceAssigned(slot);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
 // %v = value: blanks and '=' may follow the name, and at least one '=' must.
 void Assignment(Statement& s) {
   ArgCursor& c = s.args;
+  if (PreparedLine* p = c.prepared) {
+    if (p->value.kind == ValueForm::Kind::kUnknown) p->value = LearnValueForm(*p, s.word);
+    if (LearntAssignment(s, p->value)) return;
+  }
   bool sawEquals = false;
   const std::string& line = c.Line();
   while (c.pos < line.size() && (line[c.pos] == ' ' || line[c.pos] == '=')) {
@@ -155,10 +222,6 @@ void Assignment(Statement& s) {
   }
   if (!sawEquals) {
     SetError(kErrNoEquals);
-    return;
-  }
-  if (std::string* slot = AppendInPlace(s)) {
-    TraceAssigned(*slot);
     return;
   }
   std::string& value = s.level.value;
