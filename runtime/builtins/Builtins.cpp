@@ -11,7 +11,8 @@
 namespace taluma {
 
 void InstallBuiltins() {
-  InstallBuiltinHooks({FindCommand, EvaluateFunctionCall, FindTableCommand, EvaluateWholeArgument});
+  InstallBuiltinHooks(
+      {FindCommand, EvaluateFunctionCall, FindTableCommand, EvaluateWholeArgument, EvaluateWholeCondition});
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();

@@ -20,8 +20,8 @@
 namespace taluma {
 namespace {
 
-void Ok(const Operand*, std::string& out) { out = Rt().okFlag ? "1" : ""; }
-constexpr FunctionHandler OkFunction = ReadArgsThen<1, Ok>;
+bool Ok(const Operand*) { return Rt().okFlag; }
+constexpr FunctionHandler OkFunction = ReadArgsThen<1, TestText<Ok>>;
 
 constexpr FunctionEntry kCore[] = {
     {"EVENT", 47, EventFunction},        // the next queued event
@@ -33,7 +33,7 @@ constexpr FunctionEntry kCore[] = {
 };
 static_assert(FunctionRowsMatch(kCore));
 
-constexpr DirectFunction kCoreDirect[] = {{OkFunction, 1, false, Ok}};
+constexpr DirectFunction kCoreDirect[] = {{OkFunction, 1, false, TestText<Ok>, Ok}};
 
 // The longest packed string decides how many positions a range can have.
 constexpr std::size_t kMaxPosition = 100;
@@ -101,10 +101,11 @@ struct DirectPlan : CallPlan {
     enum class Kind : std::uint8_t { kLiteral, kReference, kCall };
     Kind kind = Kind::kLiteral;
     std::uint32_t at = 0, length = 0;  // the literal's text, or the reference's '%' and bytes
-    Operand literal{};                 // a literal's number, read once (its text is set each run)
+    Operand literal{};                 // a literal: its text in the stored line, and its number
     VariableRef reference;
     std::unique_ptr<DirectPlan> call;
-    std::string value;  // a call's result while the outer call runs
+    bool numeric = false;  // a call whose number is all the outer function reads of it
+    std::string value;     // a call's result while the outer call runs
   };
   const DirectFunction* function = nullptr;
   std::uint32_t at = 0, end = 0;  // the '@', and just past the ')'
@@ -171,6 +172,7 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
       arg.kind = DirectPlan::Arg::Kind::kCall;
       arg.call = PlanCall(p, line, start, innerOpen, inner, false);
       if (!arg.call) return nullptr;
+      arg.numeric = inner->number && (function->numericArgs >> k & 1);
       stop = arg.call->end;
       if (!ends(stop)) return nullptr;
       plan->depth = std::max(plan->depth, arg.call->depth + 1);
@@ -185,18 +187,24 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
   return plan;
 }
 
-// Evaluates a planned call: every argument counted against the line's limit as the scan counts it,
-// then the function's core, whose result goes into `out`. The caller counts the call's own
-// replacement.
-void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
-  Operand args[kMaxDirectArgs];  // each set below: no clearing on every call
+// The length of a whole number's text.
+long long TextLength(std::int32_t value) {
+  long long length = value < 0 ? 2 : 1;
+  for (auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+       magnitude >= 10; magnitude /= 10)
+    ++length;
+  return length;
+}
+
+void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out);
+
+// Evaluates a planned call's arguments into `args`, each counted against the line's limit as the
+// scan counts it. A call read only as a number gives its number without its text.
+void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
   for (std::size_t k = 0; k < plan.args.size(); ++k) {
     DirectPlan::Arg& arg = plan.args[k];
     switch (arg.kind) {
-      case DirectPlan::Arg::Kind::kLiteral:
-        args[k] = arg.literal;
-        args[k].text = std::string_view(c.Line()).substr(arg.at, arg.length);
-        break;
+      case DirectPlan::Arg::Kind::kLiteral: args[k] = arg.literal; break;
       case DirectPlan::Arg::Kind::kReference: {
         const std::string& value = ValueOf(arg.reference);
         CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(arg.length));
@@ -205,16 +213,51 @@ void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
       }
       case DirectPlan::Arg::Kind::kCall: {
         const long long before = c.growth;
-        RunPlan(c, *arg.call, arg.value);
-        const long long inner = c.growth - before;
-        CountReplacement(c, static_cast<long long>(arg.value.size()) -
-                                static_cast<long long>(arg.call->end - arg.call->at) - inner);
-        args[k] = Operand{arg.value, false, 0};
+        long long length;
+        if (arg.numeric) {
+          Operand inner[kMaxDirectArgs];
+          PlanArgs(c, *arg.call, inner);
+          const NumberResult r = arg.call->function->number(inner);
+          length = r.ok ? TextLength(r.value) : 0;
+          args[k] = r.ok ? Operand{{}, true, r.value} : Operand{{}, false, 0};
+        } else {
+          RunPlan(c, *arg.call, arg.value);
+          length = static_cast<long long>(arg.value.size());
+          args[k] = Operand{arg.value, false, 0};
+        }
+        CountReplacement(c, length - static_cast<long long>(arg.call->end - arg.call->at) - (c.growth - before));
         break;
       }
     }
   }
+}
+
+// Evaluates a planned call into `out`. The caller counts the call's own replacement.
+void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
+  Operand args[kMaxDirectArgs];  // each set by PlanArgs: no clearing on every call
+  PlanArgs(c, plan, args);
   plan.function->core(args, out);
+}
+
+// Whether a planned call's text would be a true condition (not empty once trimmed), and its length.
+bool TestPlan(ArgCursor& c, DirectPlan& plan, long long& length) {
+  const DirectFunction& f = *plan.function;
+  if (!f.test && !f.number) {
+    static std::string text;  // plans never run one inside another's test
+    RunPlan(c, plan, text);
+    length = static_cast<long long>(text.size());
+    return !Trimmed(text).empty();
+  }
+  Operand args[kMaxDirectArgs];
+  PlanArgs(c, plan, args);
+  if (f.test) {
+    const bool yes = f.test(args);
+    length = yes ? 1 : 0;
+    return yes;
+  }
+  const NumberResult r = f.number(args);
+  length = r.ok ? TextLength(r.value) : 0;
+  return r.ok;
 }
 
 // The plan of the call at `site`, when it has one and may take it now: only while no error is set
@@ -294,13 +337,35 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
   return ReplaceInLine(c, at, end, result);
 }
 
-std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out) {
+namespace {
+
+// The plan of a call that is a whole command argument (the line or a ',' follows it) and may be
+// taken now, or nullptr.
+DirectPlan* WholeArgumentPlan(ArgCursor& c, std::size_t at) {
   DirectPlan* plan = ReadyPlan(CallSiteAt(c, at));
-  if (!plan || (plan->end < c.Line().size() && c.Line()[plan->end] != ',')) return std::string::npos;
+  if (!plan || (plan->end < c.Line().size() && c.Line()[plan->end] != ',')) return nullptr;
+  return plan;
+}
+
+}  // namespace
+
+std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out) {
+  DirectPlan* plan = WholeArgumentPlan(c, at);
+  if (!plan) return std::string::npos;
   const long long before = c.growth;
   RunPlan(c, *plan, out);
   CountReplacement(c, static_cast<long long>(out.size()) - static_cast<long long>(plan->end - plan->at) -
                           (c.growth - before));
+  return plan->end;
+}
+
+std::size_t EvaluateWholeCondition(ArgCursor& c, std::size_t at, bool& yes) {
+  DirectPlan* plan = WholeArgumentPlan(c, at);
+  if (!plan) return std::string::npos;
+  const long long before = c.growth;
+  long long length = 0;
+  yes = TestPlan(c, *plan, length);
+  CountReplacement(c, length - static_cast<long long>(plan->end - plan->at) - (c.growth - before));
   return plan->end;
 }
 

@@ -25,6 +25,8 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at);
 // line or a ',' follows it) whose plan may be taken now, and returns where it ends; otherwise does
 // nothing and returns std::string::npos.
 std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out);
+// The same for a condition: sets `yes` to whether the call's text, trimmed, would not be empty.
+std::size_t EvaluateWholeCondition(ArgCursor& c, std::size_t at, bool& yes);
 
 // A built-in function: reads its own arguments from the cursor (resting on the '(') and returns its
 // result.
@@ -104,12 +106,41 @@ inline std::int32_t IntArgument(const Operand& a) {
 // only when it is the outermost one and every argument is plain text or a single reference.
 // The result goes into `out`, which never holds an argument.
 using DirectCore = void (*)(const Operand* args, std::string& out);
+// What a function whose result is a whole number gives: the number, or nothing (an empty text).
+struct NumberResult {
+  bool ok;
+  std::int32_t value;
+};
+using NumberCore = NumberResult (*)(const Operand* args);
+// A yes/no function: true gives "1", false an empty text.
+using TestCore = bool (*)(const Operand* args);
+
 struct DirectFunction {
   FunctionHandler handler;
   std::uint8_t arity;
   bool plainOnly;
   DirectCore core;
+  // The same function for a caller that needs no text: a condition takes a yes/no function's answer,
+  // and an argument read only as a number takes a number function's value.
+  TestCore test = nullptr;
+  NumberCore number = nullptr;
+  // Bit k: argument k, when it is a whole number, is read only as that number, never as text.
+  std::uint8_t numericArgs = 0;
 };
+
+// The text cores of number and yes/no functions.
+template <NumberCore Number>
+void NumberText(const Operand* args, std::string& out) {
+  const NumberResult r = Number(args);
+  if (r.ok) AssignIntText(out, r.value);
+  else out.clear();
+}
+template <TestCore Test>
+void TestText(const Operand* args, std::string& out) {
+  const bool yes = Test(args);
+  out.clear();
+  if (yes) out.push_back('1');
+}
 
 // Reads `N` arguments and gives their texts to `Core`: the handler of a direct function.
 template <std::size_t N, DirectCore Core>

@@ -11,7 +11,6 @@ namespace taluma {
 namespace {
 
 std::string YesNo(bool yes) { return yes ? "1" : ""; }
-void YesNo(bool yes, std::string& out) { out.assign(yes ? "1" : "", yes ? 1 : 0); }
 
 // `readOption` gives the option argument; it is read only for text: after two numbers it stays in
 // the line.
@@ -40,12 +39,12 @@ std::strong_ordering CompareTwo(const Operand* args) {
 std::string EqualFunction(ArgCursor& c) { return YesNo(Compare(c) == 0); }
 std::string GreaterFunction(ArgCursor& c) { return YesNo(Compare(c) > 0); }
 std::string UnequalFunction(ArgCursor& c) { return YesNo(Compare(c) != 0); }
-void EqualTwo(const Operand* args, std::string& out) { YesNo(CompareTwo(args) == 0, out); }
-void GreaterTwo(const Operand* args, std::string& out) { YesNo(CompareTwo(args) > 0, out); }
-void UnequalTwo(const Operand* args, std::string& out) { YesNo(CompareTwo(args) != 0, out); }
+bool EqualTwo(const Operand* args) { return CompareTwo(args) == 0; }
+bool GreaterTwo(const Operand* args) { return CompareTwo(args) > 0; }
+bool UnequalTwo(const Operand* args) { return CompareTwo(args) != 0; }
 
-void Null(const Operand* args, std::string& out) { YesNo(args[0].text.empty(), out); }
-constexpr FunctionHandler NullFunction = ReadArgsThen<1, Null>;
+bool Null(const Operand* args) { return args[0].text.empty(); }
+constexpr FunctionHandler NullFunction = ReadArgsThen<1, TestText<Null>>;
 
 std::string BothFunction(ArgCursor& c) {
   const bool a = !NextFuncArg(c).empty();
@@ -53,11 +52,11 @@ std::string BothFunction(ArgCursor& c) {
   return YesNo(a && b);
 }
 
-void Zero(const Operand* args, std::string& out) {
+bool Zero(const Operand* args) {
   const std::int32_t v = IntArgument(args[0]);
-  YesNo(Rt().okFlag && v == 0, out);
+  return Rt().okFlag && v == 0;
 }
-constexpr FunctionHandler ZeroFunction = ReadArgsThen<1, Zero>;
+constexpr FunctionHandler ZeroFunction = ReadArgsThen<1, TestText<Zero>>;
 
 std::string NumericFunction(ArgCursor& c) { return YesNo(ReadFloat(NextFuncArg(c)).has_value()); }
 
@@ -73,10 +72,13 @@ constexpr FunctionEntry kLogic[] = {
 };
 static_assert(FunctionRowsMatch(kLogic));
 
+// Comparisons read their operands as text when either is no number; @zero reads its as a number only.
 constexpr DirectFunction kLogicDirect[] = {
-    {EqualFunction, 2, false, EqualTwo},     {GreaterFunction, 2, false, GreaterTwo},
-    {UnequalFunction, 2, false, UnequalTwo}, {NullFunction, 1, false, Null},
-    {ZeroFunction, 1, false, Zero},
+    {EqualFunction, 2, false, TestText<EqualTwo>, EqualTwo},
+    {GreaterFunction, 2, false, TestText<GreaterTwo>, GreaterTwo},
+    {UnequalFunction, 2, false, TestText<UnequalTwo>, UnequalTwo},
+    {NullFunction, 1, false, TestText<Null>, Null},
+    {ZeroFunction, 1, false, TestText<Zero>, Zero, nullptr, 0b1},
 };
 
 }  // namespace

@@ -26,46 +26,45 @@ std::optional<std::int32_t> IntOperand(const Operand& a) {
 }
 
 template <typename Op>
-void IntBinary(const Operand* args, std::string& out, Op op) {
+NumberResult IntBinary(const Operand* args, Op op) {
   const auto a = IntOperand(args[0]);
   const auto b = IntOperand(args[1]);
   const auto r = a && b ? op(std::int64_t{*a}, std::int64_t{*b}) : std::nullopt;
   if (!r) {
     SetError(kErrNumberConversion);
-    out.clear();
-    return;
+    return {false, 0};
   }
-  AssignIntText(out, Wrap(*r));
+  return {true, Wrap(*r)};
 }
 
-void Diff(const Operand* args, std::string& out) {
-  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
+NumberResult Diff(const Operand* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
 }
-void Prod(const Operand* args, std::string& out) {
-  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
+NumberResult Prod(const Operand* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
 }
 // 64-bit operands: -2147483648 / -1 wraps instead of trapping.
-void Div(const Operand* args, std::string& out) {
-  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+NumberResult Div(const Operand* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
     if (b == 0) return std::nullopt;
     return a / b;
   });
 }
-void Mod(const Operand* args, std::string& out) {
-  IntBinary(args, out, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
+NumberResult Mod(const Operand* args) {
+  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
     if (b == 0) return std::nullopt;
     return a % b;
   });
 }
-constexpr FunctionHandler DiffFunction = ReadArgsThen<2, Diff>;
-constexpr FunctionHandler ProdFunction = ReadArgsThen<2, Prod>;
-constexpr FunctionHandler DivFunction = ReadArgsThen<2, Div>;
-constexpr FunctionHandler ModFunction = ReadArgsThen<2, Mod>;
+constexpr FunctionHandler DiffFunction = ReadArgsThen<2, NumberText<Diff>>;
+constexpr FunctionHandler ProdFunction = ReadArgsThen<2, NumberText<Prod>>;
+constexpr FunctionHandler DivFunction = ReadArgsThen<2, NumberText<Div>>;
+constexpr FunctionHandler ModFunction = ReadArgsThen<2, NumberText<Mod>>;
 
 // One more addend; false at an empty one, which ends the reading (what follows stays in the line).
 // A non-number stops the adding but not the reading.
 bool AddTo(std::int64_t& sum, const Operand& a) {
-  if (a.text.empty()) return false;
+  if (!a.whole && a.text.empty()) return false;
   const std::int32_t v = IntOf(a);
   if (v == kNotANumber) Rt().okFlag = false;
   else if (Rt().okFlag) sum = Wrap(sum + v);
@@ -80,16 +79,16 @@ std::string SumFunction(ArgCursor& c) {
   return IntText(sum);
 }
 // Two plain addends: neither sets an error or a flag, so the second is always read.
-void SumTwo(const Operand* args, std::string& out) {
+NumberResult SumTwo(const Operand* args) {
   std::int64_t sum = IntArgument(args[0]);
   AddTo(sum, args[1]);
-  AssignIntText(out, sum);
+  return {true, static_cast<std::int32_t>(sum)};
 }
 
-void Succ(const Operand* args, std::string& out) { AssignIntText(out, Wrap(std::int64_t{IntArgument(args[0])} + 1)); }
-void Pred(const Operand* args, std::string& out) { AssignIntText(out, Wrap(std::int64_t{IntArgument(args[0])} - 1)); }
-constexpr FunctionHandler SuccFunction = ReadArgsThen<1, Succ>;
-constexpr FunctionHandler PredFunction = ReadArgsThen<1, Pred>;
+NumberResult Succ(const Operand* args) { return {true, Wrap(std::int64_t{IntArgument(args[0])} + 1)}; }
+NumberResult Pred(const Operand* args) { return {true, Wrap(std::int64_t{IntArgument(args[0])} - 1)}; }
+constexpr FunctionHandler SuccFunction = ReadArgsThen<1, NumberText<Succ>>;
+constexpr FunctionHandler PredFunction = ReadArgsThen<1, NumberText<Pred>>;
 
 std::string AbsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
@@ -248,10 +247,15 @@ constexpr FunctionEntry kNumbers[] = {
 };
 static_assert(FunctionRowsMatch(kNumbers));
 
+// Every argument of these is read as a number only.
 constexpr DirectFunction kNumbersDirect[] = {
-    {DiffFunction, 2, false, Diff}, {ProdFunction, 2, false, Prod}, {DivFunction, 2, false, Div},
-    {ModFunction, 2, false, Mod},   {SumFunction, 2, true, SumTwo}, {SuccFunction, 1, false, Succ},
-    {PredFunction, 1, false, Pred},
+    {DiffFunction, 2, false, NumberText<Diff>, nullptr, Diff, 0b11},
+    {ProdFunction, 2, false, NumberText<Prod>, nullptr, Prod, 0b11},
+    {DivFunction, 2, false, NumberText<Div>, nullptr, Div, 0b11},
+    {ModFunction, 2, false, NumberText<Mod>, nullptr, Mod, 0b11},
+    {SumFunction, 2, true, NumberText<SumTwo>, nullptr, SumTwo, 0b11},
+    {SuccFunction, 1, false, NumberText<Succ>, nullptr, Succ, 0b1},
+    {PredFunction, 1, false, NumberText<Pred>, nullptr, Pred, 0b1},
 };
 
 }  // namespace

@@ -32,8 +32,8 @@ void LowerOf(const Operand* args, std::string& out) {
 constexpr FunctionHandler LowerFunction = ReadArgsThen<1, LowerOf>;
 
 std::string TrimFunction(ArgCursor& c) { return std::string(Trimmed(NextFuncArg(c))); }
-void LenOf(const Operand* args, std::string& out) { AssignIntText(out, static_cast<long long>(args[0].text.size())); }
-constexpr FunctionHandler LenFunction = ReadArgsThen<1, LenOf>;
+NumberResult LenOf(const Operand* args) { return {true, static_cast<std::int32_t>(args[0].text.size())}; }
+constexpr FunctionHandler LenFunction = ReadArgsThen<1, NumberText<LenOf>>;
 
 std::string AscFunction(ArgCursor& c) {
   const std::string text = NextFuncArg(c);
@@ -76,7 +76,7 @@ std::int32_t FromPosition(const Operand& a) {
 // The end of a part: empty or not a number is the start itself; negative counts back from the end.
 std::int64_t ToPosition(const Operand& a, std::int32_t from, std::size_t length) {
   const std::int32_t v = IntOf(a);
-  if (a.text.empty() || v == kNotANumber) return from;
+  if ((!a.whole && a.text.empty()) || v == kNotANumber) return from;
   return v < 0 ? std::int64_t{v} + static_cast<std::int64_t>(length) : v;
 }
 
@@ -285,7 +285,9 @@ static_assert(FunctionRowsMatch(kStrings));
 
 constexpr DirectFunction kStringsDirect[] = {
     {UpperFunction, 1, false, UpperOf}, {LowerFunction, 1, false, LowerOf},
-    {LenFunction, 1, false, LenOf},     {SubstrFunction, 3, false, SubstrOf},
+    {LenFunction, 1, false, NumberText<LenOf>, nullptr, LenOf},
+    // The part's positions are read as numbers only.
+    {SubstrFunction, 3, false, SubstrOf, nullptr, nullptr, 0b110},
 };
 
 }  // namespace

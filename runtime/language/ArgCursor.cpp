@@ -99,19 +99,14 @@ std::size_t ScanInto(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepL
 
 namespace {
 
-// The line, with what replaced parts of it so far and a change of `change`, must stay within the limit.
+// The line being rewritten, changed by `change`, must stay within the limit.
 void CheckLineLimit(const ArgCursor& c, long long change) {
-  if (static_cast<long long>(c.Line().size()) + c.growth + change > static_cast<long long>(Rt().maxLineLength))
-    throw ScriptFault("Line too long");
+  if (static_cast<long long>(c.Line().size()) + change > static_cast<long long>(Rt().maxLineLength)) LineTooLong();
 }
 
 }  // namespace
 
-void CountReplacement(ArgCursor& c, long long change) {
-  CheckLineLimit(c, change);
-  c.growth += change;
-  ++c.replaced;
-}
+void LineTooLong() { throw ScriptFault("Line too long"); }
 
 std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value) {
   // On a prepared line [from, to) is stored text; what was put into it so far counts as well.
@@ -134,12 +129,19 @@ std::size_t ExpandReference(ArgCursor& c, std::size_t at) {
   return ReplaceInLine(c, at, at + length, *value);
 }
 
+std::size_t ArgStart(const ArgCursor& c) {
+  const std::string& line = c.Line();
+  if (c.pos >= line.size()) return line.size();
+  std::size_t start = c.pos;
+  while (start + 1 < line.size() && line[start] == ' ') ++start;
+  return start;
+}
+
 void NextArgInto(ArgCursor& c, std::string& arg) {
   arg.clear();
   const std::string& line = c.Line();
-  if (c.pos >= line.size()) return;
-  std::size_t start = c.pos;
-  while (start + 1 < line.size() && line[start] == ' ') ++start;
+  const std::size_t start = ArgStart(c);
+  if (start >= line.size()) return;
   std::size_t stop;
   if (c.prepared) {
     const BuiltinHooks& hooks = InstalledBuiltins();

@@ -29,6 +29,7 @@ struct ArgCursor {
   // line would be by now (its limit is checked the same way).
   std::string* out = nullptr;
   long long growth = 0;
+  long long room = 0;        // how much `growth` may reach: the runtime's limit less the line's length
   long long spanGrowth = 0;  // `growth` when the reference or call being replaced began
   std::size_t replaced = 0;  // values given to ReplaceInLine
 
@@ -36,6 +37,10 @@ struct ArgCursor {
   bool AtEnd() const { return pos >= Line().size(); }
   char Current() const { return pos < Line().size() ? Line()[pos] : '\0'; }
 };
+
+// Where the next command argument's text starts: past the blanks after the cursor (the last character
+// of the line is kept even when it is one). The line's size when the cursor is at its end.
+std::size_t ArgStart(const ArgCursor& c);
 
 // Command arguments: text up to an unquoted ',' or the end of the line.
 std::string NextArg(ArgCursor& c);
@@ -61,8 +66,14 @@ std::size_t ExpandReference(ArgCursor& c, std::size_t at);
 // adds `value` to the argument being built and returns `to`). Throws ScriptFault when the line would
 // grow past the runtime's limit.
 std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value);
+[[noreturn]] void LineTooLong();
 // Counts a replacement on a prepared line that changes its length by `change` (the text replaced and
-// what was put inside it so far already taken out), as ReplaceInLine does.
-void CountReplacement(ArgCursor& c, long long change);
+// what was put inside it so far already taken out), as ReplaceInLine does. Inline: every reference
+// and call of a prepared line counts.
+inline void CountReplacement(ArgCursor& c, long long change) {
+  c.growth += change;
+  ++c.replaced;
+  if (c.growth > c.room) LineTooLong();
+}
 
 }  // namespace taluma

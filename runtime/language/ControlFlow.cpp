@@ -103,9 +103,23 @@ void SkipToEnd(Statement& s) { Skip(s, &PreparedLine::toEnd, FindEnd, kErrNoMatc
 void SkipToWend(Statement& s) { Skip(s, &PreparedLine::toWend, FindWend, kErrWhileWithoutWend); }
 
 // A condition is true when its text, trimmed, is not empty.
-// Read into the level's buffer: a condition runs on every pass of a loop.
+// A call that is the whole condition is asked for its answer directly; anything else is read into the
+// level's buffer. A condition runs on every pass of a loop.
 bool Condition(Statement& s) {
-  NextArgInto(s.args, s.level.value);
+  ArgCursor& c = s.args;
+  const BuiltinHooks& hooks = InstalledBuiltins();
+  if (c.prepared && hooks.evaluateWholeCondition) {
+    const std::string& line = c.Line();
+    const std::size_t start = ArgStart(c);
+    bool yes = false;
+    if (start < line.size() && line[start] == '@') {
+      if (const std::size_t stop = hooks.evaluateWholeCondition(c, start, yes); stop != std::string::npos) {
+        c.pos = stop < line.size() ? stop + 1 : stop;
+        return yes;
+      }
+    }
+  }
+  NextArgInto(c, s.level.value);
   return !Trimmed(s.level.value).empty();
 }
 

@@ -77,6 +77,8 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
   c.edit.assign(stored);  // the copy keeps its capacity from line to line
   c.text = &c.edit;
   c.pos = 0;
+  c.out = nullptr;
+  c.growth = 0;  // the copy itself grows
   if (stored.empty() || stored[0] == ':') return;
 
   std::size_t end = c.edit.find(' ');
@@ -117,6 +119,7 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
   c.pos = p->wordEnd;
   c.out = nullptr;
   c.growth = 0;
+  c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(stored.size());
   c.spanGrowth = 0;
   // The prepared word outlives the statement: the cache is sized once per script.
   Statement s{c, p->word, level, counter};
@@ -160,6 +163,7 @@ void InstallBuiltinHooks(const BuiltinHooks& hooks) {
   gBuiltins.evaluateCall = hooks.evaluateCall ? hooks.evaluateCall : NoFunction;
   gBuiltins.findTableCommand = hooks.findTableCommand;
   gBuiltins.evaluateWholeArgument = hooks.evaluateWholeArgument;
+  gBuiltins.evaluateWholeCondition = hooks.evaluateWholeCondition;
   ResetPreparedLines();  // handlers remembered from the old tables may be gone
 }
 const BuiltinHooks& InstalledBuiltins() { return gBuiltins; }

@@ -38,6 +38,8 @@ struct BuiltinHooks {
   // On a prepared line, a call that is a whole command argument evaluated straight into `out`:
   // where the argument ends, or std::string::npos when the call must be read by the scan. Optional.
   std::size_t (*evaluateWholeArgument)(ArgCursor& c, std::size_t at, std::string& out) = nullptr;
+  // The same for a condition: `yes` is whether the call's text, trimmed, would not be empty.
+  std::size_t (*evaluateWholeCondition)(ArgCursor& c, std::size_t at, bool& yes) = nullptr;
 };
 void InstallBuiltinHooks(const BuiltinHooks& hooks);
 const BuiltinHooks& InstalledBuiltins();

@@ -9,15 +9,6 @@
 #include "language/Values.h"
 
 namespace taluma {
-namespace {
-
-const std::string& Empty() {
-  static const std::string empty;
-  return empty;
-}
-
-}  // namespace
-
 VariableRef DecodeReference(const std::string& line, std::size_t at, std::size_t& length) {
   using Where = VariableRef::Where;
   if (at + 1 >= line.size()) return {};
@@ -36,16 +27,6 @@ VariableRef DecodeReference(const std::string& line, std::size_t at, std::size_t
     return {Where::kGlobal, static_cast<std::uint16_t>(slot)};
   }
   return {};
-}
-
-const std::string& ValueOf(VariableRef ref) {
-  Runtime& rt = Rt();
-  switch (ref.where) {
-    case VariableRef::Where::kFrame: return rt.frames.back()[ref.index];
-    case VariableRef::Where::kGlobal: return rt.globals[ref.index];
-    case VariableRef::Where::kProgramPath: return rt.program.path;
-    default: return Empty();
-  }
 }
 
 const std::string* ReferencedValue(const std::string& line, std::size_t at, std::size_t& length) {
@@ -118,6 +99,13 @@ ValueForm LearnValueForm(const PreparedLine& p, const std::string& name) {
   return form;
 }
 
+// A value given to a variable: a long one changes buffers with it, so both keep their capacity; a
+// short one is copied, which costs less than exchanging two short strings.
+void Store(std::string& slot, std::string& value) {
+  if (value.size() > 64) slot.swap(value);
+  else slot = value;
+}
+
 void TraceAssigned(const std::string& value) {
   Runtime& rt = Rt();
   if (!rt.trace.on) return;
@@ -176,7 +164,7 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
       if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, value) == std::string::npos)
         return false;
       std::string& slot = SlotOf(form.target);
-      slot.swap(value);
+      Store(slot, value);
       TraceAssigned(slot);
       return true;
     }
@@ -227,7 +215,7 @@ void Assignment(Statement& s) {
   std::string& value = s.level.value;
   NextArgInto(c, value);
   if (std::string* slot = VariableSlot(s.word)) {
-    slot->swap(value);
+    Store(*slot, value);
     TraceAssigned(*slot);
   }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "language/Runtime.h"
+
 namespace taluma {
 
 // The value named by the reference whose '%' is at `at`, and the reference's length in bytes (2 or 3);
@@ -21,8 +23,17 @@ struct VariableRef {
 // The reference whose '%' is at `at`, and its length in bytes; kNone (the '%' is an ordinary
 // character) exactly where ReferencedValue gives nullptr.
 VariableRef DecodeReference(const std::string& line, std::size_t at, std::size_t& length);
-// The value a decoded reference names now.
-const std::string& ValueOf(VariableRef ref);
+// The value a decoded reference names now (inline: planned calls read their references this way).
+inline const std::string& ValueOf(VariableRef ref) {
+  static const std::string empty;
+  Runtime& rt = Rt();
+  switch (ref.where) {
+    case VariableRef::Where::kFrame: return rt.frames.back()[ref.index];
+    case VariableRef::Where::kGlobal: return rt.globals[ref.index];
+    case VariableRef::Where::kProgramPath: return rt.program.path;
+    default: return empty;
+  }
+}
 inline bool operator==(VariableRef a, VariableRef b) { return a.where == b.where && a.index == b.index; }
 
 // Stores `value` under an upper-cased name: "%A", "%1", a stored global reference, or the name of an
