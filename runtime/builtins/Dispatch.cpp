@@ -147,7 +147,8 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
     }
     std::size_t start = pos + 1;
     while (start + 1 < line.size() && line[start] == ' ') ++start;
-    if (start >= last) return nullptr;
+    // An argument may start on the last character only when it is empty: "()" closing the line.
+    if (start > last || (start == last && line[start] != ')')) return nullptr;
     DirectPlan::Arg arg;
     std::size_t stop = std::min<std::size_t>(p.nextSpecial[start], last);
     if (ends(stop)) {

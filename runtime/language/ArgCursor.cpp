@@ -144,6 +144,13 @@ void NextArgInto(ArgCursor& c, std::string& arg) {
   if (start >= line.size()) return;
   std::size_t stop;
   if (c.prepared) {
+    // Plain text up to the next ',' or the line's end needs no scan.
+    if (const std::size_t plain = c.prepared->nextSpecial[start]; plain >= line.size() || line[plain] == ',') {
+      const std::size_t end = std::min(plain, line.size());
+      arg.assign(line, start, end - start);
+      c.pos = end < line.size() ? end + 1 : end;
+      return;
+    }
     const BuiltinHooks& hooks = InstalledBuiltins();
     if (line[start] == '@' && hooks.evaluateWholeArgument) {
       if (stop = hooks.evaluateWholeArgument(c, start, arg); stop != std::string::npos) {

@@ -193,7 +193,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
   while (running) {
     try {
       PumpMessagesIfDue();
-      const bool statement = IsStatementLine(lines[counter]);
+      const std::string& line = lines[counter];  // the counter may move
       ExecuteLine(lines, counter, level);
       if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {
         WriteTraceRecord(level);
@@ -201,7 +201,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
       }
       if (rt.errorCode > 0) {
         if (!level.trapLabel.empty() && !handlerFresh) handlerFresh = ApplyErrorTrap(level, counter);
-      } else if (statement) {
+      } else if (handlerFresh && IsStatementLine(line)) {
         handlerFresh = false;
       }
       ++counter;

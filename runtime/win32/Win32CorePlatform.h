@@ -45,6 +45,7 @@ class Win32CorePlatform final : public Platform {
 
  private:
   unsigned long long lastPump_ = 0;
+  unsigned sinceClockRead_ = 0;  // statements since the clock was last read
 };
 
 }  // namespace taluma
