@@ -85,15 +85,35 @@ struct Operand {
   bool whole;  // `value` is what both ReadInt and ReadFloat give for `text`
   std::int32_t value;
 };
-inline std::int32_t IntOf(const Operand& a) { return a.whole ? a.value : ReadInt(a.text); }
+// Up to nine plain digits, what counters and indexes hold, read inline; false for anything else.
+inline bool QuickDigits(std::string_view text, std::int32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  std::int32_t v = 0;
+  for (const char ch : text) {
+    const auto digit = static_cast<unsigned>(ch - '0');
+    if (digit > 9) return false;
+    v = v * 10 + static_cast<std::int32_t>(digit);
+  }
+  value = v;
+  return true;
+}
+// What ReadInt and ReadFloat give for an operand.
+inline std::int32_t IntOf(const Operand& a) {
+  std::int32_t v = 0;
+  if (a.whole) return a.value;
+  return QuickDigits(a.text, v) ? v : ReadInt(a.text);
+}
 inline std::optional<double> FloatOf(const Operand& a) {
-  return a.whole ? std::optional<double>(a.value) : ReadFloat(a.text);
+  std::int32_t v = 0;
+  if (a.whole) return a.value;
+  return QuickDigits(a.text, v) ? std::optional<double>(v) : ReadFloat(a.text);
 }
 // As IntArgument: the OK flag tells whether it was an integer.
 inline std::int32_t IntArgument(const Operand& a) {
-  if (a.whole) {
+  std::int32_t v = 0;
+  if (a.whole || QuickDigits(a.text, v)) {
     Rt().okFlag = true;
-    return a.value;
+    return a.whole ? a.value : v;
   }
   return IntArgument(a.text);
 }

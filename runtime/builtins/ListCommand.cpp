@@ -6,6 +6,7 @@
 
 #include "language/Numbers.h"
 #include "language/Lists.h"
+#include "language/Prepared.h"
 #include "language/LookupMemo.h"
 #include "language/Lookups.h"
 #include "language/Platform.h"
@@ -362,14 +363,69 @@ std::vector<std::pair<std::string_view, std::size_t>> ListTableRows() {
   return rows;
 }
 
-void ListCommand(Statement& s) {
-  const std::string opWord = Upper(RequiredArg(s.args));
-  if (HasError()) return;
-  const std::string listArg = NextArg(s.args);
-  const ListRef ref = ResolveList(listArg);
+namespace {
+
+using ListRow = decltype(kListTable)::Row;
+
+const ListRow* FindOperation(const std::string& upperWord) {
   // Loops add and read items statement after statement: the word's search is remembered.
-  static LookupMemo<const decltype(kListTable)::Row*, 32, 12> memo;
-  const auto* entry = memo.Find(opWord, [](std::string_view word) { return kListTable.Find(word); });
+  static LookupMemo<const ListRow*, 32, 12> memo;
+  return memo.Find(upperWord, [](std::string_view word) { return kListTable.Find(word); });
+}
+
+// A line whose operation and list number are plain text: both are read once, on the first run.
+struct ListLinePlan : CallPlan {
+  const ListRow* entry = nullptr;
+  int number = 0;
+  std::size_t argsEnd = 0;  // where the cursor stands after the two
+};
+
+// The plain text of the command argument at `pos` of a prepared line, with `pos` moved past it as
+// the argument reader moves; false when it holds anything the reader would change.
+bool PlainArg(const PreparedLine& p, std::size_t& pos, std::string_view& text) {
+  const std::string& line = *p.stored;
+  const std::size_t start = ArgStart(line, pos);
+  if (start >= line.size()) return false;
+  const std::size_t stop = p.nextSpecial[start];
+  if (stop < line.size() && line[stop] != ',') return false;
+  text = std::string_view(line).substr(start, std::min<std::size_t>(stop, line.size()) - start);
+  pos = stop < line.size() ? stop + 1 : line.size();
+  return true;
+}
+
+std::unique_ptr<CallPlan> PlanListLine(const PreparedLine& p, std::size_t pos) {
+  std::string_view op, list;
+  if (!PlainArg(p, pos, op) || op.empty() || !PlainArg(p, pos, list)) return nullptr;
+  auto plan = std::make_unique<ListLinePlan>();
+  plan->entry = FindOperation(Upper(op));
+  const std::string_view number = Trimmed(list);
+  plan->number = number.empty() ? 0 : ReadInt(number);
+  if (!plan->entry || plan->number < 1 || plan->number > kListCount) return nullptr;
+  plan->argsEnd = pos;
+  return plan;
+}
+
+}  // namespace
+
+void ListCommand(Statement& s) {
+  const ListRow* entry = nullptr;
+  ListRef ref;
+  PreparedLine* p = s.args.prepared;
+  if (p && !p->commandPlanned) {
+    p->commandPlanned = true;
+    p->commandPlan = PlanListLine(*p, s.args.pos);
+  }
+  if (const auto* plan = p ? static_cast<const ListLinePlan*>(p->commandPlan.get()) : nullptr) {
+    entry = plan->entry;
+    ref = {plan->number, NumberedList(plan->number)};
+    s.args.pos = plan->argsEnd;
+  } else {
+    const std::string opWord = Upper(RequiredArg(s.args));
+    if (HasError()) return;
+    const std::string listArg = NextArg(s.args);
+    ref = ResolveList(listArg);
+    entry = FindOperation(opWord);
+  }
   if (entry == nullptr || (ref.number == 0 && ref.list == nullptr)) {
     SetError(kErrInvalidList);
     return;

@@ -19,9 +19,8 @@ std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast
 
 // An operand that must be an integer: empty or not a number is error 25.
 std::optional<std::int32_t> IntOperand(const Operand& a) {
-  if (a.whole) return a.value;
-  const std::int32_t v = ReadInt(a.text);
-  if (a.text.empty() || v == kNotANumber) return std::nullopt;
+  const std::int32_t v = IntOf(a);
+  if ((!a.whole && a.text.empty()) || v == kNotANumber) return std::nullopt;
   return v;
 }
 

@@ -129,10 +129,9 @@ std::size_t ExpandReference(ArgCursor& c, std::size_t at) {
   return ReplaceInLine(c, at, at + length, *value);
 }
 
-std::size_t ArgStart(const ArgCursor& c) {
-  const std::string& line = c.Line();
-  if (c.pos >= line.size()) return line.size();
-  std::size_t start = c.pos;
+std::size_t ArgStart(const std::string& line, std::size_t pos) {
+  if (pos >= line.size()) return line.size();
+  std::size_t start = pos;
   while (start + 1 < line.size() && line[start] == ' ') ++start;
   return start;
 }

@@ -40,7 +40,8 @@ struct ArgCursor {
 
 // Where the next command argument's text starts: past the blanks after the cursor (the last character
 // of the line is kept even when it is one). The line's size when the cursor is at its end.
-std::size_t ArgStart(const ArgCursor& c);
+std::size_t ArgStart(const std::string& line, std::size_t pos);
+inline std::size_t ArgStart(const ArgCursor& c) { return ArgStart(c.Line(), c.pos); }
 
 // Command arguments: text up to an unquoted ',' or the end of the line.
 std::string NextArg(ArgCursor& c);

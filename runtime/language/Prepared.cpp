@@ -94,12 +94,5 @@ PreparedLine* PrepareAt(const LineStore& lines, std::size_t index) {
   return &p;
 }
 
-CallSite* CallSiteAt(ArgCursor& c, std::size_t at) {
-  PreparedLine* p = c.prepared;
-  // A prepared line is read without being rewritten: `at` is the offset in the stored line.
-  if (!p || at >= p->rawSize || c.Line()[at] != '@') return nullptr;
-  if (p->sites.empty()) p->sites.resize(p->rawSize);
-  return &p->sites[at];
-}
 
 }  // namespace taluma

@@ -74,6 +74,9 @@ struct PreparedLine {
   std::vector<std::uint32_t> nextSpecial;
   SkipTarget toElseOrEnd, toEnd, toWend;  // the block skips of IF, ELSIF, ELSE and WHILE
   ValueForm value;                        // assignments
+  // What a built-in command learns about its own line on the first run (a type of its own).
+  bool commandPlanned = false;
+  std::unique_ptr<CallPlan> commandPlan;
 };
 
 // Reading each line only once can be switched off, so the two ways can be compared.
@@ -101,7 +104,13 @@ inline PreparedLine* PreparedAt(const LineStore& lines, std::size_t index) {
 }
 
 // The remembered call site of the '@' at `at` in the cursor's line, or nullptr when the line is not
-// run from its prepared form.
-CallSite* CallSiteAt(ArgCursor& c, std::size_t at);
+// run from its prepared form. Inline: every call of a prepared line looks its site up.
+inline CallSite* CallSiteAt(ArgCursor& c, std::size_t at) {
+  PreparedLine* p = c.prepared;
+  // A prepared line is read without being rewritten: `at` is the offset in the stored line.
+  if (!p || at >= p->rawSize || c.Line()[at] != '@') return nullptr;
+  if (p->sites.empty()) p->sites.resize(p->rawSize);
+  return &p->sites[at];
+}
 
 }  // namespace taluma

@@ -1,7 +1,5 @@
 #include "language/Values.h"
 
-#include <charconv>
-
 
 namespace taluma {
 
@@ -52,11 +50,19 @@ std::string IntText(long long value) {
   return out;
 }
 
+// Digits written straight into the string, last first: a counter's text is made on every pass of a
+// loop, and a copy through a buffer costs more than the digits.
 void AssignIntText(std::string& out, long long value) {
-  char buffer[24];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.clear();  // then append: cheaper than assign, which must allow for overlapping text
-  out.append(buffer, end);
+  auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  std::size_t length = value < 0 ? 2 : 1;
+  for (auto rest = magnitude; rest >= 10; rest /= 10) ++length;
+  out.resize(length);
+  char* p = out.data() + length;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
 }
 
 void UpperInPlace(std::string& text) {
