@@ -111,6 +111,7 @@ struct DirectPlan : CallPlan {
   std::uint32_t at = 0, end = 0;  // the '@', and just past the ')'
   std::size_t depth = 1;          // calls evaluated one inside the other, this one included
   std::vector<Arg> args;
+  std::string result;  // the text of a whole argument before it is handed over
 };
 
 constexpr std::size_t kMaxDirectArgs = 4;  // no direct function reads more
@@ -354,9 +355,23 @@ std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out
   DirectPlan* plan = WholeArgumentPlan(c, at);
   if (!plan) return std::string::npos;
   const long long before = c.growth;
-  RunPlan(c, *plan, out);
-  CountReplacement(c, static_cast<long long>(out.size()) - static_cast<long long>(plan->end - plan->at) -
-                          (c.growth - before));
+  const long long span = static_cast<long long>(plan->end - plan->at);
+  if (const NumberCore number = plan->function->number) {
+    // Its length is known before its text is made: the text goes straight into `out`.
+    Operand args[kMaxDirectArgs];
+    PlanArgs(c, *plan, args);
+    const NumberResult r = number(args);
+    CountReplacement(c, (r.ok ? TextLength(r.value) : 0) - span - (c.growth - before));
+    if (r.ok) AssignIntText(out, r.value);
+    else out.clear();
+  } else {
+    std::string& text = plan->result;
+    RunPlan(c, *plan, text);
+    CountReplacement(c, static_cast<long long>(text.size()) - span - (c.growth - before));
+    // A long text changes buffers with `out`, so both keep their capacity; a short one is copied.
+    if (text.size() > 64) out.swap(text);
+    else out = text;
+  }
   return plan->end;
 }
 

@@ -23,7 +23,8 @@ namespace taluma {
 std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at);
 // On a prepared line: evaluates the call at `at` into `out` when it is a whole command argument (the
 // line or a ',' follows it) whose plan may be taken now, and returns where it ends; otherwise does
-// nothing and returns std::string::npos.
+// nothing and returns std::string::npos. `out` is written only once the call has been evaluated and
+// counted, so it may be a variable the call reads, and a fault leaves it as it was.
 std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out);
 // The same for a condition: sets `yes` to whether the call's text, trimmed, would not be empty.
 std::size_t EvaluateWholeCondition(ArgCursor& c, std::size_t at, bool& yes);

@@ -136,6 +136,46 @@ std::size_t ArgStart(const std::string& line, std::size_t pos) {
   return start;
 }
 
+namespace {
+
+// The template of the command argument starting at `start` of a prepared line, made on its first
+// read the way the scan reads it: references as they decode, every other character as it stands.
+const ArgTemplate& TemplateAt(PreparedLine& p, std::size_t start) {
+  for (const ArgTemplate& t : p.templates)
+    if (t.start == start) return t;
+  const std::string& line = *p.stored;
+  ArgTemplate t;
+  t.start = static_cast<std::uint32_t>(start);
+  t.usable = true;
+  std::size_t i = start, literal = start;
+  while (i < line.size()) {
+    const std::size_t next = p.nextSpecial[i];
+    if (next >= line.size() || line[next] == ',') {
+      i = std::min(next, line.size());
+      break;
+    }
+    if (line[next] == '"' || line[next] == '@') {
+      t.usable = false;
+      break;
+    }
+    std::size_t length = 0;
+    const VariableRef ref = line[next] == '%' ? DecodeReference(line, next, length) : VariableRef{};
+    if (ref.where == VariableRef::Where::kNone) {  // a ')' or a '%' naming nothing stays as it is
+      i = next + 1;
+      continue;
+    }
+    if (next > literal) t.pieces.push_back({static_cast<std::uint32_t>(literal), static_cast<std::uint32_t>(next - literal), {}});
+    t.pieces.push_back({static_cast<std::uint32_t>(next), static_cast<std::uint32_t>(length), ref});
+    i = literal = next + length;
+  }
+  if (i > literal) t.pieces.push_back({static_cast<std::uint32_t>(literal), static_cast<std::uint32_t>(i - literal), {}});
+  t.stop = static_cast<std::uint32_t>(i);
+  p.templates.push_back(std::move(t));
+  return p.templates.back();
+}
+
+}  // namespace
+
 void NextArgInto(ArgCursor& c, std::string& arg) {
   arg.clear();
   const std::string& line = c.Line();
@@ -151,13 +191,28 @@ void NextArgInto(ArgCursor& c, std::string& arg) {
       return;
     }
     const BuiltinHooks& hooks = InstalledBuiltins();
-    if (line[start] == '@' && hooks.evaluateWholeArgument) {
-      if (stop = hooks.evaluateWholeArgument(c, start, arg); stop != std::string::npos) {
-        c.pos = stop < line.size() ? stop + 1 : stop;
-        return;
+    if (line[start] == '@') {
+      if (hooks.evaluateWholeArgument) {
+        if (stop = hooks.evaluateWholeArgument(c, start, arg); stop != std::string::npos) {
+          c.pos = stop < line.size() ? stop + 1 : stop;
+          return;
+        }
       }
+      stop = ScanInto(c, start, false, 0, arg);
+    } else if (const ArgTemplate& t = TemplateAt(*c.prepared, start); t.usable) {
+      for (const ArgTemplate::Piece& piece : t.pieces) {
+        if (piece.ref.where == VariableRef::Where::kNone) {
+          arg.append(line, piece.at, piece.length);
+        } else {
+          const std::string& value = ValueOf(piece.ref);
+          CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(piece.length));
+          arg.append(value);
+        }
+      }
+      stop = t.stop;
+    } else {
+      stop = ScanInto(c, start, false, 0, arg);
     }
-    stop = ScanInto(c, start, false, 0, arg);
   } else {
     stop = Scan(c, start, false, 0);
     arg.assign(line, start, stop - start);

@@ -54,6 +54,19 @@ struct ValueForm {
   VariableRef target;           // the variable assigned
 };
 
+// A command argument of plain text and references only, read once: its pieces in order. The scan
+// reads any other (quotes or calls in it).
+struct ArgTemplate {
+  struct Piece {
+    std::uint32_t at = 0, length = 0;  // in the stored line
+    VariableRef ref;                   // kNone: the piece is literal text
+  };
+  std::uint32_t start = 0;  // where the argument's text starts
+  std::uint32_t stop = 0;   // its ',' or the line's end
+  bool usable = false;
+  std::vector<Piece> pieces;
+};
+
 struct PreparedLine {
   enum class Kind : std::uint8_t {
     kUnprepared,  // not run yet
@@ -74,6 +87,7 @@ struct PreparedLine {
   std::vector<std::uint32_t> nextSpecial;
   SkipTarget toElseOrEnd, toEnd, toWend;  // the block skips of IF, ELSIF, ELSE and WHILE
   ValueForm value;                        // assignments
+  std::vector<ArgTemplate> templates;     // command arguments, by where they start
   // What a built-in command learns about its own line on the first run (a type of its own).
   bool commandPlanned = false;
   std::unique_ptr<CallPlan> commandPlan;

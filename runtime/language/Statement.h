@@ -36,7 +36,8 @@ struct BuiltinHooks {
   // from here may be remembered for the rest of the run. Optional.
   CommandHandler (*findTableCommand)(std::string_view upperWord) = nullptr;
   // On a prepared line, a call that is a whole command argument evaluated straight into `out`:
-  // where the argument ends, or std::string::npos when the call must be read by the scan. Optional.
+  // where the argument ends, or std::string::npos when the call must be read by the scan. `out` is
+  // written last, so it may be a variable the call reads. Optional.
   std::size_t (*evaluateWholeArgument)(ArgCursor& c, std::size_t at, std::string& out) = nullptr;
   // The same for a condition: `yes` is whether the call's text, trimmed, would not be empty.
   std::size_t (*evaluateWholeCondition)(ArgCursor& c, std::size_t at, bool& yes) = nullptr;

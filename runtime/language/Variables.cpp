@@ -161,10 +161,11 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
       return true;
     }
     case Kind::kCall: {
-      if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, value) == std::string::npos)
-        return false;
+      // Straight into the variable: the call's value is handed over only once it is complete, and a
+      // call taken directly never changes a variable.
       std::string& slot = SlotOf(form.target);
-      Store(slot, value);
+      if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, slot) == std::string::npos)
+        return false;
       TraceAssigned(slot);
       return true;
     }
