@@ -40,11 +40,19 @@ std::string ReadItem(ArgCursor& c, bool advance) {
 
 std::string ItemFunction(ArgCursor& c) { return ReadItem(c, false); }
 std::string NextFunction(ArgCursor& c) { return ReadItem(c, true); }
+// A list named by a literal number is found without reading its text again.
+ListAccess* ListOf(const Operand& a) {
+  if (a.whole && a.value >= 1 && a.value <= kListCount) {
+    if (ListAccess* list = NumberedList(a.value)) return list;
+  }
+  return ListOrError(a.text);
+}
+
 void ItemOf(const Operand* args, std::string& out) {
-  out = ItemFrom(ListOrError(args[0].text), args[1].text, args[2].text, false);
+  out = ItemFrom(ListOf(args[0]), args[1].text, args[2].text, false);
 }
 void NextOf(const Operand* args, std::string& out) {
-  out = ItemFrom(ListOrError(args[0].text), args[1].text, args[2].text, true);
+  out = ItemFrom(ListOf(args[0]), args[1].text, args[2].text, true);
 }
 
 std::string IndexFunction(ArgCursor& c) {
