@@ -299,7 +299,9 @@ int Cancel(const std::string& setup, const std::string& parent) {
 int Remove(const std::string& uninstall, const std::string& settings) {
   Process p(uninstall);
   const DWORD pid = p.pi.dwProcessId;
-  auto box = Box(pid);
+  // The first box waits for a whole program start under Wine: under load that has taken longer than
+  // the 10 s allowed for the boxes that follow.
+  auto box = boxreader::WaitForBox({pid, kTitle, 30000});
   Check(box && box->text == "Do you want to remove Dahdit and all of its components?" && box->buttons.size() == 2,
         "the removal is confirmed first: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box, "&Yes");
