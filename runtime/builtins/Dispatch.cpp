@@ -111,7 +111,7 @@ struct DirectPlan : CallPlan {
   std::uint32_t at = 0, end = 0;  // the '@', and just past the ')'
   std::size_t depth = 1;          // calls evaluated one inside the other, this one included
   std::vector<Arg> args;
-  std::string result;  // the text of a whole argument before it is handed over
+  std::string result;  // the text of a whole argument or condition before it is handed over
 };
 
 constexpr std::size_t kMaxDirectArgs = 4;  // no direct function reads more
@@ -189,16 +189,18 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
   return plan;
 }
 
-// The length of a whole number's text.
-long long TextLength(std::int32_t value) {
-  long long length = value < 0 ? 2 : 1;
-  for (auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-       magnitude >= 10; magnitude /= 10)
-    ++length;
-  return length;
-}
-
 void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out);
+void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args);
+
+// Evaluates a planned number function without making its text; `length` is the text's length.
+// Inlined into its callers: it runs for every number handed over inside a loop.
+[[gnu::always_inline]] inline NumberResult PlanNumber(ArgCursor& c, DirectPlan& plan, long long& length) {
+  Operand args[kMaxDirectArgs];
+  PlanArgs(c, plan, args);
+  const NumberResult r = plan.function->number(args);
+  length = r.ok ? static_cast<long long>(IntTextLength(r.value)) : 0;
+  return r;
+}
 
 // Evaluates a planned call's arguments into `args`, each counted against the line's limit as the
 // scan counts it. A call read only as a number gives its number without its text.
@@ -217,10 +219,7 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
         const long long before = c.growth;
         long long length;
         if (arg.numeric) {
-          Operand inner[kMaxDirectArgs];
-          PlanArgs(c, *arg.call, inner);
-          const NumberResult r = arg.call->function->number(inner);
-          length = r.ok ? TextLength(r.value) : 0;
+          const NumberResult r = PlanNumber(c, *arg.call, length);
           args[k] = r.ok ? Operand{{}, true, r.value} : Operand{{}, false, 0};
         } else {
           RunPlan(c, *arg.call, arg.value);
@@ -245,21 +244,17 @@ void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
 bool TestPlan(ArgCursor& c, DirectPlan& plan, long long& length) {
   const DirectFunction& f = *plan.function;
   if (!f.test && !f.number) {
-    static std::string text;  // plans never run one inside another's test
+    std::string& text = plan.result;
     RunPlan(c, plan, text);
     length = static_cast<long long>(text.size());
     return !Trimmed(text).empty();
   }
+  if (!f.test) return PlanNumber(c, plan, length).ok;
   Operand args[kMaxDirectArgs];
   PlanArgs(c, plan, args);
-  if (f.test) {
-    const bool yes = f.test(args);
-    length = yes ? 1 : 0;
-    return yes;
-  }
-  const NumberResult r = f.number(args);
-  length = r.ok ? TextLength(r.value) : 0;
-  return r.ok;
+  const bool yes = f.test(args);
+  length = yes ? 1 : 0;
+  return yes;
 }
 
 // The plan of the call at `site`, when it has one and may take it now: only while no error is set
@@ -356,21 +351,18 @@ std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out
   if (!plan) return std::string::npos;
   const long long before = c.growth;
   const long long span = static_cast<long long>(plan->end - plan->at);
-  if (const NumberCore number = plan->function->number) {
+  if (plan->function->number) {
     // Its length is known before its text is made: the text goes straight into `out`.
-    Operand args[kMaxDirectArgs];
-    PlanArgs(c, *plan, args);
-    const NumberResult r = number(args);
-    CountReplacement(c, (r.ok ? TextLength(r.value) : 0) - span - (c.growth - before));
+    long long length = 0;
+    const NumberResult r = PlanNumber(c, *plan, length);
+    CountReplacement(c, length - span - (c.growth - before));
     if (r.ok) AssignIntText(out, r.value);
     else out.clear();
   } else {
     std::string& text = plan->result;
     RunPlan(c, *plan, text);
     CountReplacement(c, static_cast<long long>(text.size()) - span - (c.growth - before));
-    // A long text changes buffers with `out`, so both keep their capacity; a short one is copied.
-    if (text.size() > 64) out.swap(text);
-    else out = text;
+    HandOver(out, text);
   }
   return plan->end;
 }

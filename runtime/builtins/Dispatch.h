@@ -98,6 +98,8 @@ inline bool QuickDigits(std::string_view text, std::int32_t& value) {
   value = v;
   return true;
 }
+// An empty argument (a whole number handed over without its text is not empty).
+inline bool IsEmpty(const Operand& a) { return !a.whole && a.text.empty(); }
 // What ReadInt and ReadFloat give for an operand.
 inline std::int32_t IntOf(const Operand& a) {
   std::int32_t v = 0;

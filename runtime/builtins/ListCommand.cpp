@@ -386,10 +386,10 @@ bool PlainArg(const PreparedLine& p, std::size_t& pos, std::string_view& text) {
   const std::string& line = *p.stored;
   const std::size_t start = ArgStart(line, pos);
   if (start >= line.size()) return false;
-  const std::size_t stop = p.nextSpecial[start];
-  if (stop < line.size() && line[stop] != ',') return false;
-  text = std::string_view(line).substr(start, std::min<std::size_t>(stop, line.size()) - start);
-  pos = stop < line.size() ? stop + 1 : line.size();
+  const std::size_t end = PlainArgumentEnd(p, start);
+  if (end == std::string::npos) return false;
+  text = std::string_view(line).substr(start, end - start);
+  pos = end < line.size() ? end + 1 : end;
   return true;
 }
 

@@ -20,7 +20,7 @@ std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast
 // An operand that must be an integer: empty or not a number is error 25.
 std::optional<std::int32_t> IntOperand(const Operand& a) {
   const std::int32_t v = IntOf(a);
-  if ((!a.whole && a.text.empty()) || v == kNotANumber) return std::nullopt;
+  if (IsEmpty(a) || v == kNotANumber) return std::nullopt;
   return v;
 }
 
@@ -63,7 +63,7 @@ constexpr FunctionHandler ModFunction = ReadArgsThen<2, NumberText<Mod>>;
 // One more addend; false at an empty one, which ends the reading (what follows stays in the line).
 // A non-number stops the adding but not the reading.
 bool AddTo(std::int64_t& sum, const Operand& a) {
-  if (!a.whole && a.text.empty()) return false;
+  if (IsEmpty(a)) return false;
   const std::int32_t v = IntOf(a);
   if (v == kNotANumber) Rt().okFlag = false;
   else if (Rt().okFlag) sum = Wrap(sum + v);

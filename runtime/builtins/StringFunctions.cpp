@@ -76,7 +76,7 @@ std::int32_t FromPosition(const Operand& a) {
 // The end of a part: empty or not a number is the start itself; negative counts back from the end.
 std::int64_t ToPosition(const Operand& a, std::int32_t from, std::size_t length) {
   const std::int32_t v = IntOf(a);
-  if ((!a.whole && a.text.empty()) || v == kNotANumber) return from;
+  if (IsEmpty(a) || v == kNotANumber) return from;
   return v < 0 ? std::int64_t{v} + static_cast<std::int64_t>(length) : v;
 }
 

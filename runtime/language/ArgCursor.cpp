@@ -184,8 +184,7 @@ void NextArgInto(ArgCursor& c, std::string& arg) {
   std::size_t stop;
   if (c.prepared) {
     // Plain text up to the next ',' or the line's end needs no scan.
-    if (const std::size_t plain = c.prepared->nextSpecial[start]; plain >= line.size() || line[plain] == ',') {
-      const std::size_t end = std::min(plain, line.size());
+    if (const std::size_t end = PlainArgumentEnd(*c.prepared, start); end != std::string::npos) {
       arg.assign(line, start, end - start);
       c.pos = end < line.size() ? end + 1 : end;
       return;

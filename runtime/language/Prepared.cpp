@@ -94,5 +94,4 @@ PreparedLine* PrepareAt(const LineStore& lines, std::size_t index) {
   return &p;
 }
 
-
 }  // namespace taluma

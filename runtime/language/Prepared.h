@@ -117,6 +117,15 @@ inline PreparedLine* PreparedAt(const LineStore& lines, std::size_t index) {
   return PrepareAt(lines, index);
 }
 
+// Where the command argument starting at `start` (past its blanks) of a prepared line ends, its ','
+// or the line's end, when it is plain text the argument reader takes as it stands; npos when it holds
+// quotes, references or calls.
+inline std::size_t PlainArgumentEnd(const PreparedLine& p, std::size_t start) {
+  const std::size_t end = p.nextSpecial[start];
+  if (end >= p.rawSize) return p.rawSize;
+  return (*p.stored)[end] == ',' ? end : std::string::npos;
+}
+
 // The remembered call site of the '@' at `at` in the cursor's line, or nullptr when the line is not
 // run from its prepared form. Inline: every call of a prepared line looks its site up.
 inline CallSite* CallSiteAt(ArgCursor& c, std::size_t at) {

@@ -1,6 +1,5 @@
 #include "language/Values.h"
 
-
 namespace taluma {
 
 std::int32_t ReadInt(std::string_view text) {
@@ -54,8 +53,7 @@ std::string IntText(long long value) {
 // loop, and a copy through a buffer costs more than the digits.
 void AssignIntText(std::string& out, long long value) {
   auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  std::size_t length = value < 0 ? 2 : 1;
-  for (auto rest = magnitude; rest >= 10; rest /= 10) ++length;
+  const std::size_t length = IntTextLength(value);
   out.resize(length);
   char* p = out.data() + length;
   do {

@@ -20,6 +20,20 @@ std::int32_t ReadInt(std::string_view text);
 std::string IntText(long long value);
 // The same written into `out`, which keeps its buffer.
 void AssignIntText(std::string& out, long long value);
+// The length of IntText(value). Inline: planned number functions count it for every result.
+inline std::size_t IntTextLength(long long value) {
+  std::size_t length = value < 0 ? 2 : 1;
+  for (auto rest = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+       rest >= 10; rest /= 10)
+    ++length;
+  return length;
+}
+// Gives `to` the value in `from`: a long one changes buffers, so both keep their capacity; a short
+// one is copied, which costs less than exchanging two short strings. `from` is left unspecified.
+inline void HandOver(std::string& to, std::string& from) {
+  if (from.size() > 64) to.swap(from);
+  else to = from;
+}
 
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 void UpperInPlace(std::string& text);

@@ -36,6 +36,12 @@ const std::string* ReferencedValue(const std::string& line, std::size_t at, std:
 
 namespace {
 
+// Past the blanks and '=' signs after an assignment's name; `sawEquals` tells whether one was there.
+std::size_t PastEquals(const std::string& line, std::size_t pos, bool& sawEquals) {
+  for (; pos < line.size() && (line[pos] == ' ' || line[pos] == '='); ++pos) sawEquals = sawEquals || line[pos] == '=';
+  return pos;
+}
+
 // The variable a %-name stores to: kNone when the number it spells is outside the variables.
 VariableRef NamedTarget(const std::string& name) {
   const long b = static_cast<unsigned char>(name[1]);
@@ -74,9 +80,8 @@ std::string* VariableSlot(const std::string& name) {
 ValueForm LearnValueForm(const PreparedLine& p, const std::string& name) {
   using Kind = ValueForm::Kind;
   const std::string& line = *p.stored;
-  std::size_t pos = p.wordEnd;
   bool sawEquals = false;
-  for (; pos < line.size() && (line[pos] == ' ' || line[pos] == '='); ++pos) sawEquals = sawEquals || line[pos] == '=';
+  const std::size_t pos = PastEquals(line, p.wordEnd, sawEquals);
   ValueForm form;
   form.kind = Kind::kGeneral;
   if (!sawEquals || name.size() < 2 || name[0] != '%') return form;
@@ -97,13 +102,6 @@ ValueForm LearnValueForm(const PreparedLine& p, const std::string& name) {
     else if (line[rest] == '@') form.kind = Kind::kAppendCall;
   }
   return form;
-}
-
-// A value given to a variable: a long one changes buffers with it, so both keep their capacity; a
-// short one is copied, which costs less than exchanging two short strings.
-void Store(std::string& slot, std::string& value) {
-  if (value.size() > 64) slot.swap(value);
-  else slot = value;
 }
 
 void TraceAssigned(const std::string& value) {
@@ -204,11 +202,7 @@ void Assignment(Statement& s) {
     if (LearntAssignment(s, p->value)) return;
   }
   bool sawEquals = false;
-  const std::string& line = c.Line();
-  while (c.pos < line.size() && (line[c.pos] == ' ' || line[c.pos] == '=')) {
-    sawEquals = sawEquals || line[c.pos] == '=';
-    ++c.pos;
-  }
+  c.pos = PastEquals(c.Line(), c.pos, sawEquals);
   if (!sawEquals) {
     SetError(kErrNoEquals);
     return;
@@ -216,7 +210,7 @@ void Assignment(Statement& s) {
   std::string& value = s.level.value;
   NextArgInto(c, value);
   if (std::string* slot = VariableSlot(s.word)) {
-    Store(*slot, value);
+    HandOver(*slot, value);
     TraceAssigned(*slot);
   }
 }
