@@ -116,6 +116,14 @@ struct DirectPlan : CallPlan {
 
 constexpr std::size_t kMaxDirectArgs = 4;  // no direct function reads more
 
+// Room for a planned call's operands, left unset: PlanArgs makes each one the function reads.
+struct Operands {
+  union {
+    Operand items[kMaxDirectArgs];
+  };
+  Operands() {}
+};
+
 // A literal that reads as the same whole number whatever the settings: digits, or '-' and digits
 // not starting with 0, short enough to fit.
 Operand LiteralOperand(std::string_view text) {
@@ -195,24 +203,24 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args);
 // Evaluates a planned number function without making its text; `length` is the text's length.
 // Inlined into its callers: it runs for every number handed over inside a loop.
 [[gnu::always_inline]] inline NumberResult PlanNumber(ArgCursor& c, DirectPlan& plan, long long& length) {
-  Operand args[kMaxDirectArgs];
-  PlanArgs(c, plan, args);
-  const NumberResult r = plan.function->number(args);
+  Operands args;
+  PlanArgs(c, plan, args.items);
+  const NumberResult r = plan.function->number(args.items);
   length = r.ok ? static_cast<long long>(IntTextLength(r.value)) : 0;
   return r;
 }
 
-// Evaluates a planned call's arguments into `args`, each counted against the line's limit as the
-// scan counts it. A call read only as a number gives its number without its text.
+// Evaluates a planned call's arguments into `args` (made here), each counted against the line's
+// limit as the scan counts it. A call read only as a number gives its number without its text.
 void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
   for (std::size_t k = 0; k < plan.args.size(); ++k) {
     DirectPlan::Arg& arg = plan.args[k];
     switch (arg.kind) {
-      case DirectPlan::Arg::Kind::kLiteral: args[k] = arg.literal; break;
+      case DirectPlan::Arg::Kind::kLiteral: ::new (args + k) Operand(arg.literal); break;
       case DirectPlan::Arg::Kind::kReference: {
         const std::string& value = ValueOf(arg.reference);
         CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(arg.length));
-        args[k] = Operand{value, false, 0};
+        ::new (args + k) Operand{value, false, 0};
         break;
       }
       case DirectPlan::Arg::Kind::kCall: {
@@ -220,11 +228,11 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
         long long length;
         if (arg.numeric) {
           const NumberResult r = PlanNumber(c, *arg.call, length);
-          args[k] = r.ok ? Operand{{}, true, r.value} : Operand{{}, false, 0};
+          ::new (args + k) Operand{{}, r.ok, r.value};
         } else {
           RunPlan(c, *arg.call, arg.value);
           length = static_cast<long long>(arg.value.size());
-          args[k] = Operand{arg.value, false, 0};
+          ::new (args + k) Operand{arg.value, false, 0};
         }
         CountReplacement(c, length - static_cast<long long>(arg.call->end - arg.call->at) - (c.growth - before));
         break;
@@ -235,9 +243,9 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
 
 // Evaluates a planned call into `out`. The caller counts the call's own replacement.
 void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
-  Operand args[kMaxDirectArgs];  // each set by PlanArgs: no clearing on every call
-  PlanArgs(c, plan, args);
-  plan.function->core(args, out);
+  Operands args;
+  PlanArgs(c, plan, args.items);
+  plan.function->core(args.items, out);
 }
 
 // Whether a planned call's text would be a true condition (not empty once trimmed), and its length.
@@ -250,9 +258,9 @@ bool TestPlan(ArgCursor& c, DirectPlan& plan, long long& length) {
     return !Trimmed(text).empty();
   }
   if (!f.test) return PlanNumber(c, plan, length).ok;
-  Operand args[kMaxDirectArgs];
-  PlanArgs(c, plan, args);
-  const bool yes = f.test(args);
+  Operands args;
+  PlanArgs(c, plan, args.items);
+  const bool yes = f.test(args.items);
   length = yes ? 1 : 0;
   return yes;
 }

@@ -16,7 +16,12 @@
 namespace taluma {
 namespace {
 
-Platform none;
+// Nothing to pump: asked seldom.
+class NoPlatform final : public Platform {
+ public:
+  unsigned StatementsPerPumpCheck() const override { return 1024; }
+};
+NoPlatform none;
 UiPlatform* ui = &none;
 ClockPlatform* clock = &none;
 FilePlatform* files = &none;
@@ -35,11 +40,11 @@ ShellPlatform* shell = &noShell;
 DialogPlatform noDialogs;
 DialogPlatform* dialogs = &noDialogs;
 
-// Set by every reach into a slice that can leave messages behind (windows, dialogs, timers,
-// programs, message boxes); the executor's next pump then runs whatever the clock says.
-bool systemTouched = false;
-
 }  // namespace
+
+// `touched` is set by every reach into a slice that can leave messages behind (windows, dialogs,
+// timers, programs, message boxes); the executor's next pump then runs whatever the clock says.
+detail::PumpCountdown detail::gPump;
 
 void ClockPlatform::Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -102,41 +107,44 @@ bool FilePlatform::WriteFileReplacing(const std::string& path, const std::string
 }
 
 UiPlatform& Ui() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *ui;
 }
 ClockPlatform& Clock() { return *clock; }
 FilePlatform& Files() { return *files; }
 RegistryPlatform& Registry() { return *registry; }
 WindowPlatform& Windows() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *windows;
 }
 ProcessPlatform& Processes() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *processes;
 }
 LibraryPlatform& Libraries() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *libraries;
 }
 ShellPlatform& Shell() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *shell;
 }
 
-void Install(UiPlatform* slice) { ui = slice ? slice : &none; }
+void Install(UiPlatform* slice) {
+  ui = slice ? slice : &none;
+  detail::gPump.left = 1;  // the new platform is asked before the next statement
+}
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
 void Install(FilePlatform* slice) { files = slice ? slice : &none; }
 void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
 WindowQueryPlatform& WindowQueries() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *windowQueries;
 }
 void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
 InteractionPlatform& Interaction() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *interaction;
 }
 void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
@@ -144,14 +152,15 @@ void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses;
 void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
 void Install(ShellPlatform* slice) { shell = slice ? slice : &noShell; }
 DialogPlatform& Dialogs() {
-  systemTouched = true;
+  detail::gPump.touched = true;
   return *dialogs;
 }
 void Install(DialogPlatform* slice) { dialogs = slice ? slice : &noDialogs; }
 
-void PumpMessagesIfDue() {
-  const bool touched = systemTouched;
-  systemTouched = false;
+void detail::AskPlatformToPump() {
+  const bool touched = gPump.touched;
+  gPump.touched = false;
+  gPump.left = ui->StatementsPerPumpCheck();
   ui->PumpMessagesIfDue(touched);
 }
 

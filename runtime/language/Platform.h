@@ -85,6 +85,9 @@ class UiPlatform {
   // Before a statement: pumps when `touched` (the last statement reached windows, dialogs, timers or
   // programs) or when the queue has not been looked at for a few milliseconds.
   virtual void PumpMessagesIfDue(bool /*touched*/) { PumpMessages(); }
+  // How many statements may pass between two PumpMessagesIfDue calls while none touches the system:
+  // 1 asks before every statement; a platform whose check reads a clock asks less often.
+  virtual unsigned StatementsPerPumpCheck() const { return 1; }
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/, MessageKind) {}
   virtual void Beep(int /*type*/) {}
   virtual void PlaySoundFile(const std::string& /*file*/, bool /*wait*/) {}
@@ -236,8 +239,20 @@ FilePlatform& Files();
 RegistryPlatform& Registry();
 WindowPlatform& Windows();
 
-// The executor's pump before each statement (see UiPlatform::PumpMessagesIfDue).
-void PumpMessagesIfDue();
+namespace detail {
+struct PumpCountdown {
+  bool touched = false;  // a statement reached windows, dialogs, timers or programs
+  unsigned left = 1;     // statements until the platform is asked again
+};
+extern PumpCountdown gPump;
+void AskPlatformToPump();
+}  // namespace detail
+
+// The executor's pump before each statement (see UiPlatform::PumpMessagesIfDue). Inline: between
+// two questions to the platform a statement pays one count.
+inline void PumpMessagesIfDue() {
+  if (detail::gPump.touched || --detail::gPump.left == 0) detail::AskPlatformToPump();
+}
 
 // Installs one slice (not owned; must outlive the script); nullptr restores the do-nothing one.
 void Install(UiPlatform* slice);

@@ -20,13 +20,19 @@ std::int32_t ReadInt(std::string_view text);
 std::string IntText(long long value);
 // The same written into `out`, which keeps its buffer.
 void AssignIntText(std::string& out, long long value);
+// The number of decimal digits of `magnitude`, four comparisons at a time.
+inline std::size_t DigitCount(unsigned long long magnitude) {
+  for (std::size_t n = 1;; n += 4, magnitude /= 10000) {
+    if (magnitude < 10) return n;
+    if (magnitude < 100) return n + 1;
+    if (magnitude < 1000) return n + 2;
+    if (magnitude < 10000) return n + 3;
+  }
+}
 // The length of IntText(value). Inline: planned number functions count it for every result.
 inline std::size_t IntTextLength(long long value) {
-  std::size_t length = value < 0 ? 2 : 1;
-  for (auto rest = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-       rest >= 10; rest /= 10)
-    ++length;
-  return length;
+  if (value < 0) return 1 + DigitCount(0ull - static_cast<unsigned long long>(value));
+  return DigitCount(static_cast<unsigned long long>(value));
 }
 // Gives `to` the value in `from`: a long one changes buffers, so both keep their capacity; a short
 // one is copied, which costs less than exchanging two short strings. `from` is left unspecified.

@@ -30,13 +30,10 @@ void Win32CorePlatform::PumpMessages() {
 }
 
 // Under Wine every PeekMessage is a round trip to the server; the tick count is read from shared
-// memory, and only every few statements. A few milliseconds keep timers (99 ms) and repainting on
-// time.
+// memory, and only every few statements (StatementsPerPumpCheck). A few milliseconds keep timers
+// (99 ms) and repainting on time.
 void Win32CorePlatform::PumpMessagesIfDue(bool touched) {
   constexpr unsigned long long kPumpIntervalMs = 5;
-  constexpr unsigned kStatementsPerClockRead = 16;
-  if (!touched && ++sinceClockRead_ < kStatementsPerClockRead) return;
-  sinceClockRead_ = 0;
   const unsigned long long now = GetTickCount64();
   if (!touched && now - lastPump_ < kPumpIntervalMs) return;
   lastPump_ = now;

@@ -12,6 +12,7 @@ class Win32CorePlatform final : public Platform {
  public:
   void PumpMessages() override;
   void PumpMessagesIfDue(bool touched) override;
+  unsigned StatementsPerPumpCheck() const override { return 16; }
   void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
   void Beep(int type) override;
   void PlaySoundFile(const std::string& file, bool wait) override;
@@ -45,7 +46,6 @@ class Win32CorePlatform final : public Platform {
 
  private:
   unsigned long long lastPump_ = 0;
-  unsigned sinceClockRead_ = 0;  // statements since the clock was last read
 };
 
 }  // namespace taluma
