@@ -71,6 +71,20 @@ TEST(Values, ReadIntFollowsThePlatformReading) {
   for (const Case& c : cases) EXPECT_EQ(ReadInt(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(Values, IntTextWritesEveryLengthIntoAStringOfAnyLength) {
+  const long long values[] = {0, 7, -7, 9, 10, 99, 100, -100, 999, 1000, 12345, 99999, 100000, 2147483647,
+                              -2147483647 - 1, 4294967296LL, -9223372036854775807LL - 1, 9223372036854775807LL};
+  for (const long long v : values) {
+    const std::string expected = std::to_string(v);
+    EXPECT_EQ(IntText(v), expected);
+    EXPECT_EQ(IntTextLength(v), expected.size()) << v;
+    for (std::string out : {std::string(), std::string("x"), std::string(expected.size(), '?'), std::string(40, 'y')}) {
+      AssignIntText(out, v);
+      EXPECT_EQ(out, expected);
+    }
+  }
+}
+
 TEST(Values, UpperNameLeavesTheSlotByteOfTwoByteReferences) {
   std::string name = "%a";
   UpperName(name);
