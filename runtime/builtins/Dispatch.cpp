@@ -345,10 +345,16 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
 namespace {
 
 // The plan of a call that is a whole command argument (the line or a ',' follows it) and may be
-// taken now, or nullptr.
+// taken now, or nullptr. The line's whole condition or value remembers its plan.
 DirectPlan* WholeArgumentPlan(ArgCursor& c, std::size_t at) {
+  WholeCall& whole = c.prepared->whole;
+  if (whole.plan && whole.at == at) {
+    auto* plan = static_cast<DirectPlan*>(whole.plan);
+    return HasError() || Rt().callDepth + 1 + plan->depth > kMaxCallNesting ? nullptr : plan;
+  }
   DirectPlan* plan = ReadyPlan(CallSiteAt(c, at));
   if (!plan || (plan->end < c.Line().size() && c.Line()[plan->end] != ',')) return nullptr;
+  if (whole.state == WholeCall::State::kCall && whole.at == at) whole.plan = plan;
   return plan;
 }
 

@@ -98,6 +98,15 @@ inline bool QuickDigits(std::string_view text, std::int32_t& value) {
   value = v;
   return true;
 }
+// An operand that plainly is an integer (a whole number, or up to nine digits), as `value`; false
+// when only the full reading can tell.
+inline bool QuickInt(const Operand& a, std::int32_t& value) {
+  if (a.whole) {
+    value = a.value;
+    return value != kNotANumber;
+  }
+  return QuickDigits(a.text, value);
+}
 // An empty argument (a whole number handed over without its text is not empty).
 inline bool IsEmpty(const Operand& a) { return !a.whole && a.text.empty(); }
 // What ReadInt and ReadFloat give for an operand.

@@ -16,6 +16,7 @@ std::string YesNo(bool yes) { return yes ? "1" : ""; }
 // the line.
 template <typename ReadOption>
 std::strong_ordering CompareTexts(const Operand& a, const Operand& b, ReadOption readOption) {
+  if (std::int32_t i = 0, j = 0; QuickInt(a, i) && QuickInt(b, j)) return i <=> j;
   const auto x = FloatOf(a);
   const auto y = FloatOf(b);
   if (x && y) return *x < *y ? std::strong_ordering::less

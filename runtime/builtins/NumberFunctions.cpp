@@ -26,6 +26,11 @@ std::optional<std::int32_t> IntOperand(const Operand& a) {
 
 template <typename Op>
 NumberResult IntBinary(const Operand* args, Op op) {
+  std::int32_t x = 0, y = 0;
+  if (QuickInt(args[0], x) && QuickInt(args[1], y)) {
+    const auto r = op(std::int64_t{x}, std::int64_t{y});
+    if (r) return {true, Wrap(*r)};
+  }
   const auto a = IntOperand(args[0]);
   const auto b = IntOperand(args[1]);
   const auto r = a && b ? op(std::int64_t{*a}, std::int64_t{*b}) : std::nullopt;
@@ -79,6 +84,11 @@ std::string SumFunction(ArgCursor& c) {
 }
 // Two plain addends: neither sets an error or a flag, so the second is always read.
 NumberResult SumTwo(const Operand* args) {
+  std::int32_t x = 0, y = 0;
+  if (QuickInt(args[0], x) && QuickInt(args[1], y)) {
+    Rt().okFlag = true;
+    return {true, Wrap(std::int64_t{x} + y)};
+  }
   std::int64_t sum = IntArgument(args[0]);
   AddTo(sum, args[1]);
   return {true, static_cast<std::int32_t>(sum)};

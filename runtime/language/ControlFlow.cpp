@@ -108,12 +108,19 @@ void SkipToWend(Statement& s) { Skip(s, &PreparedLine::toWend, FindWend, kErrWhi
 bool Condition(Statement& s) {
   ArgCursor& c = s.args;
   const BuiltinHooks& hooks = InstalledBuiltins();
-  if (c.prepared && hooks.evaluateWholeCondition) {
+  if (PreparedLine* p = c.prepared; p && hooks.evaluateWholeCondition) {
+    WholeCall& whole = p->whole;
     const std::string& line = c.Line();
-    const std::size_t start = ArgStart(c);
-    bool yes = false;
-    if (start < line.size() && line[start] == '@') {
-      if (const std::size_t stop = hooks.evaluateWholeCondition(c, start, yes); stop != std::string::npos) {
+    if (whole.state == WholeCall::State::kUnknown) {
+      // Every condition handler starts reading at the command word's end.
+      const std::size_t start = ArgStart(c);
+      const bool call = start < line.size() && line[start] == '@';
+      whole.state = call ? WholeCall::State::kCall : WholeCall::State::kNone;
+      whole.at = static_cast<std::uint32_t>(start);
+    }
+    if (whole.state == WholeCall::State::kCall) {
+      bool yes = false;
+      if (const std::size_t stop = hooks.evaluateWholeCondition(c, whole.at, yes); stop != std::string::npos) {
         c.pos = stop < line.size() ? stop + 1 : stop;
         return yes;
       }

@@ -17,8 +17,6 @@ std::size_t NoFunction(ArgCursor& c, std::size_t) {
   return c.Line().size();
 }
 
-BuiltinHooks gBuiltins{NoCommand, NoFunction};
-
 void AppendTraceRecord(std::string record) {
   if (Rt().trace.file.empty()) return;
   record += "\r\n";
@@ -58,6 +56,13 @@ void WriteExceptionRecord(const RunLevel& level, const char* message) {
   }
   AppendTraceRecord(std::move(record));
 }
+
+}  // namespace
+
+BuiltinHooks detail::gBuiltins{NoCommand, NoFunction};
+using detail::gBuiltins;
+
+namespace {
 
 // The word's handler, or a user-defined command, looked up now: extensions come and go while the
 // script runs.
@@ -166,7 +171,6 @@ void InstallBuiltinHooks(const BuiltinHooks& hooks) {
   gBuiltins.evaluateWholeCondition = hooks.evaluateWholeCondition;
   ResetPreparedLines();  // handlers remembered from the old tables may be gone
 }
-const BuiltinHooks& InstalledBuiltins() { return gBuiltins; }
 
 // Only these count as a statement of an error handler: the label line a trap lands on does not.
 bool IsStatementLine(const std::string& line) { return !line.empty() && line[0] != ':' && line[0] != '\r'; }

@@ -67,6 +67,15 @@ struct ArgTemplate {
   std::vector<Piece> pieces;
 };
 
+// The call that is a statement's whole condition or assigned value, found on the first run, and
+// its plan once the builtins have found one: later runs go straight to it.
+struct WholeCall {
+  enum class State : std::uint8_t { kUnknown, kNone, kCall };
+  State state = State::kUnknown;
+  std::uint32_t at = 0;      // the call's '@'
+  CallPlan* plan = nullptr;  // owned by the call's site
+};
+
 struct PreparedLine {
   enum class Kind : std::uint8_t {
     kUnprepared,  // not run yet
@@ -87,6 +96,7 @@ struct PreparedLine {
   std::vector<std::uint32_t> nextSpecial;
   SkipTarget toElseOrEnd, toEnd, toWend;  // the block skips of IF, ELSIF, ELSE and WHILE
   ValueForm value;                        // assignments
+  WholeCall whole;                        // conditions and assignments
   std::vector<ArgTemplate> templates;     // command arguments, by where they start
   // What a built-in command learns about its own line on the first run (a type of its own).
   bool commandPlanned = false;

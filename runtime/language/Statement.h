@@ -43,7 +43,10 @@ struct BuiltinHooks {
   std::size_t (*evaluateWholeCondition)(ArgCursor& c, std::size_t at, bool& yes) = nullptr;
 };
 void InstallBuiltinHooks(const BuiltinHooks& hooks);
-const BuiltinHooks& InstalledBuiltins();
+namespace detail {
+extern BuiltinHooks gBuiltins;
+}
+inline const BuiltinHooks& InstalledBuiltins() { return detail::gBuiltins; }
 
 // Control flow (the executor's own family).
 void IfCommand(Statement&);

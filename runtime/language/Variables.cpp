@@ -198,7 +198,11 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
 void Assignment(Statement& s) {
   ArgCursor& c = s.args;
   if (PreparedLine* p = c.prepared) {
-    if (p->value.kind == ValueForm::Kind::kUnknown) p->value = LearnValueForm(*p, s.word);
+    if (p->value.kind == ValueForm::Kind::kUnknown) {
+      p->value = LearnValueForm(*p, s.word);
+      const bool call = p->value.kind == ValueForm::Kind::kCall || p->value.kind == ValueForm::Kind::kAppendCall;
+      p->whole = {call ? WholeCall::State::kCall : WholeCall::State::kNone, p->value.at};
+    }
     if (LearntAssignment(s, p->value)) return;
   }
   bool sawEquals = false;

@@ -23,15 +23,16 @@ struct VariableRef {
 // The reference whose '%' is at `at`, and its length in bytes; kNone (the '%' is an ordinary
 // character) exactly where ReferencedValue gives nullptr.
 VariableRef DecodeReference(const std::string& line, std::size_t at, std::size_t& length);
+// What a reference to nothing reads as.
+inline const std::string kEmptyValue;
 // The value a decoded reference names now (inline: planned calls read their references this way).
 inline const std::string& ValueOf(VariableRef ref) {
-  static const std::string empty;
   Runtime& rt = Rt();
   switch (ref.where) {
     case VariableRef::Where::kFrame: return rt.frames.back()[ref.index];
     case VariableRef::Where::kGlobal: return rt.globals[ref.index];
     case VariableRef::Where::kProgramPath: return rt.program.path;
-    default: return empty;
+    default: return kEmptyValue;
   }
 }
 inline bool operator==(VariableRef a, VariableRef b) { return a.where == b.where && a.index == b.index; }
