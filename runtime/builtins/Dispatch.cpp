@@ -213,14 +213,14 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args);
 // Evaluates a planned call's arguments into `args` (made here), each counted against the line's
 // limit as the scan counts it. A call read only as a number gives its number without its text.
 void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
-  for (std::size_t k = 0; k < plan.args.size(); ++k) {
-    DirectPlan::Arg& arg = plan.args[k];
+  Operand* operand = args;
+  for (DirectPlan::Arg& arg : plan.args) {
     switch (arg.kind) {
-      case DirectPlan::Arg::Kind::kLiteral: ::new (args + k) Operand(arg.literal); break;
+      case DirectPlan::Arg::Kind::kLiteral: ::new (operand) Operand(arg.literal); break;
       case DirectPlan::Arg::Kind::kReference: {
         const std::string& value = ValueOf(arg.reference);
         CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(arg.length));
-        ::new (args + k) Operand{value, false, 0};
+        ::new (operand) Operand{value, false, 0};
         break;
       }
       case DirectPlan::Arg::Kind::kCall: {
@@ -228,16 +228,17 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
         long long length;
         if (arg.numeric) {
           const NumberResult r = PlanNumber(c, *arg.call, length);
-          ::new (args + k) Operand{{}, r.ok, r.value};
+          ::new (operand) Operand{{}, r.ok, r.value};
         } else {
           RunPlan(c, *arg.call, arg.value);
           length = static_cast<long long>(arg.value.size());
-          ::new (args + k) Operand{arg.value, false, 0};
+          ::new (operand) Operand{arg.value, false, 0};
         }
         CountReplacement(c, length - static_cast<long long>(arg.call->end - arg.call->at) - (c.growth - before));
         break;
       }
     }
+    ++operand;
   }
 }
 
