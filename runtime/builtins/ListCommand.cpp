@@ -4,6 +4,7 @@
 
 #include "builtins/FileText.h"
 
+#include "language/Executor.h"
 #include "language/Numbers.h"
 #include "language/Lists.h"
 #include "language/Prepared.h"
@@ -196,7 +197,11 @@ void DropFiles(ListOp& op) {
 }
 
 void Put(ListOp& op) { op.list.ReplaceCurrent(NextArg(op.s.args)); }
-void Add(ListOp& op) { op.list.Add(NextArg(op.s.args)); }
+void Add(ListOp& op) {
+  std::string& item = op.s.level.value;  // a list filled in a loop reads every item into one buffer
+  NextArgInto(op.s.args, item);
+  op.list.Add(item);
+}
 void Insert(ListOp& op) { op.list.InsertAtCurrent(NextArg(op.s.args)); }
 
 void Delete(ListOp& op) {

@@ -14,20 +14,21 @@ std::string CountFunction(ArgCursor& c) {
 }
 
 // @item and @next: an index argument moves the current index first (a non-number to none).
-std::string ItemFrom(ListAccess* list, std::string_view indexText, std::string_view columnText, bool advance) {
-  if (!list) return {};
+void ItemInto(ListAccess* list, std::string_view indexText, std::string_view columnText, bool advance,
+              std::string& out) {
+  out.clear();
+  if (!list) return;
   if (!indexText.empty()) {
     const std::int32_t index = ReadInt(indexText);
     list->SetIndex(index == kNotANumber ? -1 : index);
   }
-  std::int32_t column = ReadInt(columnText);
-  if (columnText.empty() || column == kNotANumber) column = -1;
+  std::int32_t column = columnText.empty() ? -1 : ReadInt(columnText);
+  if (column == kNotANumber) column = -1;
   const bool found = list->Count() > 0 && list->HasCurrent();
   Rt().okFlag = found;
-  if (!found) return {};
-  std::string item = list->CurrentItem(column);
+  if (!found) return;
+  list->ItemInto(static_cast<std::size_t>(list->Index()), column, out);
   if (advance) list->Advance();
-  return item;
 }
 
 // The list is looked up before the other arguments are read, so an error it sets is set by then.
@@ -35,7 +36,9 @@ std::string ReadItem(ArgCursor& c, bool advance) {
   ListAccess* list = ListOrError(NextFuncArg(c));
   const std::string indexText = NextFuncArg(c);
   const std::string columnText = NextFuncArg(c);
-  return ItemFrom(list, indexText, columnText, advance);
+  std::string item;
+  ItemInto(list, indexText, columnText, advance, item);
+  return item;
 }
 
 std::string ItemFunction(ArgCursor& c) { return ReadItem(c, false); }
@@ -49,10 +52,10 @@ ListAccess* ListOf(const Operand& a) {
 }
 
 void ItemOf(const Operand* args, std::string& out) {
-  out = ItemFrom(ListOf(args[0]), args[1].text, args[2].text, false);
+  ItemInto(ListOf(args[0]), args[1].text, args[2].text, false, out);
 }
 void NextOf(const Operand* args, std::string& out) {
-  out = ItemFrom(ListOf(args[0]), args[1].text, args[2].text, true);
+  ItemInto(ListOf(args[0]), args[1].text, args[2].text, true, out);
 }
 
 std::string IndexFunction(ArgCursor& c) {

@@ -201,11 +201,11 @@ void NextArgInto(ArgCursor& c, std::string& arg) {
     } else if (const ArgTemplate& t = TemplateAt(*c.prepared, start); t.usable) {
       for (const ArgTemplate::Piece& piece : t.pieces) {
         if (piece.ref.where == VariableRef::Where::kNone) {
-          arg.append(line, piece.at, piece.length);
+          arg.append(line.data() + piece.at, piece.length);
         } else {
           const std::string& value = ValueOf(piece.ref);
           CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(piece.length));
-          arg.append(value);
+          arg.append(value.data(), value.size());
         }
       }
       stop = t.stop;

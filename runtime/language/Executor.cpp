@@ -105,26 +105,25 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
 
 void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
   Runtime& rt = Rt();
-  const std::string& stored = lines[counter];
   if (rt.trace.on) {
     rt.trace.lineNumber = counter + 1;
-    rt.trace.text.assign(stored);
+    rt.trace.text.assign(lines[counter]);
     rt.trace.result.clear();
   }
   PreparedLine* p = PreparedAt(lines, counter);
   using Kind = PreparedLine::Kind;
   if (!p || p->kind == Kind::kText) {
-    ExecuteTextLine(stored, counter, level);
+    ExecuteTextLine(lines[counter], counter, level);
     return;
   }
   if (p->kind == Kind::kNoOp) return;
   ArgCursor& c = level.cursor;
   c.prepared = p;
-  c.text = &stored;  // read as stored, never rewritten
+  c.text = p->stored;  // read as stored, never rewritten
   c.pos = p->wordEnd;
   c.out = nullptr;
   c.growth = 0;
-  c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(stored.size());
+  c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(p->rawSize);
   c.spanGrowth = 0;
   // The prepared word outlives the statement: the cache is sized once per script.
   Statement s{c, p->word, level, counter};
@@ -193,23 +192,24 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
     ++counter;  // past the failing statement, as after any error, so the final message names it
     return false;
   };
-  bool running = counter < lines.size();
+  const std::size_t lineCount = lines.size();  // the store never changes while a script runs
+  bool running = counter < lineCount;
   while (running) {
     try {
       PumpMessagesIfDue();
-      const std::string& line = lines[counter];  // the counter may move
+      const std::size_t at = counter;  // the counter may move
       ExecuteLine(lines, counter, level);
       if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {
         WriteTraceRecord(level);
         rt.trace.lastTraced = rt.trace.lineNumber;
       }
-      if (rt.errorCode > 0) {
+      if (rt.errorCode > 0) [[unlikely]] {
         if (!level.trapLabel.empty() && !handlerFresh) handlerFresh = ApplyErrorTrap(level, counter);
-      } else if (handlerFresh && IsStatementLine(line)) {
+      } else if (handlerFresh && IsStatementLine(lines[at])) [[unlikely]] {
         handlerFresh = false;
       }
       ++counter;
-      running = !(rt.finished || counter >= lines.size() || rt.errorCode > 0 || rt.stop);
+      running = !(rt.finished || counter >= lineCount || rt.errorCode > 0 || rt.stop);
     } catch (const std::exception& e) {
       if (rt.trace.on) WriteExceptionRecord(level, e.what());
       running = trapFault();
