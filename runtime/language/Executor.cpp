@@ -112,26 +112,22 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
   }
   PreparedLine* p = PreparedAt(lines, counter);
   using Kind = PreparedLine::Kind;
-  if (!p || p->kind == Kind::kText) {
-    ExecuteTextLine(lines[counter], counter, level);
+  if (p && p->kind >= Kind::kDynamic) [[likely]] {
+    ArgCursor& c = level.cursor;
+    c.prepared = p;
+    c.text = p->stored;  // read as stored, never rewritten
+    c.pos = p->wordEnd;
+    c.out = nullptr;
+    c.growth = 0;
+    c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(p->rawSize);
+    c.spanGrowth = 0;
+    // The prepared word outlives the statement: the cache is sized once per script.
+    Statement s{c, p->word, level, counter};
+    if (p->kind != Kind::kDynamic) p->handler(s);
+    else RunCommandWord(s, p->word);
     return;
   }
-  if (p->kind == Kind::kNoOp) return;
-  ArgCursor& c = level.cursor;
-  c.prepared = p;
-  c.text = p->stored;  // read as stored, never rewritten
-  c.pos = p->wordEnd;
-  c.out = nullptr;
-  c.growth = 0;
-  c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(p->rawSize);
-  c.spanGrowth = 0;
-  // The prepared word outlives the statement: the cache is sized once per script.
-  Statement s{c, p->word, level, counter};
-  switch (p->kind) {
-    case Kind::kAssign: Assignment(s); break;
-    case Kind::kBuiltin: p->handler(s); break;
-    default: RunCommandWord(s, p->word); break;
-  }
+  if (!p || p->kind == Kind::kText) ExecuteTextLine(lines[counter], counter, level);
 }
 
 // A user-defined call level: pushes its frame, runs, and always pops it again.

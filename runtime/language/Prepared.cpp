@@ -52,6 +52,7 @@ void Prepare(PreparedLine& p, const std::string& stored) {
   if (p.word[0] == '%') {
     UpperName(p.word);
     p.kind = Kind::kAssign;
+    p.handler = Assignment;
     return;
   }
   UpperInPlace(p.word);

@@ -81,14 +81,15 @@ struct PreparedLine {
     kUnprepared,  // not run yet
     kNoOp,        // empty, a label or a carriage return: nothing to run
     kText,        // read as text every time (an empty command word faults there)
-    kAssign,      // %v = ...
-    kBuiltin,     // a command of the built-in tables, which never change while a script runs
     kDynamic,     // an extension command, a user-defined command or an unknown word: looked up each time
+    // From here on `handler` runs the line.
+    kAssign,   // %v = ...
+    kBuiltin,  // a command of the built-in tables, which never change while a script runs
   };
   Kind kind = Kind::kUnprepared;
   std::size_t wordEnd = 0;
   std::string word;  // upper-cased as the handlers expect it
-  CommandHandler handler = nullptr;
+  CommandHandler handler = nullptr;  // kAssign and kBuiltin
   const std::string* stored = nullptr;
   std::size_t rawSize = 0;       // length of the stored line
   std::vector<CallSite> sites;   // by offset in the stored line; empty until the first call
