@@ -346,8 +346,9 @@ std::size_t EvaluateFunctionCall(ArgCursor& c, std::size_t at) {
 namespace {
 
 // The plan of a call that is a whole command argument (the line or a ',' follows it) and may be
-// taken now, or nullptr. The line's whole condition or value remembers its plan.
-DirectPlan* WholeArgumentPlan(ArgCursor& c, std::size_t at) {
+// taken now, or nullptr. The line's whole condition or value remembers its plan. Inlined: every
+// planned condition and assigned call starts here.
+[[gnu::always_inline]] inline DirectPlan* WholeArgumentPlan(ArgCursor& c, std::size_t at) {
   WholeCall& whole = c.prepared->whole;
   if (whole.plan && whole.at == at) {
     auto* plan = static_cast<DirectPlan*>(whole.plan);
@@ -371,7 +372,7 @@ std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out
     long long length = 0;
     const NumberResult r = PlanNumber(c, *plan, length);
     CountReplacement(c, length - span - (c.growth - before));
-    if (r.ok) AssignIntText(out, r.value);
+    if (r.ok) AssignIntText(out, r.value, static_cast<std::size_t>(length));
     else out.clear();
   } else {
     std::string& text = plan->result;

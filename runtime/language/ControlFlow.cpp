@@ -104,8 +104,8 @@ void SkipToWend(Statement& s) { Skip(s, &PreparedLine::toWend, FindWend, kErrWhi
 
 // A condition is true when its text, trimmed, is not empty.
 // A call that is the whole condition is asked for its answer directly; anything else is read into the
-// level's buffer. A condition runs on every pass of a loop.
-bool Condition(Statement& s) {
+// level's buffer. A condition runs on every pass of a loop: inlined into each handler.
+[[gnu::always_inline]] inline bool Condition(Statement& s) {
   ArgCursor& c = s.args;
   const BuiltinHooks& hooks = InstalledBuiltins();
   if (PreparedLine* p = c.prepared; p && hooks.evaluateWholeCondition) {

@@ -52,26 +52,32 @@ std::string IntText(long long value) {
 // Digits written straight into the string, last first and two at a time: a counter's text is made
 // on every pass of a loop, and a copy through a buffer costs more than the digits. The length of a
 // counter seldom changes, so the string is resized only when it does.
-void AssignIntText(std::string& out, long long value) {
+void AssignIntText(std::string& out, long long value, std::size_t length) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  const std::size_t length = (value < 0 ? 1 : 0) + DigitCount(magnitude);
   if (out.size() != length) out.resize(length);
   char* p = out.data() + length;
-  while (magnitude >= 100) {
+  while (magnitude > 0xFFFFFFFFu) {
     const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
     magnitude /= 100;
     *--p = kPairs[pair + 1];
     *--p = kPairs[pair];
   }
-  if (magnitude >= 10) {
-    *--p = kPairs[magnitude * 2 + 1];
-    *--p = kPairs[magnitude * 2];
+  auto rest = static_cast<std::uint32_t>(magnitude);  // what scripts count with: cheaper in 32 bits
+  while (rest >= 100) {
+    const auto pair = static_cast<std::size_t>(rest % 100) * 2;
+    rest /= 100;
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
+  }
+  if (rest >= 10) {
+    *--p = kPairs[rest * 2 + 1];
+    *--p = kPairs[rest * 2];
   } else {
-    *--p = static_cast<char>('0' + magnitude);
+    *--p = static_cast<char>('0' + rest);
   }
   if (value < 0) *--p = '-';
 }

@@ -18,8 +18,6 @@ inline constexpr std::int32_t kNotANumber = -2147483647;
 // text reads as 0; anything else (including overflow) is kNotANumber.
 std::int32_t ReadInt(std::string_view text);
 std::string IntText(long long value);
-// The same written into `out`, which keeps its buffer.
-void AssignIntText(std::string& out, long long value);
 // The number of decimal digits of `magnitude`, four comparisons at a time.
 inline std::size_t DigitCount(unsigned long long magnitude) {
   for (std::size_t n = 1;; n += 4, magnitude /= 10000) {
@@ -34,6 +32,10 @@ inline std::size_t IntTextLength(long long value) {
   if (value < 0) return 1 + DigitCount(0ull - static_cast<unsigned long long>(value));
   return DigitCount(static_cast<unsigned long long>(value));
 }
+// IntText(value) written into `out`, which keeps its buffer; `length` is IntTextLength(value), which
+// a caller counting the text against a limit knows already.
+void AssignIntText(std::string& out, long long value, std::size_t length);
+inline void AssignIntText(std::string& out, long long value) { AssignIntText(out, value, IntTextLength(value)); }
 // Gives `to` the value in `from`: a long one changes buffers, so both keep their capacity; a short
 // one is copied, which costs less than exchanging two short strings. `from` is left unspecified.
 inline void HandOver(std::string& to, std::string& from) {
