@@ -220,7 +220,9 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
       case DirectPlan::Arg::Kind::kReference: {
         const std::string& value = ValueOf(arg.reference);
         CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(arg.length));
-        ::new (operand) Operand{value, false, 0};
+        std::int32_t number = 0;
+        const bool whole = RememberedNumber(value, number);
+        ::new (operand) Operand{value, whole, number};
         break;
       }
       case DirectPlan::Arg::Kind::kCall: {
@@ -372,8 +374,12 @@ std::size_t EvaluateWholeArgument(ArgCursor& c, std::size_t at, std::string& out
     long long length = 0;
     const NumberResult r = PlanNumber(c, *plan, length);
     CountReplacement(c, length - span - (c.growth - before));
-    if (r.ok) AssignIntText(out, r.value, static_cast<std::size_t>(length));
-    else out.clear();
+    if (r.ok) {
+      AssignIntText(out, r.value, static_cast<std::size_t>(length));
+      RememberNumber(out, r.value);
+    } else {
+      out.clear();
+    }
   } else {
     std::string& text = plan->result;
     RunPlan(c, *plan, text);

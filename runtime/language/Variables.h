@@ -1,8 +1,10 @@
 #pragma once
 // Where variables live and how stored references name them. Windows-free.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "language/Runtime.h"
@@ -36,6 +38,54 @@ inline const std::string& ValueOf(VariableRef ref) {
   }
 }
 inline bool operator==(VariableRef a, VariableRef b) { return a.where == b.where && a.index == b.index; }
+
+// Whole numbers a number function wrote into a string (a variable, most often), remembered with the
+// text they were written as: a counter read back by the next statement is not parsed again. An
+// entry is taken only while the string still holds exactly that text, so a string changed any other
+// way is simply not found; only texts of up to eight bytes are remembered.
+namespace detail {
+// Up to eight bytes as one word: the first and last four (or two) bytes, overlapping where they
+// meet, so equal words of one length mean equal texts.
+inline std::uint64_t ShortTextBits(const char* p, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    return head | std::uint64_t{tail} << (8 * (n - 4));
+  }
+  if (n >= 2) {
+    std::uint16_t head, tail;
+    std::memcpy(&head, p, 2);
+    std::memcpy(&tail, p + n - 2, 2);
+    return head | std::uint64_t{tail} << (8 * (n - 2));
+  }
+  return n == 1 ? static_cast<unsigned char>(*p) : 0;
+}
+struct NumberMemo {
+  const std::string* text = nullptr;
+  std::uint64_t bits = 0;
+  std::uint32_t size = 0;
+  std::int32_t value = 0;
+};
+inline std::array<NumberMemo, 8> gNumberMemos;
+inline NumberMemo& NumberMemoFor(const std::string& text) {
+  return gNumberMemos[(reinterpret_cast<std::uintptr_t>(&text) >> 5) % gNumberMemos.size()];
+}
+}  // namespace detail
+// `text` now holds IntText(value).
+inline void RememberNumber(const std::string& text, std::int32_t value) {
+  if (text.size() > 8) return;
+  detail::NumberMemo& memo = detail::NumberMemoFor(text);
+  memo = {&text, detail::ShortTextBits(text.data(), text.size()), static_cast<std::uint32_t>(text.size()), value};
+}
+// The number `text` was written as, when it still holds that text.
+inline bool RememberedNumber(const std::string& text, std::int32_t& value) {
+  const detail::NumberMemo& memo = detail::NumberMemoFor(text);
+  if (memo.text != &text || memo.size != text.size() || memo.bits != detail::ShortTextBits(text.data(), text.size()))
+    return false;
+  value = memo.value;
+  return true;
+}
 
 // Stores `value` under an upper-cased name: "%A", "%1", a stored global reference, or the name of an
 // element of the current dialog.
