@@ -201,11 +201,13 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
       }
       if (rt.errorCode > 0) [[unlikely]] {
         if (!level.trapLabel.empty() && !handlerFresh) handlerFresh = ApplyErrorTrap(level, counter);
-      } else if (handlerFresh && IsStatementLine(lines[at])) [[unlikely]] {
-        handlerFresh = false;
+        ++counter;
+        running = !(rt.finished || counter >= lineCount || rt.errorCode > 0 || rt.stop);
+        continue;
       }
+      if (handlerFresh && IsStatementLine(lines[at])) [[unlikely]] handlerFresh = false;
       ++counter;
-      running = !(rt.finished || counter >= lineCount || rt.errorCode > 0 || rt.stop);
+      running = !(rt.finished || rt.stop) && counter < lineCount;
     } catch (const std::exception& e) {
       if (rt.trace.on) WriteExceptionRecord(level, e.what());
       running = trapFault();

@@ -42,8 +42,9 @@ class ListAccess {
   // Item i; for a table `column` < 0 is the caption and all sub-items joined by tabs, 0 the caption
   // alone, n > 0 sub-item n (empty when it does not exist). Other kinds ignore the column.
   virtual std::string Item(std::size_t i, int column = -1) const = 0;
-  // The same written into `out`, which keeps its buffer (a list walked item by item).
-  virtual void ItemInto(std::size_t i, int column, std::string& out) const { out = Item(i, column); }
+  // The current item written into `out`, which keeps its buffer, then one step on when `advance`:
+  // how @item and @next walk a list. False, with `out` untouched, when there is no current item.
+  virtual bool TakeCurrent(int column, bool advance, std::string& out);
   std::string CurrentItem(int column = -1) const;  // empty when there is no current item
 
   // Items joined by CR LF (a table: each row followed by a lone CR).
@@ -87,7 +88,7 @@ class StringList final : public ListAccess {
   int Index() const override { return index_; }
   void SetIndex(int index) override { index_ = index; }
   std::string Item(std::size_t i, int column = -1) const override;
-  void ItemInto(std::size_t i, int, std::string& out) const override { out.assign(View(i)); }
+  bool TakeCurrent(int column, bool advance, std::string& out) override;
   std::string_view View(std::size_t i) const;
   std::size_t TextLength() const override;
   std::size_t Bytes() const { return bytes_.size() - dead_; }  // the live items' text

@@ -39,8 +39,12 @@ inline void AssignIntText(std::string& out, long long value) { AssignIntText(out
 // Gives `to` the value in `from`: a long one changes buffers, so both keep their capacity; a short
 // one is copied, which costs less than exchanging two short strings. `from` is left unspecified.
 inline void HandOver(std::string& to, std::string& from) {
-  if (from.size() > 64) to.swap(from);
-  else to = from;
+  if (from.size() > 64) {
+    to.swap(from);
+  } else {
+    to.clear();  // then appended: cheaper than a general assignment
+    to.append(from.data(), from.size());
+  }
 }
 
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
