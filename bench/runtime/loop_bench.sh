@@ -5,14 +5,17 @@
 #           an IF comparison: four statements per iteration;
 #   string  the same with the character an upper-cased one-character substring (@upper, @substr);
 #   list    10,000 items added to a list, then walked with @next: three statements per item each way,
-#           repeated N/100000 times (at least once).
+#           repeated N/20000 times (at least once).
 # Taluma runs natively (prepared lines, and every line read as text for comparison) and, when the
 # Windows build is there, inside the real ostrel.exe under Wine, timed by the script with @datetime().
-# Run after scripts/build.sh: bench/runtime/loop_bench.sh [N]
+# Every figure is the best of RUNS runs (3 unless set): timings on a shared machine only ever come
+# out slower than the code is.
+# Run after scripts/build.sh: [RUNS=k] bench/runtime/loop_bench.sh [N]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 n=${1:-1000000}
-reps=$((n / 100000)); ((reps >= 1)) || reps=1
+reps=$((n / 20000)); ((reps >= 1)) || reps=1
+runs=${RUNS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -25,6 +28,14 @@ report() {  # loop name seconds statements
     else printf "%-7s %-14s %8.3f s %14.0f statements/s\n", loop, name, s, rate }'
 }
 timed() { local t0; t0=$(now); "$@" </dev/null >/dev/null 2>&1; echo "$(now) - $t0" | bc -l; }
+best() {  # the least of `runs` timings printed by the command
+  local k out min=
+  for ((k = 0; k < runs; ++k)); do
+    out=$("$@")
+    if [[ -z $min ]] || awk -v a="$out" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$out; fi
+  done
+  echo "$min"
+}
 
 # --- the loops in Taluma: stored lines, as the packer leaves them ---
 cat >"$work/count.tal" <<TAL
@@ -205,13 +216,13 @@ wine_seconds() {  # loop
 declare -A per=([count]=$((4 * n)) [string]=$((4 * n)) [list]=$((60000 * reps)))
 for loop in count string list; do
   k=${per[$loop]}
-  tcl=$(tclsh "$work/$loop.tcl")
+  tcl=$(best tclsh "$work/$loop.tcl")
   tclRate[$loop]=$(awk -v k="$k" -v s="$tcl" 'BEGIN { print k / s }')
   report "$loop" tclsh "$tcl" "$k"
-  report "$loop" taluma "$("$root/build/host/bench/runtime/loop_bench" "$work/$loop.tal")" "$k"
+  report "$loop" taluma "$(best "$root/build/host/bench/runtime/loop_bench" "$work/$loop.tal")" "$k"
   report "$loop" "taluma (text)" "$("$root/build/host/bench/runtime/loop_bench" "$work/$loop.tal" text)" "$k"
-  if ((wine_ready)); then report "$loop" "ostrel (Wine)" "$(wine_seconds "$loop")" "$k"; fi
-  report "$loop" lua5.4 "$(lua5.4 "$work/$loop.lua")" "$k"
+  if ((wine_ready)); then report "$loop" "ostrel (Wine)" "$(best wine_seconds "$loop")" "$k"; fi
+  report "$loop" lua5.4 "$(best lua5.4 "$work/$loop.lua")" "$k"
   if [[ $loop == count ]]; then
     report "$loop" yabasic "$(timed yabasic "$work/loop.yab")" "$k"
     report "$loop" bwbasic "$(cd "$work" && timed bwbasic loop.bas)" "$k"

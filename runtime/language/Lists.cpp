@@ -240,8 +240,13 @@ void StringList::DeleteCurrent() {
 }
 
 void StringList::Clear() {
-  std::string().swap(bytes_);
-  std::vector<Span>().swap(spans_);
+  // A list refilled in a loop keeps its buffers, as long as they are modest: growing them again on
+  // every pass costs more than the filling. A big list gives its memory back.
+  constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
+  if (bytes_.capacity() > kKeptBytes) std::string().swap(bytes_);
+  else bytes_.clear();
+  if (spans_.capacity() * sizeof(Span) > kKeptBytes) std::vector<Span>().swap(spans_);
+  else spans_.clear();
   dead_ = 0;
   index_ = 0;
 }
