@@ -194,17 +194,12 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
 
 }  // namespace
 
-// %v = value: blanks and '=' may follow the name, and at least one '=' must.
-void Assignment(Statement& s) {
+namespace {
+
+// %v = value read by the argument reader: blanks and '=' may follow the name, and at least one '='
+// must.
+[[gnu::noinline]] void ReadAssignment(Statement& s) {
   ArgCursor& c = s.args;
-  if (PreparedLine* p = c.prepared) {
-    if (p->value.kind == ValueForm::Kind::kUnknown) {
-      p->value = LearnValueForm(*p, s.word);
-      const bool call = p->value.kind == ValueForm::Kind::kCall || p->value.kind == ValueForm::Kind::kAppendCall;
-      p->whole = {call ? WholeCall::State::kCall : WholeCall::State::kNone, p->value.at};
-    }
-    if (LearntAssignment(s, p->value)) return;
-  }
   bool sawEquals = false;
   c.pos = PastEquals(c.Line(), c.pos, sawEquals);
   if (!sawEquals) {
@@ -217,6 +212,39 @@ void Assignment(Statement& s) {
     HandOver(*slot, value);
     TraceAssigned(*slot);
   }
+}
+
+// A prepared assignment: its form learnt on the first run and taken from then on.
+[[gnu::noinline]] void PreparedAssignment(Statement& s, PreparedLine& p) {
+  if (p.value.kind == ValueForm::Kind::kUnknown) {
+    p.value = LearnValueForm(p, s.word);
+    const bool call = p.value.kind == ValueForm::Kind::kCall || p.value.kind == ValueForm::Kind::kAppendCall;
+    p.whole = {call ? WholeCall::State::kCall : WholeCall::State::kNone, p.value.at};
+  }
+  if (!LearntAssignment(s, p.value)) ReadAssignment(s);
+}
+
+}  // namespace
+
+// The commonest form, one call assigned straight into the variable, is taken here; the others out
+// of line, so this path saves no registers for them.
+void Assignment(Statement& s) {
+  PreparedLine* p = s.args.prepared;
+  if (!p) {
+    ReadAssignment(s);
+    return;
+  }
+  if (p->value.kind != ValueForm::Kind::kCall) {
+    PreparedAssignment(s, *p);
+    return;
+  }
+  std::string& slot = SlotOf(p->value.target);
+  const BuiltinHooks& hooks = InstalledBuiltins();
+  if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(s.args, p->value.at, slot) == std::string::npos) {
+    ReadAssignment(s);
+    return;
+  }
+  TraceAssigned(slot);
 }
 
 void ParseCommand(Statement& s) {
