@@ -41,8 +41,9 @@ inline bool operator==(VariableRef a, VariableRef b) { return a.where == b.where
 
 // Whole numbers a number function wrote into a string (a variable, most often), remembered with the
 // text they were written as: a counter read back by the next statement is not parsed again. An
-// entry is taken only while the string still holds exactly that text, so a string changed any other
-// way is simply not found; only texts of up to eight bytes are remembered.
+// entry is chosen by the string's address but taken only when the string holds exactly the text it
+// was made from, so a string changed any other way is simply not found (and a number found for
+// another string with the same text is still that text's number). Texts of up to eight bytes only.
 namespace detail {
 // Up to eight bytes as one word: the first and last four (or two) bytes, overlapping where they
 // meet, so equal words of one length mean equal texts.
@@ -62,9 +63,8 @@ inline std::uint64_t ShortTextBits(const char* p, std::size_t n) {
   return n == 1 ? static_cast<unsigned char>(*p) : 0;
 }
 struct NumberMemo {
-  const std::string* text = nullptr;
   std::uint64_t bits = 0;
-  std::uint32_t size = 0;
+  std::uint32_t size = ~0u;  // no text has this size: an unused entry is never taken
   std::int32_t value = 0;
 };
 inline std::array<NumberMemo, 8> gNumberMemos;
@@ -75,14 +75,12 @@ inline NumberMemo& NumberMemoFor(const std::string& text) {
 // `text` now holds IntText(value).
 inline void RememberNumber(const std::string& text, std::int32_t value) {
   if (text.size() > 8) return;
-  detail::NumberMemo& memo = detail::NumberMemoFor(text);
-  memo = {&text, detail::ShortTextBits(text.data(), text.size()), static_cast<std::uint32_t>(text.size()), value};
+  detail::NumberMemoFor(text) = {detail::ShortTextBits(text.data(), text.size()), static_cast<std::uint32_t>(text.size()), value};
 }
-// The number `text` was written as, when it still holds that text.
+// The number `text` reads as, when its entry holds that text.
 inline bool RememberedNumber(const std::string& text, std::int32_t& value) {
   const detail::NumberMemo& memo = detail::NumberMemoFor(text);
-  if (memo.text != &text || memo.size != text.size() || memo.bits != detail::ShortTextBits(text.data(), text.size()))
-    return false;
+  if (memo.size != text.size() || memo.bits != detail::ShortTextBits(text.data(), text.size())) return false;
   value = memo.value;
   return true;
 }
