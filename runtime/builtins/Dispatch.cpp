@@ -110,6 +110,7 @@ struct DirectPlan : CallPlan {
   const DirectFunction* function = nullptr;
   std::uint32_t at = 0, end = 0;  // the '@', and just past the ')'
   std::size_t depth = 1;          // calls evaluated one inside the other, this one included
+  bool leaf = true;               // no argument is a call
   std::vector<Arg> args;
   std::string result;  // the text of a whole argument or condition before it is handed over
 };
@@ -183,6 +184,7 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
       arg.call = PlanCall(p, line, start, innerOpen, inner, false);
       if (!arg.call) return nullptr;
       arg.numeric = inner->number && (function->numericArgs >> k & 1);
+      plan->leaf = false;
       stop = arg.call->end;
       if (!ends(stop)) return nullptr;
       plan->depth = std::max(plan->depth, arg.call->depth + 1);
@@ -198,7 +200,34 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
 }
 
 void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out);
-void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args);
+void PlanArgsWithCalls(ArgCursor& c, DirectPlan& plan, Operand* args);
+
+// A reference argument: its value, with the number a function wrote there when it still holds it.
+[[gnu::always_inline]] inline void ReferenceOperand(ArgCursor& c, const DirectPlan::Arg& arg, Operand* operand) {
+  const std::string& value = ValueOf(arg.reference);
+  CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(arg.length));
+  std::int32_t number = 0;
+  const bool whole = RememberedNumber(value, number);
+  ::new (operand) Operand{value, whole, number};
+}
+
+// The arguments of a call with no call among them: literals and references only. Calls nothing, so
+// it saves no registers.
+[[gnu::noinline]] void LeafArgs(ArgCursor& c, const DirectPlan& plan, Operand* args) {
+  Operand* operand = args;
+  for (const DirectPlan::Arg& arg : plan.args) {
+    if (arg.kind == DirectPlan::Arg::Kind::kLiteral) ::new (operand) Operand(arg.literal);
+    else ReferenceOperand(c, arg, operand);
+    ++operand;
+  }
+}
+
+// Evaluates a planned call's arguments into `args` (made here), each counted against the line's
+// limit as the scan counts it. A call read only as a number gives its number without its text.
+[[gnu::always_inline]] inline void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
+  if (plan.leaf) LeafArgs(c, plan, args);
+  else PlanArgsWithCalls(c, plan, args);
+}
 
 // Evaluates a planned number function without making its text; `length` is the text's length.
 // Inlined into its callers: it runs for every number handed over inside a loop.
@@ -210,21 +239,12 @@ void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args);
   return r;
 }
 
-// Evaluates a planned call's arguments into `args` (made here), each counted against the line's
-// limit as the scan counts it. A call read only as a number gives its number without its text.
-void PlanArgs(ArgCursor& c, DirectPlan& plan, Operand* args) {
+void PlanArgsWithCalls(ArgCursor& c, DirectPlan& plan, Operand* args) {
   Operand* operand = args;
   for (DirectPlan::Arg& arg : plan.args) {
     switch (arg.kind) {
       case DirectPlan::Arg::Kind::kLiteral: ::new (operand) Operand(arg.literal); break;
-      case DirectPlan::Arg::Kind::kReference: {
-        const std::string& value = ValueOf(arg.reference);
-        CountReplacement(c, static_cast<long long>(value.size()) - static_cast<long long>(arg.length));
-        std::int32_t number = 0;
-        const bool whole = RememberedNumber(value, number);
-        ::new (operand) Operand{value, whole, number};
-        break;
-      }
+      case DirectPlan::Arg::Kind::kReference: ReferenceOperand(c, arg, operand); break;
       case DirectPlan::Arg::Kind::kCall: {
         const long long before = c.growth;
         long long length;

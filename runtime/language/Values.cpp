@@ -49,16 +49,24 @@ std::string IntText(long long value) {
   return out;
 }
 
+namespace {
+// The rare case of a new length, kept out of the common path so that needs no registers saved.
+[[gnu::noinline]] void ResizeThenAssignIntText(std::string& out, long long value, std::size_t length) {
+  out.resize(length);
+  AssignIntText(out, value, length);
+}
+}  // namespace
+
 // Digits written straight into the string, last first and two at a time: a counter's text is made
 // on every pass of a loop, and a copy through a buffer costs more than the digits. The length of a
 // counter seldom changes, so the string is resized only when it does.
 void AssignIntText(std::string& out, long long value, std::size_t length) {
+  if (out.size() != length) return ResizeThenAssignIntText(out, value, length);
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  if (out.size() != length) out.resize(length);
   char* p = out.data() + length;
   while (magnitude > 0xFFFFFFFFu) {
     const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
