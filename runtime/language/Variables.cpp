@@ -145,6 +145,26 @@ namespace {
 
 // An assignment of a form learnt on an earlier run; false when the general path must read it (a
 // call whose plan may not be taken now), with nothing done.
+// %v = call: straight into the variable, since the call's value is handed over only once it is
+// complete and a call taken directly never changes a variable. False, with nothing done, when the
+// call's plan may not be taken now. Inline: the commonest assignment in a loop.
+inline bool AssignCall(ArgCursor& c, const ValueForm& form) {
+  std::string& slot = SlotOf(form.target);
+  const BuiltinHooks& hooks = InstalledBuiltins();
+  if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, slot) == std::string::npos) return false;
+  TraceAssigned(slot);
+  return true;
+}
+
+// %v = %v followed by plain text, appended in place; the reference counts as the scan meets it.
+inline void AppendPlainText(ArgCursor& c, const ValueForm& form) {
+  std::string& slot = SlotOf(form.target);
+  const std::string& line = c.Line();
+  CountReplacement(c, static_cast<long long>(slot.size()) - static_cast<long long>(form.reference));
+  slot.append(line.data() + form.at, line.size() - form.at);
+  TraceAssigned(slot);
+}
+
 bool LearntAssignment(Statement& s, const ValueForm& form) {
   using Kind = ValueForm::Kind;
   ArgCursor& c = s.args;
@@ -158,33 +178,21 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
       TraceAssigned(slot);
       return true;
     }
-    case Kind::kCall: {
-      // Straight into the variable: the call's value is handed over only once it is complete, and a
-      // call taken directly never changes a variable.
-      std::string& slot = SlotOf(form.target);
-      if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, slot) == std::string::npos)
-        return false;
-      TraceAssigned(slot);
-      return true;
-    }
-    case Kind::kAppendPlain:
+    case Kind::kCall: return AssignCall(c, form);
+    case Kind::kAppendPlain: AppendPlainText(c, form); return true;
     case Kind::kAppendCall: {
       std::string& slot = SlotOf(form.target);
       // The reference counts first, as the scan meets it; a call's own count follows.
       const long long growth = c.growth;
       const std::size_t replaced = c.replaced;
       CountReplacement(c, static_cast<long long>(slot.size()) - static_cast<long long>(form.reference));
-      if (form.kind == Kind::kAppendPlain) {
-        slot.append(line, form.at);
-      } else {
-        // A call followed by a ',' ends the value as well: what follows is not read.
-        if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, value) == std::string::npos) {
-          c.growth = growth;
-          c.replaced = replaced;
-          return false;
-        }
-        slot.append(value);
+      // A call followed by a ',' ends the value as well: what follows is not read.
+      if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, value) == std::string::npos) {
+        c.growth = growth;
+        c.replaced = replaced;
+        return false;
       }
+      slot.append(value);
       TraceAssigned(slot);
       return true;
     }
@@ -226,25 +234,18 @@ namespace {
 
 }  // namespace
 
-// The commonest form, one call assigned straight into the variable, is taken here; the others out
-// of line, so this path saves no registers for them.
+// The commonest forms, one call assigned straight into the variable and plain text appended to it,
+// are taken here; the others out of line, so this path saves no registers for them.
 void Assignment(Statement& s) {
   PreparedLine* p = s.args.prepared;
   if (!p) {
     ReadAssignment(s);
     return;
   }
-  if (p->value.kind != ValueForm::Kind::kCall) {
-    PreparedAssignment(s, *p);
-    return;
-  }
-  std::string& slot = SlotOf(p->value.target);
-  const BuiltinHooks& hooks = InstalledBuiltins();
-  if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(s.args, p->value.at, slot) == std::string::npos) {
-    ReadAssignment(s);
-    return;
-  }
-  TraceAssigned(slot);
+  const ValueForm& form = p->value;
+  if (form.kind == ValueForm::Kind::kAppendPlain) AppendPlainText(s.args, form);
+  else if (form.kind != ValueForm::Kind::kCall) PreparedAssignment(s, *p);
+  else if (!AssignCall(s.args, form)) ReadAssignment(s);
 }
 
 void ParseCommand(Statement& s) {
