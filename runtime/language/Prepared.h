@@ -76,7 +76,8 @@ struct WholeCall {
   CallPlan* plan = nullptr;  // owned by the call's site
 };
 
-struct PreparedLine {
+// Aligned so that its size is a power of two: the executor finds a line with one shift.
+struct alignas(32) PreparedLine {
   enum class Kind : std::uint8_t {
     kUnprepared,  // not run yet
     kNoOp,        // empty, a label or a carriage return: nothing to run
@@ -103,6 +104,9 @@ struct PreparedLine {
   bool commandPlanned = false;
   std::unique_ptr<CallPlan> commandPlan;
 };
+
+static_assert((sizeof(PreparedLine) & (sizeof(PreparedLine) - 1)) == 0,
+              "a prepared line's size should stay a power of two: adjust its alignment");
 
 // Reading each line only once can be switched off, so the two ways can be compared.
 void SetPreparedStatements(bool on);
