@@ -13,6 +13,7 @@
 #include "language/Platform.h"
 #include "language/Prepared.h"
 #include "language/Runtime.h"
+#include "loader/Random.h"
 
 namespace taluma::test {
 
@@ -79,6 +80,7 @@ inline RunRecord RunOnce(const LineStore& lines, bool prepared, BudgetPlatform& 
   platform.Reset();
   SetPlatform(&platform);
   SetPreparedStatements(prepared);
+  ScriptRng().Seed(1);  // both runs draw the same numbers
   const ProgramIdentity program{"C:\\fuzz\\setup.exe", "C:\\fuzz\\", "setup.exe", "05000000000000000000"};
   InitInterpreter(lines, program, {"a", "b c", "", "", "", "", "", "", ""});
   RunRecord r{RunState(), platform.trace, platform.ClockMs()};
