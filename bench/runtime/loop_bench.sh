@@ -8,8 +8,8 @@
 #           repeated N/20000 times (at least once).
 # Taluma runs natively (prepared lines, and every line read as text for comparison) and, when the
 # Windows build is there, inside the real ostrel.exe under Wine, timed by the script with @datetime().
-# Every figure is the best of RUNS runs (3 unless set): timings on a shared machine only ever come
-# out slower than the code is.
+# Every figure is the best of RUNS rounds (3 unless set), the contenders of a loop taking turns in
+# each round: timings on a shared machine only ever come out slower than the code is.
 # Run after scripts/build.sh: [RUNS=k] bench/runtime/loop_bench.sh [N]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,14 +28,26 @@ report() {  # loop name seconds statements
     else printf "%-7s %-14s %8.3f s %14.0f statements/s\n", loop, name, s, rate }'
 }
 timed() { local t0; t0=$(now); "$@" </dev/null >/dev/null 2>&1; echo "$(now) - $t0" | bc -l; }
-best() {  # the least of `runs` timings printed by the command
-  local k out min=
+# The least of each contender's timings over `runs` rounds, every round running each contender once
+# in turn: this machine's speed drifts over seconds, and taking turns gives each the same chances.
+declare -A bestTime
+race() {  # loop name...; each name is a function `run_<name> loop` printing seconds
+  local loop=$1 k name out
+  shift
+  for name in "$@"; do bestTime[$name]=; done
   for ((k = 0; k < runs; ++k)); do
-    out=$("$@")
-    if [[ -z $min ]] || awk -v a="$out" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$out; fi
+    for name in "$@"; do
+      out=$("run_$name" "$loop")
+      if [[ -z ${bestTime[$name]} ]] || awk -v a="$out" -v b="${bestTime[$name]}" 'BEGIN { exit !(a < b) }'; then
+        bestTime[$name]=$out
+      fi
+    done
   done
-  echo "$min"
 }
+run_tclsh() { tclsh "$work/$1.tcl"; }
+run_taluma() { "$root/build/host/bench/runtime/loop_bench" "$work/$1.tal"; }
+run_wine() { wine_seconds "$1"; }
+run_lua() { lua5.4 "$work/$1.lua"; }
 
 # --- the loops in Taluma: stored lines, as the packer leaves them ---
 cat >"$work/count.tal" <<TAL
@@ -216,13 +228,15 @@ wine_seconds() {  # loop
 declare -A per=([count]=$((4 * n)) [string]=$((4 * n)) [list]=$((60000 * reps)))
 for loop in count string list; do
   k=${per[$loop]}
-  tcl=$(best tclsh "$work/$loop.tcl")
-  tclRate[$loop]=$(awk -v k="$k" -v s="$tcl" 'BEGIN { print k / s }')
-  report "$loop" tclsh "$tcl" "$k"
-  report "$loop" taluma "$(best "$root/build/host/bench/runtime/loop_bench" "$work/$loop.tal")" "$k"
+  contenders=(tclsh taluma lua)
+  if ((wine_ready)); then contenders+=(wine); fi
+  race "$loop" "${contenders[@]}"
+  tclRate[$loop]=$(awk -v k="$k" -v s="${bestTime[tclsh]}" 'BEGIN { print k / s }')
+  report "$loop" tclsh "${bestTime[tclsh]}" "$k"
+  report "$loop" taluma "${bestTime[taluma]}" "$k"
   report "$loop" "taluma (text)" "$("$root/build/host/bench/runtime/loop_bench" "$work/$loop.tal" text)" "$k"
-  if ((wine_ready)); then report "$loop" "ostrel (Wine)" "$(best wine_seconds "$loop")" "$k"; fi
-  report "$loop" lua5.4 "$(best lua5.4 "$work/$loop.lua")" "$k"
+  if ((wine_ready)); then report "$loop" "ostrel (Wine)" "${bestTime[wine]}" "$k"; fi
+  report "$loop" lua5.4 "${bestTime[lua]}" "$k"
   if [[ $loop == count ]]; then
     report "$loop" yabasic "$(timed yabasic "$work/loop.yab")" "$k"
     report "$loop" bwbasic "$(cd "$work" && timed bwbasic loop.bas)" "$k"
