@@ -288,12 +288,16 @@ bool TestPlan(ArgCursor& c, DirectPlan& plan, long long& length) {
   return yes;
 }
 
-// The plan of the call at `site`, when it has one and may take it now: only while no error is set
-// (some functions read on only while none is), and only where its nesting stays inside the limit.
-DirectPlan* ReadyPlan(const CallSite* site) {
-  auto* plan = site ? static_cast<DirectPlan*>(site->plan.get()) : nullptr;
+// `plan` when it may be taken now: only while no error is set (some functions read on only while
+// none is), and only where its nesting stays inside the limit; otherwise nullptr.
+inline DirectPlan* Ready(DirectPlan* plan) {
   if (!plan || HasError() || Rt().callDepth + 1 + plan->depth > kMaxCallNesting) return nullptr;
   return plan;
+}
+
+// The plan of the call at `site`, when it has one and may take it now.
+DirectPlan* ReadyPlan(const CallSite* site) {
+  return Ready(site ? static_cast<DirectPlan*>(site->plan.get()) : nullptr);
 }
 
 }  // namespace
@@ -372,10 +376,7 @@ namespace {
 // planned condition and assigned call starts here.
 [[gnu::always_inline]] inline DirectPlan* WholeArgumentPlan(ArgCursor& c, std::size_t at) {
   WholeCall& whole = c.prepared->whole;
-  if (whole.plan && whole.at == at) {
-    auto* plan = static_cast<DirectPlan*>(whole.plan);
-    return HasError() || Rt().callDepth + 1 + plan->depth > kMaxCallNesting ? nullptr : plan;
-  }
+  if (whole.plan && whole.at == at) return Ready(static_cast<DirectPlan*>(whole.plan));
   DirectPlan* plan = ReadyPlan(CallSiteAt(c, at));
   if (!plan || (plan->end < c.Line().size() && c.Line()[plan->end] != ',')) return nullptr;
   if (whole.state == WholeCall::State::kCall && whole.at == at) whole.plan = plan;

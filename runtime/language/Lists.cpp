@@ -57,7 +57,7 @@ bool ListAccess::HasCurrent() const {
 void ListAccess::Advance() { SetIndex(Index() + 1); }
 
 bool ListAccess::TakeCurrent(int column, bool advance, std::string& out) {
-  if (Count() == 0 || !HasCurrent()) return false;
+  if (!HasCurrent()) return false;
   out = Item(static_cast<std::size_t>(Index()), column);
   if (advance) Advance();
   return true;
@@ -120,7 +120,7 @@ std::string_view StringList::View(std::size_t i) const {
 std::string StringList::Item(std::size_t i, int) const { return std::string(View(i)); }
 
 bool StringList::TakeCurrent(int, bool advance, std::string& out) {
-  if (index_ < 0 || static_cast<std::size_t>(index_) >= spans_.size()) return false;
+  if (!HasCurrent()) return false;
   const Span span = spans_[static_cast<std::size_t>(index_)];
   out.clear();  // then appended: cheaper than a general assign, which allows for overlap
   out.append(bytes_.data() + span.offset, span.length);

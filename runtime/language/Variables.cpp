@@ -143,8 +143,6 @@ std::string NextParseField(std::string& value, char sep) {
 
 namespace {
 
-// An assignment of a form learnt on an earlier run; false when the general path must read it (a
-// call whose plan may not be taken now), with nothing done.
 // %v = call: straight into the variable, since the call's value is handed over only once it is
 // complete and a call taken directly never changes a variable. False, with nothing done, when the
 // call's plan may not be taken now. Inline: the commonest assignment in a loop.
@@ -165,6 +163,8 @@ inline void AppendPlainText(ArgCursor& c, const ValueForm& form) {
   TraceAssigned(slot);
 }
 
+// An assignment of a form learnt on an earlier run; false when the general path must read it (a
+// call whose plan may not be taken now), with nothing done.
 bool LearntAssignment(Statement& s, const ValueForm& form) {
   using Kind = ValueForm::Kind;
   ArgCursor& c = s.args;
@@ -199,10 +199,6 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
     default: return false;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // %v = value read by the argument reader: blanks and '=' may follow the name, and at least one '='
 // must.
