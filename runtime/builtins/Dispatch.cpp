@@ -111,6 +111,7 @@ struct DirectPlan : CallPlan {
   std::uint32_t at = 0, end = 0;  // the '@', and just past the ')'
   std::size_t depth = 1;          // calls evaluated one inside the other, this one included
   bool leaf = true;               // no argument is a call
+  bool ints = false;              // leaf, and the function has a form for plain integers
   std::vector<Arg> args;
   std::string result;  // the text of a whole argument or condition before it is handed over
 };
@@ -196,6 +197,7 @@ std::unique_ptr<DirectPlan> PlanCall(const PreparedLine& p, const std::string& l
   }
   if (line[pos] != ')') return nullptr;  // more arguments than the function reads
   plan->end = static_cast<std::uint32_t>(pos + 1);
+  plan->ints = plan->leaf && function->arity <= 2 && (function->intNumber || function->intTest);
   return plan;
 }
 
@@ -229,12 +231,36 @@ void PlanArgsWithCalls(ArgCursor& c, DirectPlan& plan, Operand* args);
   else PlanArgsWithCalls(c, plan, args);
 }
 
+// One argument of a plan with integer forms, made as LeafArgs makes it, and whether it is a plain
+// integer: `value` then holds it.
+[[gnu::always_inline]] inline bool IntArg(ArgCursor& c, const DirectPlan::Arg& arg, Operand* operand,
+                                          std::int32_t& value) {
+  if (arg.kind == DirectPlan::Arg::Kind::kLiteral) ::new (operand) Operand(arg.literal);
+  else ReferenceOperand(c, arg, operand);
+  return QuickInt(*operand, value);
+}
+
+// LeafArgs of a plan with integer forms (one or two arguments), inlined where the plan runs, and
+// whether every argument is a plain integer: `values` then holds them.
+[[gnu::always_inline]] inline bool IntArgs(ArgCursor& c, const DirectPlan& plan, Operand* args,
+                                           std::int32_t (&values)[2]) {
+  const bool first = IntArg(c, plan.args[0], &args[0], values[0]);
+  if (plan.args.size() == 1) return first;
+  return IntArg(c, plan.args[1], &args[1], values[1]) && first;
+}
+
 // Evaluates a planned number function without making its text; `length` is the text's length.
 // Inlined into its callers: it runs for every number handed over inside a loop.
 [[gnu::always_inline]] inline NumberResult PlanNumber(ArgCursor& c, DirectPlan& plan, long long& length) {
   Operands args;
-  PlanArgs(c, plan, args.items);
-  const NumberResult r = plan.function->number(args.items);
+  const DirectFunction& f = *plan.function;
+  NumberResult r;
+  if (std::int32_t values[2] = {0, 0}; plan.ints && f.intNumber) {
+    r = IntArgs(c, plan, args.items, values) ? f.intNumber(values[0], values[1]) : f.number(args.items);
+  } else {
+    PlanArgs(c, plan, args.items);
+    r = f.number(args.items);
+  }
   length = r.ok ? static_cast<long long>(IntTextLength(r.value)) : 0;
   return r;
 }
@@ -272,7 +298,7 @@ void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
 }
 
 // Whether a planned call's text would be a true condition (not empty once trimmed), and its length.
-bool TestPlan(ArgCursor& c, DirectPlan& plan, long long& length) {
+[[gnu::always_inline]] inline bool TestPlan(ArgCursor& c, DirectPlan& plan, long long& length) {
   const DirectFunction& f = *plan.function;
   if (!f.test && !f.number) {
     std::string& text = plan.result;
@@ -282,8 +308,13 @@ bool TestPlan(ArgCursor& c, DirectPlan& plan, long long& length) {
   }
   if (!f.test) return PlanNumber(c, plan, length).ok;
   Operands args;
-  PlanArgs(c, plan, args.items);
-  const bool yes = f.test(args.items);
+  bool yes;
+  if (std::int32_t values[2] = {0, 0}; plan.ints && f.intTest) {
+    yes = IntArgs(c, plan, args.items, values) ? f.intTest(values[0], values[1]) : f.test(args.items);
+  } else {
+    PlanArgs(c, plan, args.items);
+    yes = f.test(args.items);
+  }
   length = yes ? 1 : 0;
   return yes;
 }

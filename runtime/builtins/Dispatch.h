@@ -146,6 +146,11 @@ struct NumberResult {
 using NumberCore = NumberResult (*)(const Operand* args);
 // A yes/no function: true gives "1", false an empty text.
 using TestCore = bool (*)(const Operand* args);
+// The same functions when every argument is a plain integer (QuickInt gives it; the second is 0 for a
+// function of one): what the operand forms do then, without their checks. A planned call of
+// literals and references takes them.
+using IntNumberCore = NumberResult (*)(std::int32_t x, std::int32_t y);
+using IntTestCore = bool (*)(std::int32_t x, std::int32_t y);
 
 struct DirectFunction {
   FunctionHandler handler;
@@ -158,6 +163,8 @@ struct DirectFunction {
   NumberCore number = nullptr;
   // Bit k: argument k, when it is a whole number, is read only as that number, never as text.
   std::uint8_t numericArgs = 0;
+  IntNumberCore intNumber = nullptr;  // with `number`, for one or two arguments
+  IntTestCore intTest = nullptr;      // with `test`, for one or two arguments
 };
 
 // The text cores of number and yes/no functions.

@@ -43,6 +43,10 @@ std::string UnequalFunction(ArgCursor& c) { return YesNo(Compare(c) != 0); }
 bool EqualTwo(const Operand* args) { return CompareTwo(args) == 0; }
 bool GreaterTwo(const Operand* args) { return CompareTwo(args) > 0; }
 bool UnequalTwo(const Operand* args) { return CompareTwo(args) != 0; }
+// Two plain integers compare as numbers (CompareTexts).
+bool EqualInts(std::int32_t x, std::int32_t y) { return x == y; }
+bool GreaterInts(std::int32_t x, std::int32_t y) { return x > y; }
+bool UnequalInts(std::int32_t x, std::int32_t y) { return x != y; }
 
 bool Null(const Operand* args) { return args[0].text.empty(); }
 constexpr FunctionHandler NullFunction = ReadArgsThen<1, TestText<Null>>;
@@ -53,7 +57,13 @@ std::string BothFunction(ArgCursor& c) {
   return YesNo(a && b);
 }
 
+// IntArgument of a plain integer sets the OK flag and gives it.
+bool ZeroInt(std::int32_t x, std::int32_t) {
+  Rt().okFlag = true;
+  return x == 0;
+}
 bool Zero(const Operand* args) {
+  if (std::int32_t x = 0; QuickInt(args[0], x)) return ZeroInt(x, 0);
   const std::int32_t v = IntArgument(args[0]);
   return Rt().okFlag && v == 0;
 }
@@ -75,11 +85,11 @@ static_assert(FunctionRowsMatch(kLogic));
 
 // Comparisons read their operands as text when either is no number; @zero reads its as a number only.
 constexpr DirectFunction kLogicDirect[] = {
-    {EqualFunction, 2, false, TestText<EqualTwo>, EqualTwo},
-    {GreaterFunction, 2, false, TestText<GreaterTwo>, GreaterTwo},
-    {UnequalFunction, 2, false, TestText<UnequalTwo>, UnequalTwo},
+    {EqualFunction, 2, false, TestText<EqualTwo>, EqualTwo, nullptr, 0, nullptr, EqualInts},
+    {GreaterFunction, 2, false, TestText<GreaterTwo>, GreaterTwo, nullptr, 0, nullptr, GreaterInts},
+    {UnequalFunction, 2, false, TestText<UnequalTwo>, UnequalTwo, nullptr, 0, nullptr, UnequalInts},
     {NullFunction, 1, false, TestText<Null>, Null},
-    {ZeroFunction, 1, false, TestText<Zero>, Zero, nullptr, 0b1},
+    {ZeroFunction, 1, false, TestText<Zero>, Zero, nullptr, 0b1, nullptr, ZeroInt},
 };
 
 }  // namespace

@@ -24,16 +24,10 @@ std::optional<std::int32_t> IntOperand(const Operand& a) {
   return v;
 }
 
-template <typename Op>
-NumberResult IntBinary(const Operand* args, Op op) {
-  std::int32_t x = 0, y = 0;
-  if (QuickInt(args[0], x) && QuickInt(args[1], y)) {
-    const auto r = op(std::int64_t{x}, std::int64_t{y});
-    if (r) return {true, Wrap(*r)};
-  }
-  const auto a = IntOperand(args[0]);
-  const auto b = IntOperand(args[1]);
-  const auto r = a && b ? op(std::int64_t{*a}, std::int64_t{*b}) : std::nullopt;
+// Two integers through `Op`; one it refuses (a division by 0) is error 25.
+template <std::optional<std::int64_t> (*Op)(std::int64_t, std::int64_t)>
+NumberResult IntPair(std::int32_t x, std::int32_t y) {
+  const auto r = Op(x, y);
   if (!r) {
     SetError(kErrNumberConversion);
     return {false, 0};
@@ -41,25 +35,34 @@ NumberResult IntBinary(const Operand* args, Op op) {
   return {true, Wrap(*r)};
 }
 
-NumberResult Diff(const Operand* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a - b; });
+template <std::optional<std::int64_t> (*Op)(std::int64_t, std::int64_t)>
+NumberResult IntBinary(const Operand* args) {
+  std::int32_t x = 0, y = 0;
+  if (QuickInt(args[0], x) && QuickInt(args[1], y)) return IntPair<Op>(x, y);
+  const auto a = IntOperand(args[0]);
+  const auto b = IntOperand(args[1]);
+  if (!a || !b) {
+    SetError(kErrNumberConversion);
+    return {false, 0};
+  }
+  return IntPair<Op>(*a, *b);
 }
-NumberResult Prod(const Operand* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> { return a * b; });
-}
+
+std::optional<std::int64_t> Minus(std::int64_t a, std::int64_t b) { return a - b; }
+std::optional<std::int64_t> Times(std::int64_t a, std::int64_t b) { return a * b; }
 // 64-bit operands: -2147483648 / -1 wraps instead of trapping.
-NumberResult Div(const Operand* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
-    if (b == 0) return std::nullopt;
-    return a / b;
-  });
+std::optional<std::int64_t> Over(std::int64_t a, std::int64_t b) {
+  if (b == 0) return std::nullopt;
+  return a / b;
 }
-NumberResult Mod(const Operand* args) {
-  return IntBinary(args, [](std::int64_t a, std::int64_t b) -> std::optional<std::int64_t> {
-    if (b == 0) return std::nullopt;
-    return a % b;
-  });
+std::optional<std::int64_t> Remainder(std::int64_t a, std::int64_t b) {
+  if (b == 0) return std::nullopt;
+  return a % b;
 }
+constexpr NumberCore Diff = IntBinary<Minus>;
+constexpr NumberCore Prod = IntBinary<Times>;
+constexpr NumberCore Div = IntBinary<Over>;
+constexpr NumberCore Mod = IntBinary<Remainder>;
 constexpr FunctionHandler DiffFunction = ReadArgsThen<2, NumberText<Diff>>;
 constexpr FunctionHandler ProdFunction = ReadArgsThen<2, NumberText<Prod>>;
 constexpr FunctionHandler DivFunction = ReadArgsThen<2, NumberText<Div>>;
@@ -83,19 +86,31 @@ std::string SumFunction(ArgCursor& c) {
   return IntText(sum);
 }
 // Two plain addends: neither sets an error or a flag, so the second is always read.
+NumberResult SumInts(std::int32_t x, std::int32_t y) {
+  Rt().okFlag = true;
+  return {true, Wrap(std::int64_t{x} + y)};
+}
 NumberResult SumTwo(const Operand* args) {
   std::int32_t x = 0, y = 0;
-  if (QuickInt(args[0], x) && QuickInt(args[1], y)) {
-    Rt().okFlag = true;
-    return {true, Wrap(std::int64_t{x} + y)};
-  }
+  if (QuickInt(args[0], x) && QuickInt(args[1], y)) return SumInts(x, y);
   std::int64_t sum = IntArgument(args[0]);
   AddTo(sum, args[1]);
   return {true, static_cast<std::int32_t>(sum)};
 }
 
-NumberResult Succ(const Operand* args) { return {true, Wrap(std::int64_t{IntArgument(args[0])} + 1)}; }
-NumberResult Pred(const Operand* args) { return {true, Wrap(std::int64_t{IntArgument(args[0])} - 1)}; }
+// IntArgument of a plain integer sets the OK flag and gives it.
+template <int Step>
+NumberResult StepInt(std::int32_t x, std::int32_t) {
+  Rt().okFlag = true;
+  return {true, Wrap(std::int64_t{x} + Step)};
+}
+template <int Step>
+NumberResult StepBy(const Operand* args) {
+  if (std::int32_t x = 0; QuickInt(args[0], x)) return StepInt<Step>(x, 0);
+  return {true, Wrap(std::int64_t{IntArgument(args[0])} + Step)};
+}
+constexpr NumberCore Succ = StepBy<1>;
+constexpr NumberCore Pred = StepBy<-1>;
 constexpr FunctionHandler SuccFunction = ReadArgsThen<1, NumberText<Succ>>;
 constexpr FunctionHandler PredFunction = ReadArgsThen<1, NumberText<Pred>>;
 
@@ -258,13 +273,13 @@ static_assert(FunctionRowsMatch(kNumbers));
 
 // Every argument of these is read as a number only.
 constexpr DirectFunction kNumbersDirect[] = {
-    {DiffFunction, 2, false, NumberText<Diff>, nullptr, Diff, 0b11},
-    {ProdFunction, 2, false, NumberText<Prod>, nullptr, Prod, 0b11},
-    {DivFunction, 2, false, NumberText<Div>, nullptr, Div, 0b11},
-    {ModFunction, 2, false, NumberText<Mod>, nullptr, Mod, 0b11},
-    {SumFunction, 2, true, NumberText<SumTwo>, nullptr, SumTwo, 0b11},
-    {SuccFunction, 1, false, NumberText<Succ>, nullptr, Succ, 0b1},
-    {PredFunction, 1, false, NumberText<Pred>, nullptr, Pred, 0b1},
+    {DiffFunction, 2, false, NumberText<Diff>, nullptr, Diff, 0b11, IntPair<Minus>},
+    {ProdFunction, 2, false, NumberText<Prod>, nullptr, Prod, 0b11, IntPair<Times>},
+    {DivFunction, 2, false, NumberText<Div>, nullptr, Div, 0b11, IntPair<Over>},
+    {ModFunction, 2, false, NumberText<Mod>, nullptr, Mod, 0b11, IntPair<Remainder>},
+    {SumFunction, 2, true, NumberText<SumTwo>, nullptr, SumTwo, 0b11, SumInts},
+    {SuccFunction, 1, false, NumberText<Succ>, nullptr, Succ, 0b1, StepInt<1>},
+    {PredFunction, 1, false, NumberText<Pred>, nullptr, Pred, 0b1, StepInt<-1>},
 };
 
 }  // namespace
