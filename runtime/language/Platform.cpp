@@ -111,8 +111,16 @@ UiPlatform& Ui() {
   return *ui;
 }
 ClockPlatform& Clock() { return *clock; }
-FilePlatform& Files() { return *files; }
-RegistryPlatform& Registry() { return *registry; }
+// Files and the registry may take long without queueing anything: the next statement only looks
+// at the clock, so a loop of them pumps on time without a pump per statement.
+FilePlatform& Files() {
+  detail::gPump.left = 1;
+  return *files;
+}
+RegistryPlatform& Registry() {
+  detail::gPump.left = 1;
+  return *registry;
+}
 WindowPlatform& Windows() {
   detail::gPump.touched = true;
   return *windows;

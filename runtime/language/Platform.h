@@ -85,8 +85,9 @@ class UiPlatform {
   // Before a statement: pumps when `touched` (the last statement reached windows, dialogs, timers or
   // programs) or when the queue has not been looked at for a few milliseconds.
   virtual void PumpMessagesIfDue(bool /*touched*/) { PumpMessages(); }
-  // How many statements may pass between two PumpMessagesIfDue calls while none touches the system:
-  // 1 asks before every statement; a platform whose check reads a clock asks less often.
+  // How many statements may pass between two PumpMessagesIfDue calls while none touches the system
+  // (a statement that reached files or the registry makes the next one ask): 1 asks before every
+  // statement; a platform whose check reads a clock asks less often.
   virtual unsigned StatementsPerPumpCheck() const { return 1; }
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/, MessageKind) {}
   virtual void Beep(int /*type*/) {}

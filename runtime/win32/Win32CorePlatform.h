@@ -12,7 +12,7 @@ class Win32CorePlatform final : public Platform {
  public:
   void PumpMessages() override;
   void PumpMessagesIfDue(bool touched) override;
-  unsigned StatementsPerPumpCheck() const override { return 16; }
+  unsigned StatementsPerPumpCheck() const override { return 64; }
   void ShowMessage(const std::string& text, const std::string& title, MessageKind kind) override;
   void Beep(int type) override;
   void PlaySoundFile(const std::string& file, bool wait) override;

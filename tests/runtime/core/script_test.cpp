@@ -184,6 +184,32 @@ TEST_P(ScriptTest, LeavesWhatIsExpected) {
   ReleaseInterpreter();
 }
 
+// A platform that reads a clock is asked only every so many statements, but right after a statement
+// that reached files or the registry (it looks at the clock) or the user (it pumps at once).
+TEST(PumpCountdown, AStatementThatReachedTheSystemMakesTheNextOneAsk) {
+  struct SeldomPlatform : RecordingPlatform {
+    std::vector<std::string> asks;  // %A when asked, "!" when told to pump at once
+    unsigned StatementsPerPumpCheck() const override { return 1000; }
+    void PumpMessagesIfDue(bool touched) override {
+      asks.push_back(Rt().frames.front()[10] + (touched ? "!" : ""));
+    }
+  } platform;
+  SetPlatform(&platform);
+  SourceMapper mapper;
+  LineStore lines;
+  for (const char* s : {"%A = 1", "%A = 2", "%F = @file(none*.txt,S)", "%A = 3", "%A = 4",
+                        "%R = @regread(HCU,Software\\None,x,d)", "%A = 5", "BEEP", "%A = 6", "%A = 7"})
+    lines.push_back(mapper.MapLine(s));
+  InstallBuiltins();
+  InitInterpreter(lines, {"C:\\Taluma\\setup.exe", "C:\\Taluma\\", "setup.exe", "05001234567812345678"},
+                  {"", "", "", "", "", "", "", "", ""});
+  EXPECT_EQ(FinalErrorCode(), 0);
+  EXPECT_EQ(Rt().frames.front()[10], "7");
+  EXPECT_EQ(platform.asks, (std::vector<std::string>{"!", "2", "4", "5!"}));
+  ReleaseInterpreter();
+  SetPlatform(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(LoadCases(TALUMA_SCRIPT_DIR)),
                          [](const ::testing::TestParamInfo<ScriptCase>& p) { return p.param.name; });
 
