@@ -26,7 +26,7 @@ void SetTraceResult(const char* text) {
 
 // After a false IF or ELSIF: to the matching ELSE or END (execution goes on after it), or to just
 // before a matching ELSIF, which is then let through. Counts blocks by each line's first word.
-SkipTarget FindElseOrEnd(std::size_t from) {
+[[gnu::noinline]] SkipTarget FindElseOrEnd(std::size_t from) {
   using State = SkipTarget::State;
   constexpr PackedWords kWords{"IFENDELSELSIF"};
   const LineStore& lines = Lines();
@@ -69,20 +69,22 @@ SkipTarget FindByHead(std::size_t from, PackedWords words, std::size_t headLengt
 
 // After a branch that ran: to the matching END, by two letters, so a line ENDX closes a block and
 // IFFY opens one.
-SkipTarget FindEnd(std::size_t from) {
+[[gnu::noinline]] SkipTarget FindEnd(std::size_t from) {
   constexpr PackedWords kWords{"IFEN"};
   return FindByHead(from, kWords, 2, kWords["IF"], kWords["EN"]);
 }
 
 // After a false WHILE: past the matching WEND, by four letters.
-SkipTarget FindWend(std::size_t from) {
+[[gnu::noinline]] SkipTarget FindWend(std::size_t from) {
   constexpr PackedWords kWords{"WHILEWEND"};
   return FindByHead(from, kWords, 4, kWords["WHIL"], kWords["WEND"]);
 }
 
 // Moves the counter to where the skip lands, or sets `missing`. A prepared line remembers the
-// target: the search is the same every time.
-void Skip(Statement& s, SkipTarget PreparedLine::*memo, SkipTarget (*find)(std::size_t), int missing) {
+// target: the search is the same every time. Inlined into the handlers; the searches, which run
+// once per line, are kept out of them so that they save fewer registers on every pass.
+[[gnu::always_inline]] inline void Skip(Statement& s, SkipTarget PreparedLine::*memo, SkipTarget (*find)(std::size_t),
+                                        int missing) {
   PreparedLine* p = s.args.prepared;
   SkipTarget target;
   if (p && (p->*memo).state != SkipTarget::State::kUnknown) {
