@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
+#include <type_traits>
 
 #include "builtins/Dispatch.h"
 #include "FunctionCase.h"
 #include "loader/Random.h"
+#include "language/Runtime.h"
 #include "language/Values.h"
 
 namespace taluma::test {
@@ -22,6 +25,58 @@ TEST(FunctionTables, EveryRowIsTheFirstOccurrenceOfItsName) {
       EXPECT_TRUE(seen.insert({range, f.position}).second) << f.word << " has a second row";
     }
   }
+}
+
+// A planned call whose arguments are plain integers takes a function's integer form: it must give
+// what the operand form gives for the same numbers, read from text or handed over whole, with the
+// same OK flag and error.
+TEST(FunctionTables, IntegerFormsAgreeWithTheOperandForms) {
+  const std::int32_t values[] = {0, 1, -1, 7, -7, 100, 999999999, -999999999, 2147483647, -2147483648,
+                                 kNotANumber + 1, kNotANumber - 1};
+  struct Outcome {
+    bool ok;
+    std::int32_t value;
+    bool okFlag;
+    int error;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto run = [](auto&& call) {
+    Rt().okFlag = false;
+    Rt().errorCode = 0;
+    const auto r = call();
+    Outcome o{};
+    if constexpr (std::is_same_v<decltype(r), const bool>) o.ok = r;
+    else o = {r.ok, r.value};
+    o.okFlag = Rt().okFlag;
+    o.error = Rt().errorCode;
+    return o;
+  };
+  int checked = 0;
+  for (std::span<const DirectFunction> family : {LogicDirectFunctions(), NumberDirectFunctions()}) {
+    for (const DirectFunction& f : family) {
+      if (!f.intNumber && !f.intTest) continue;
+      for (const std::int32_t x : values) {
+        for (const std::int32_t y : values) {
+          // The text forms count only where the quick reading takes them (plain digits).
+          const std::string texts[] = {std::to_string(x), std::to_string(y)};
+          const Operand whole[] = {{{}, true, x}, {{}, true, y}};
+          const Operand text[] = {{texts[0], false, 0}, {texts[1], false, 0}};
+          for (const Operand* args : {whole, text}) {
+            std::int32_t a = 0, b = 0;
+            if (!QuickInt(args[0], a) || (f.arity == 2 && !QuickInt(args[1], b))) continue;
+            const Outcome byInts = f.intNumber ? run([&] { return f.intNumber(a, b); })
+                                               : run([&] { return f.intTest(a, b); });
+            const Outcome byOperands = f.intNumber ? run([&] { return f.number(args); })
+                                                   : run([&] { return f.test(args); });
+            EXPECT_EQ(byInts, byOperands) << "arity " << int{f.arity} << " on " << x << ", " << y;
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+  Rt().errorCode = 0;
 }
 
 struct Case {
