@@ -83,6 +83,9 @@ TEST(Values, IntTextWritesEveryLengthIntoAStringOfAnyLength) {
       EXPECT_EQ(out, expected);
     }
   }
+  // Every length, on both sides of each power of ten.
+  for (long long p = 10; p <= 1000000000000000000LL; p *= 10)
+    for (const long long v : {p - 1, p, 1 - p, -p}) EXPECT_EQ(IntTextLength(v), std::to_string(v).size()) << v;
 }
 
 TEST(Values, UpperNameLeavesTheSlotByteOfTwoByteReferences) {
