@@ -81,7 +81,7 @@ void Measure(const char* title, const std::string& source, int repeats) {
   const taluma::ProgramIdentity program{"C:\\bench\\setup.exe", "C:\\bench\\", "setup.exe", header};
   const double interpMs = BestMs(repeats, [&] {
     taluma::ResetInterpreter(loaded->lines, program, {});
-    taluma::PreparedAt(loaded->lines, 0);
+    taluma::PrepareAt(loaded->lines, 0);
   });
 
   const double sourceMb = static_cast<double>(source.size()) / 1e6;

@@ -103,6 +103,32 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
   RunCommandWord(s, level.word);
 }
 
+// Puts the cursor on a prepared line, past its command word.
+[[gnu::always_inline]] inline void StartPrepared(ArgCursor& c, PreparedLine* p, const Runtime& rt) {
+  c.prepared = p;
+  c.text = p->stored;  // read as stored, never rewritten
+  c.pos = p->wordEnd;
+  c.out = nullptr;
+  c.growth = 0;
+  c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(p->rawSize);
+  c.spanGrowth = 0;
+}
+
+// A line its prepared handler does not run: not prepared yet, looked up each time, read as text or
+// nothing to run.
+[[gnu::noinline]] void ExecuteOtherLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
+  using Kind = PreparedLine::Kind;
+  PreparedLine* p = PrepareAt(lines, counter);
+  if (p && p->kind >= Kind::kDynamic) {
+    StartPrepared(level.cursor, p, Rt());
+    Statement s{level.cursor, p->word, level, counter};
+    if (p->kind != Kind::kDynamic) p->handler(s);
+    else RunCommandWord(s, p->word);
+    return;
+  }
+  if (!p || p->kind == Kind::kText) ExecuteTextLine(lines[counter], counter, level);
+}
+
 void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
   Runtime& rt = Rt();
   if (rt.trace.on) {
@@ -110,24 +136,18 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
     rt.trace.text.assign(lines[counter]);
     rt.trace.result.clear();
   }
-  PreparedLine* p = PreparedAt(lines, counter);
-  using Kind = PreparedLine::Kind;
-  if (p && p->kind >= Kind::kDynamic) [[likely]] {
-    ArgCursor& c = level.cursor;
-    c.prepared = p;
-    c.text = p->stored;  // read as stored, never rewritten
-    c.pos = p->wordEnd;
-    c.out = nullptr;
-    c.growth = 0;
-    c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(p->rawSize);
-    c.spanGrowth = 0;
-    // The prepared word outlives the statement: the cache is sized once per script.
-    Statement s{c, p->word, level, counter};
-    if (p->kind != Kind::kDynamic) p->handler(s);
-    else RunCommandWord(s, p->word);
-    return;
+  // A line run before, of a kind its handler runs, costs one comparison more than the lookup.
+  if (const detail::PreparedView& view = detail::gPreparedView; view.store == &lines) [[likely]] {
+    PreparedLine* p = &view.lines[counter];
+    if (p->kind > PreparedLine::Kind::kDynamic) [[likely]] {
+      StartPrepared(level.cursor, p, rt);
+      // The prepared word outlives the statement: the cache is sized once per script.
+      Statement s{level.cursor, p->word, level, counter};
+      p->handler(s);
+      return;
+    }
   }
-  if (!p || p->kind == Kind::kText) ExecuteTextLine(lines[counter], counter, level);
+  ExecuteOtherLine(lines, counter, level);
 }
 
 // A user-defined call level: pushes its frame, runs, and always pops it again.

@@ -118,19 +118,13 @@ void ResetPreparedLines();
 PreparedLine* PrepareAt(const LineStore& lines, std::size_t index);
 
 namespace detail {
+// What the executor reads before every statement: a line already prepared is found without a call.
 struct PreparedView {
   const LineStore* store = nullptr;  // null while switched off or not sized yet
   PreparedLine* lines = nullptr;
 };
 extern PreparedView gPreparedView;
 }  // namespace detail
-
-// Once per statement: a line already prepared costs one comparison.
-inline PreparedLine* PreparedAt(const LineStore& lines, std::size_t index) {
-  const detail::PreparedView& view = detail::gPreparedView;
-  if (view.store == &lines && view.lines[index].kind != PreparedLine::Kind::kUnprepared) return &view.lines[index];
-  return PrepareAt(lines, index);
-}
 
 // Where the command argument starting at `start` (past its blanks) of a prepared line ends, its ','
 // or the line's end, when it is plain text the argument reader takes as it stands; npos when it holds
