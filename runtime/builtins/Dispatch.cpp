@@ -249,18 +249,24 @@ void PlanArgsWithCalls(ArgCursor& c, DirectPlan& plan, Operand* args);
   return IntArg(c, plan.args[1], &args[1], values[1]) && first;
 }
 
+// A planned number or yes/no function on its evaluated arguments: its integer form when it has one
+// and every argument is a plain integer, else its operand form.
+template <typename IntForm, typename OperandForm>
+[[gnu::always_inline]] inline auto CallPlanned(ArgCursor& c, DirectPlan& plan, IntForm intForm,
+                                               OperandForm operandForm) {
+  Operands args;
+  if (std::int32_t values[2] = {0, 0}; plan.ints && intForm) {
+    if (IntArgs(c, plan, args.items, values)) return intForm(values[0], values[1]);
+  } else {
+    PlanArgs(c, plan, args.items);
+  }
+  return operandForm(args.items);
+}
+
 // Evaluates a planned number function without making its text; `length` is the text's length.
 // Inlined into its callers: it runs for every number handed over inside a loop.
 [[gnu::always_inline]] inline NumberResult PlanNumber(ArgCursor& c, DirectPlan& plan, long long& length) {
-  Operands args;
-  const DirectFunction& f = *plan.function;
-  NumberResult r;
-  if (std::int32_t values[2] = {0, 0}; plan.ints && f.intNumber) {
-    r = IntArgs(c, plan, args.items, values) ? f.intNumber(values[0], values[1]) : f.number(args.items);
-  } else {
-    PlanArgs(c, plan, args.items);
-    r = f.number(args.items);
-  }
+  const NumberResult r = CallPlanned(c, plan, plan.function->intNumber, plan.function->number);
   length = r.ok ? static_cast<long long>(IntTextLength(r.value)) : 0;
   return r;
 }
@@ -307,14 +313,7 @@ void RunPlan(ArgCursor& c, DirectPlan& plan, std::string& out) {
     return !Trimmed(text).empty();
   }
   if (!f.test) return PlanNumber(c, plan, length).ok;
-  Operands args;
-  bool yes;
-  if (std::int32_t values[2] = {0, 0}; plan.ints && f.intTest) {
-    yes = IntArgs(c, plan, args.items, values) ? f.intTest(values[0], values[1]) : f.test(args.items);
-  } else {
-    PlanArgs(c, plan, args.items);
-    yes = f.test(args.items);
-  }
+  const bool yes = CallPlanned(c, plan, f.intTest, f.test);
   length = yes ? 1 : 0;
   return yes;
 }
