@@ -103,8 +103,10 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
   RunCommandWord(s, level.word);
 }
 
-// Puts the cursor on a prepared line, past its command word.
-[[gnu::always_inline]] inline void StartPrepared(ArgCursor& c, PreparedLine* p, const Runtime& rt) {
+// Runs a prepared line of a kind from kDynamic on, the cursor put past its command word.
+[[gnu::always_inline]] inline void RunPrepared(PreparedLine* p, std::size_t& counter, RunLevel& level,
+                                               const Runtime& rt) {
+  ArgCursor& c = level.cursor;
   c.prepared = p;
   c.text = p->stored;  // read as stored, never rewritten
   c.pos = p->wordEnd;
@@ -112,6 +114,10 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
   c.growth = 0;
   c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(p->rawSize);
   c.spanGrowth = 0;
+  // The prepared word outlives the statement: the cache is sized once per script.
+  Statement s{c, p->word, level, counter};
+  if (p->kind != PreparedLine::Kind::kDynamic) p->handler(s);
+  else RunCommandWord(s, p->word);
 }
 
 // A line its prepared handler does not run: not prepared yet, looked up each time, read as text or
@@ -119,14 +125,8 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
 [[gnu::noinline]] void ExecuteOtherLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
   using Kind = PreparedLine::Kind;
   PreparedLine* p = PrepareAt(lines, counter);
-  if (p && p->kind >= Kind::kDynamic) {
-    StartPrepared(level.cursor, p, Rt());
-    Statement s{level.cursor, p->word, level, counter};
-    if (p->kind != Kind::kDynamic) p->handler(s);
-    else RunCommandWord(s, p->word);
-    return;
-  }
-  if (!p || p->kind == Kind::kText) ExecuteTextLine(lines[counter], counter, level);
+  if (p && p->kind >= Kind::kDynamic) RunPrepared(p, counter, level, Rt());
+  else if (!p || p->kind == Kind::kText) ExecuteTextLine(lines[counter], counter, level);
 }
 
 void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
@@ -140,10 +140,7 @@ void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) 
   if (const detail::PreparedView& view = detail::gPreparedView; view.store == &lines) [[likely]] {
     PreparedLine* p = &view.lines[counter];
     if (p->kind > PreparedLine::Kind::kDynamic) [[likely]] {
-      StartPrepared(level.cursor, p, rt);
-      // The prepared word outlives the statement: the cache is sized once per script.
-      Statement s{level.cursor, p->word, level, counter};
-      p->handler(s);
+      RunPrepared(p, counter, level, rt);
       return;
     }
   }
