@@ -6,8 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" --trainer
 
+echo "run: starting Wine, a display and a sound sink"
 source "$root/scripts/testenv.sh"
 [ -n "${DISPLAY:-}" ] && export TESTENV_XVFB=0
 trap testenv_stop EXIT
@@ -20,6 +21,7 @@ elif [ $# -gt 0 ]; then
   wine "$exe" "$@" </dev/null
 else
   mkdir -p "$root/out"
+  echo "run: rendering a Koch test and a contact into out/"
   for type in koch qso; do
     wine "$exe" --out "$(winepath -w "$root/out")" --type "$type" --koch 10 --wpm 20 </dev/null
   done

@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   # cross toolchain and build
-  g++-mingw-w64-x86-64 cmake make googletest
+  g++-mingw-w64-x86-64 cmake make googletest ccache
   # native fuzzing and sanitizers
   clang libclang-rt-14-dev
   # running and observing Win32 programs
-  wine wine64 xvfb xauth imagemagick xdotool x11-utils
+  wine wine64 fonts-wine xvfb xauth imagemagick xdotool x11-utils
   # sound: a null sink to play into and tools to read what arrived
   pulseaudio pulseaudio-utils sox multimon-ng python3
   # peers for benchmarks
@@ -25,8 +25,9 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
+  echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   sudo_ apt-get update -q
-  sudo_ apt-get install -y -q --no-install-recommends "${missing[@]}"
+  sudo_ apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 fi
+echo "setup: every package is installed"

@@ -37,6 +37,13 @@ testenv_start() {
     wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w
   fi
+  # This Wine does not look for its own fonts in its data folder: without them in the prefix, windows
+  # show a wider fallback font and caption buttons lose their glyphs.
+  local fonts=/usr/share/wine/fonts
+  if [ -d "$fonts" ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp -n "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
   wineserver -p </dev/null >/dev/null 2>&1
   # Without a window manager Wine would wait ~2 s on every window close.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
