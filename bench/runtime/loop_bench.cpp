@@ -1,5 +1,6 @@
-// Runs one loop script in Taluma through the real executor and prints its time; loop_bench.sh writes
-// the scripts and runs the same loops in other interpreters beside it.
+// Runs one loop script in Taluma through the real executor and prints its time, then the loop's
+// result (what the script left in %Z); loop_bench.sh writes the scripts and runs the same loops in
+// other interpreters beside it.
 // Run: build/host/bench/runtime/loop_bench SCRIPT [text]   ("text": every line read as text each time)
 
 #include <chrono>
@@ -35,6 +36,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "loop ended early: error %d at line %d\n", taluma::FinalErrorCode(), taluma::FinalLine());
     return 1;
   }
-  std::printf("%.6f\n", seconds);
+  std::printf("%.6f\n%s\n", seconds, taluma::Rt().frames.front()[taluma::kFrameSlots].c_str());
   return 0;
 }
