@@ -10,7 +10,6 @@
 #include <string>
 
 #include "language/Interpreter.h"
-#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "builtins/Builtins.h"
 
@@ -26,7 +25,7 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  if (argc > 2 && std::strcmp(argv[2], "text") == 0) taluma::SetPreparedStatements(false);
+  if (argc > 2 && std::strcmp(argv[2], "text") == 0) taluma::Rt().compiled.SetOn(false);
   const taluma::ProgramIdentity program{"C:\\bench\\loop.exe", "C:\\bench\\", "loop.exe", "05001234567812345678"};
   const auto t0 = std::chrono::steady_clock::now();
   taluma::InstallBuiltins();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "language/Labels.h"
-#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "loader/Container.h"
 #include "loader/Decompress.h"
@@ -77,11 +76,11 @@ void Measure(const char* title, const std::string& source, int repeats) {
   taluma::LabelTable labels;
   const double labelMs = BestMs(repeats, [&] { labels.Build(loaded->lines); });
   // The interpreter's own start (settings, label table, frames) and its first statement's share:
-  // lines are prepared when they first run, so only the empty table of prepared lines is made here.
+  // lines are compiled when they first run, so only the empty table of compiled lines is made here.
   const taluma::ProgramIdentity program{"C:\\bench\\setup.exe", "C:\\bench\\", "setup.exe", header};
   const double interpMs = BestMs(repeats, [&] {
     taluma::ResetInterpreter(loaded->lines, program, {});
-    taluma::PrepareAt(loaded->lines, 0);
+    taluma::Rt().compiled.At(loaded->lines, 0);
   });
 
   const double sourceMb = static_cast<double>(source.size()) / 1e6;
@@ -93,7 +92,7 @@ void Measure(const char* title, const std::string& source, int repeats) {
   std::printf("    %-36s%8.3f ms\n", "unpack + split + check + descramble", loadMs);
   const std::string labelRow = "label table (" + std::to_string(labels.Entries().size()) + " labels)";
   std::printf("    %-36s%8.3f ms\n", labelRow.c_str(), labelMs);
-  std::printf("    %-36s%8.3f ms\n", "interpreter + first line prepared", interpMs);
+  std::printf("    %-36s%8.3f ms\n", "interpreter + first line compiled", interpMs);
   std::printf("    %-36s%8.3f ms\n", "total start-up", loadMs + interpMs);
   std::printf("  packer: %.3f ms = %.1f MB/s of source, %.0f lines/ms\n", packMs, sourceMb / (packMs / 1000.0),
               10000.0 / packMs);

@@ -5,18 +5,22 @@
 #include "builtins/Commands.h"
 #include "builtins/ByteSlots.h"
 #include "builtins/Dispatch.h"
-#include "language/DialogInput.h"
+#include "language/Runtime.h"
 #include "loader/Startup.h"
 
 namespace taluma {
 
 void InstallBuiltins() {
-  InstallBuiltinHooks(
-      {FindCommand, EvaluateFunctionCall, FindTableCommand, EvaluateWholeArgument, EvaluateWholeCondition});
+  Hooks& hooks = Rt().hooks;
+  hooks.findCommand = FindCommand;
+  hooks.findTableCommand = FindTableCommand;
+  hooks.findFunction = FindFunction;
+  hooks.callExternal = CallExternalFunction;
+  hooks.hotKeyName = HotKeyName;
+  Rt().compiled.Clear();  // lines compiled against other tables
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();
-  SetHotKeyNamer(HotKeyName);
 }
 
 }  // namespace taluma

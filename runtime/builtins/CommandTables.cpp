@@ -4,7 +4,6 @@
 #include "language/Events.h"
 #include "builtins/ListCommand.h"
 #include "dialogs/DialogCommand.h"
-#include "language/LookupMemo.h"
 #include "language/Values.h"
 
 namespace taluma {
@@ -121,8 +120,7 @@ CommandHandler SearchCommand(std::string_view word) {
 
 CommandHandler FindCommand(std::string_view word) {
   if (word.empty()) return nullptr;
-  static LookupMemo<CommandHandler> memo;
-  if (CommandHandler builtin = memo.Find(word, SearchCommand)) return builtin;
+  if (CommandHandler builtin = SearchCommand(word)) return builtin;
   // Registered while the script runs, so never memoised.
   return FindExternalCommand(word);
 }

@@ -7,8 +7,7 @@
 #include "language/Executor.h"
 #include "language/Numbers.h"
 #include "language/Lists.h"
-#include "language/Prepared.h"
-#include "language/LookupMemo.h"
+#include "language/Compiled.h"
 #include "language/Lookups.h"
 #include "language/Platform.h"
 #include "language/Runtime.h"
@@ -372,42 +371,24 @@ namespace {
 
 using ListRow = decltype(kListTable)::Row;
 
-const ListRow* FindOperation(const std::string& upperWord) {
-  // Loops add and read items statement after statement: the word's search is remembered.
-  static LookupMemo<const ListRow*, 32, 12> memo;
-  return memo.Find(upperWord, [](std::string_view word) { return kListTable.Find(word); });
-}
+const ListRow* FindOperation(const std::string& upperWord) { return kListTable.Find(upperWord); }
 
-// A line whose operation and list number are plain text: both are read once, on the first run.
-struct ListLinePlan : CallPlan {
+// A compiled line whose operation and list number are plain text: both are read once, on the first
+// run.
+struct ListLineMemo : CommandMemo {
   const ListRow* entry = nullptr;
   int number = 0;
-  std::size_t argsEnd = 0;  // where the cursor stands after the two
 };
 
-// The plain text of the command argument at `pos` of a prepared line, with `pos` moved past it as
-// the argument reader moves; false when it holds anything the reader would change.
-bool PlainArg(const PreparedLine& p, std::size_t& pos, std::string_view& text) {
-  const std::string& line = *p.stored;
-  const std::size_t start = ArgStart(line, pos);
-  if (start >= line.size()) return false;
-  const std::size_t end = PlainArgumentEnd(p, start);
-  if (end == std::string::npos) return false;
-  text = std::string_view(line).substr(start, end - start);
-  pos = end < line.size() ? end + 1 : end;
-  return true;
-}
-
-std::unique_ptr<CallPlan> PlanListLine(const PreparedLine& p, std::size_t pos) {
+std::unique_ptr<CommandMemo> MemoFor(const CompiledLine& p) {
   std::string_view op, list;
-  if (!PlainArg(p, pos, op) || op.empty() || !PlainArg(p, pos, list)) return nullptr;
-  auto plan = std::make_unique<ListLinePlan>();
-  plan->entry = FindOperation(Upper(op));
+  if (!PlainCommandArg(p, 0, op) || op.empty() || !PlainCommandArg(p, 1, list)) return nullptr;
+  auto memo = std::make_unique<ListLineMemo>();
+  memo->entry = FindOperation(Upper(op));
   const std::string_view number = Trimmed(list);
-  plan->number = number.empty() ? 0 : ReadInt(number);
-  if (!plan->entry || plan->number < 1 || plan->number > kListCount) return nullptr;
-  plan->argsEnd = pos;
-  return plan;
+  memo->number = number.empty() ? 0 : ReadInt(number);
+  if (!memo->entry || memo->number < 1 || memo->number > kListCount) return nullptr;
+  return memo;
 }
 
 }  // namespace
@@ -415,15 +396,15 @@ std::unique_ptr<CallPlan> PlanListLine(const PreparedLine& p, std::size_t pos) {
 void ListCommand(Statement& s) {
   const ListRow* entry = nullptr;
   ListRef ref;
-  PreparedLine* p = s.args.prepared;
-  if (p && !p->commandPlanned) {
-    p->commandPlanned = true;
-    p->commandPlan = PlanListLine(*p, s.args.pos);
+  const CompiledLine* p = s.args.compiled;
+  if (p && !p->memoTried) {
+    p->memoTried = true;
+    p->memo = MemoFor(*p);
   }
-  if (const auto* plan = p ? static_cast<const ListLinePlan*>(p->commandPlan.get()) : nullptr) {
-    entry = plan->entry;
-    ref = {plan->number, NumberedList(plan->number)};
-    s.args.pos = plan->argsEnd;
+  if (const auto* memo = p ? static_cast<const ListLineMemo*>(p->memo.get()) : nullptr) {
+    entry = memo->entry;
+    ref = {memo->number, NumberedList(memo->number)};
+    SkipPlainArgs(s.args, 2);
   } else {
     const std::string opWord = Upper(RequiredArg(s.args));
     if (HasError()) return;

@@ -39,33 +39,20 @@ std::string ReadItem(ArgCursor& c, bool advance) {
 
 std::string ItemFunction(ArgCursor& c) { return ReadItem(c, false); }
 std::string NextFunction(ArgCursor& c) { return ReadItem(c, true); }
-// A list named by a literal number is found without reading its text again.
-ListAccess* ListOf(const Operand& a) {
-  if (a.whole && a.value >= 1 && a.value <= kListCount) {
-    if (ListAccess* list = NumberedList(a.value)) return list;
-  }
-  return ListOrError(a.text);
-}
-
-void ItemOf(const Operand* args, std::string& out) {
-  ItemInto(ListOf(args[0]), args[1].text, args[2].text, false, out);
-}
-void NextOf(const Operand* args, std::string& out) {
-  ItemInto(ListOf(args[0]), args[1].text, args[2].text, true, out);
-}
-
 std::string IndexFunction(ArgCursor& c) {
   ListAccess* list = ListOrError(NextFuncArg(c));
   return list ? IntText(list->Index()) : std::string();
 }
 
+// Case-blind, over the items as they are.
 std::string MatchFunction(ArgCursor& c) {
-  ListAccess* list = ListOrError(NextFuncArg(c));
-  const std::string wanted = Upper(NextFuncArg(c));
+  std::string scratch;
+  ListAccess* list = ListOrError(NextFuncArgView(c, scratch));
+  const std::string wanted = NextFuncArg(c);
   if (!list) return {};
   const int from = list->Index() < 0 ? 0 : list->Index();
   for (std::size_t i = static_cast<std::size_t>(from); i < list->Count(); ++i) {
-    if (Upper(list->Item(i)).find(wanted) != std::string::npos) {
+    if (FindNoCase(list->ItemView(i, scratch), wanted) != std::string_view::npos) {
       list->SetIndex(static_cast<int>(i));
       return "1";
     }
@@ -119,12 +106,8 @@ constexpr FunctionEntry kLists[] = {
 };
 static_assert(FunctionRowsMatch(kLists));
 
-// Plain arguments only: the handler looks the list up between its reads.
-constexpr DirectFunction kListsDirect[] = {{ItemFunction, 3, true, ItemOf}, {NextFunction, 3, true, NextOf}};
-
 }  // namespace
 
 std::span<const FunctionEntry> ListFunctions() { return kLists; }
-std::span<const DirectFunction> ListDirectFunctions() { return kListsDirect; }
 
 }  // namespace taluma

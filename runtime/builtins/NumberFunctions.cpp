@@ -18,9 +18,9 @@ namespace {
 std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 // An operand that must be an integer: empty or not a number is error 25.
-std::optional<std::int32_t> IntOperand(const Operand& a) {
-  const std::int32_t v = IntOf(a);
-  if (IsEmpty(a) || v == kNotANumber) return std::nullopt;
+std::optional<std::int32_t> IntOperand(std::string_view a) {
+  const std::int32_t v = ReadInt(a);
+  if (a.empty() || v == kNotANumber) return std::nullopt;
   return v;
 }
 
@@ -36,9 +36,7 @@ NumberResult IntPair(std::int32_t x, std::int32_t y) {
 }
 
 template <std::optional<std::int64_t> (*Op)(std::int64_t, std::int64_t)>
-NumberResult IntBinary(const Operand* args) {
-  std::int32_t x = 0, y = 0;
-  if (QuickInt(args[0], x) && QuickInt(args[1], y)) return IntPair<Op>(x, y);
+NumberResult IntBinary(const std::string_view* args) {
   const auto a = IntOperand(args[0]);
   const auto b = IntOperand(args[1]);
   if (!a || !b) {
@@ -59,20 +57,16 @@ std::optional<std::int64_t> Remainder(std::int64_t a, std::int64_t b) {
   if (b == 0) return std::nullopt;
   return a % b;
 }
-constexpr NumberCore Diff = IntBinary<Minus>;
-constexpr NumberCore Prod = IntBinary<Times>;
-constexpr NumberCore Div = IntBinary<Over>;
-constexpr NumberCore Mod = IntBinary<Remainder>;
-constexpr FunctionHandler DiffFunction = ReadArgsThen<2, NumberText<Diff>>;
-constexpr FunctionHandler ProdFunction = ReadArgsThen<2, NumberText<Prod>>;
-constexpr FunctionHandler DivFunction = ReadArgsThen<2, NumberText<Div>>;
-constexpr FunctionHandler ModFunction = ReadArgsThen<2, NumberText<Mod>>;
+constexpr FunctionHandler DiffFunction = ViewArgsThen<2, NumberText<IntBinary<Minus>>>;
+constexpr FunctionHandler ProdFunction = ViewArgsThen<2, NumberText<IntBinary<Times>>>;
+constexpr FunctionHandler DivFunction = ViewArgsThen<2, NumberText<IntBinary<Over>>>;
+constexpr FunctionHandler ModFunction = ViewArgsThen<2, NumberText<IntBinary<Remainder>>>;
 
 // One more addend; false at an empty one, which ends the reading (what follows stays in the line).
 // A non-number stops the adding but not the reading.
-bool AddTo(std::int64_t& sum, const Operand& a) {
-  if (IsEmpty(a)) return false;
-  const std::int32_t v = IntOf(a);
+bool AddTo(std::int64_t& sum, std::string_view a) {
+  if (a.empty()) return false;
+  const std::int32_t v = ReadInt(a);
   if (v == kNotANumber) Rt().okFlag = false;
   else if (Rt().okFlag) sum = Wrap(sum + v);
   return true;
@@ -81,7 +75,8 @@ bool AddTo(std::int64_t& sum, const Operand& a) {
 std::string SumFunction(ArgCursor& c) {
   std::int64_t sum = NextFuncInt(c);
   std::string text;
-  while (c.Current() != ')' && !HasError() && AddTo(sum, Operand{text = NextFuncArg(c)})) {
+  while (c.Current() != ')' && !HasError()) {
+    if (!AddTo(sum, NextFuncArgView(c, text))) break;
   }
   return IntText(sum);
 }
@@ -89,13 +84,6 @@ std::string SumFunction(ArgCursor& c) {
 NumberResult SumInts(std::int32_t x, std::int32_t y) {
   Rt().okFlag = true;
   return {true, Wrap(std::int64_t{x} + y)};
-}
-NumberResult SumTwo(const Operand* args) {
-  std::int32_t x = 0, y = 0;
-  if (QuickInt(args[0], x) && QuickInt(args[1], y)) return SumInts(x, y);
-  std::int64_t sum = IntArgument(args[0]);
-  AddTo(sum, args[1]);
-  return {true, static_cast<std::int32_t>(sum)};
 }
 
 // IntArgument of a plain integer sets the OK flag and gives it.
@@ -105,14 +93,11 @@ NumberResult StepInt(std::int32_t x, std::int32_t) {
   return {true, Wrap(std::int64_t{x} + Step)};
 }
 template <int Step>
-NumberResult StepBy(const Operand* args) {
-  if (std::int32_t x = 0; QuickInt(args[0], x)) return StepInt<Step>(x, 0);
+NumberResult StepBy(const std::string_view* args) {
   return {true, Wrap(std::int64_t{IntArgument(args[0])} + Step)};
 }
-constexpr NumberCore Succ = StepBy<1>;
-constexpr NumberCore Pred = StepBy<-1>;
-constexpr FunctionHandler SuccFunction = ReadArgsThen<1, NumberText<Succ>>;
-constexpr FunctionHandler PredFunction = ReadArgsThen<1, NumberText<Pred>>;
+constexpr FunctionHandler SuccFunction = ViewArgsThen<1, NumberText<StepBy<1>>>;
+constexpr FunctionHandler PredFunction = ViewArgsThen<1, NumberText<StepBy<-1>>>;
 
 std::string AbsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
@@ -245,8 +230,8 @@ std::string FormatFunction(ArgCursor& c) {
 
 constexpr FunctionEntry kNumbers[] = {
     {"ABS", 83, AbsFunction},
-    {"DIV", 6, DivFunction},
-    {"DIFF", 16, DiffFunction},
+    {"DIV", 6, DivFunction, 0, {IntPair<Over>, 2}},
+    {"DIFF", 16, DiffFunction, 0, {IntPair<Minus>, 2}},
     {"FADD", 12, FaddFunction},
     {"FSUB", 16, FsubFunction},
     {"FMUL", 20, FmulFunction},
@@ -262,29 +247,17 @@ constexpr FunctionEntry kNumbers[] = {
     {"FRAC", 84, FracFunction},
     {"FINT", 88, FintFunction},
     {"HEX", 37, HexFunction},
-    {"MOD", 59, ModFunction},
-    {"PRED", 1, PredFunction},
-    {"PROD", 8, ProdFunction},
+    {"MOD", 59, ModFunction, 0, {IntPair<Remainder>, 2}},
+    {"PRED", 1, PredFunction, 0, {StepInt<-1>, 1}},
+    {"PROD", 8, ProdFunction, 0, {IntPair<Times>, 2}},
     {"RANDOM", 35, RandomFunction},
-    {"SUM", 1, SumFunction},
-    {"SUCC", 4, SuccFunction},
+    {"SUM", 1, SumFunction, 0, {SumInts, 2, false, true}},
+    {"SUCC", 4, SuccFunction, 0, {StepInt<1>, 1}},
 };
 static_assert(FunctionRowsMatch(kNumbers));
-
-// Every argument of these is read as a number only.
-constexpr DirectFunction kNumbersDirect[] = {
-    {DiffFunction, 2, false, NumberText<Diff>, nullptr, Diff, 0b11, IntPair<Minus>},
-    {ProdFunction, 2, false, NumberText<Prod>, nullptr, Prod, 0b11, IntPair<Times>},
-    {DivFunction, 2, false, NumberText<Div>, nullptr, Div, 0b11, IntPair<Over>},
-    {ModFunction, 2, false, NumberText<Mod>, nullptr, Mod, 0b11, IntPair<Remainder>},
-    {SumFunction, 2, true, NumberText<SumTwo>, nullptr, SumTwo, 0b11, SumInts},
-    {SuccFunction, 1, false, NumberText<Succ>, nullptr, Succ, 0b1, StepInt<1>},
-    {PredFunction, 1, false, NumberText<Pred>, nullptr, Pred, 0b1, StepInt<-1>},
-};
 
 }  // namespace
 
 std::span<const FunctionEntry> NumberFunctions() { return kNumbers; }
-std::span<const DirectFunction> NumberDirectFunctions() { return kNumbersDirect; }
 
 }  // namespace taluma

@@ -18,22 +18,23 @@ namespace {
 // Seeds the keystream when the key is not an integer; part of the scrambled files' format.
 constexpr std::uint32_t kDefaultEncryptSeed = 0x6B3D9A51u;
 
-void UpperOf(const Operand* args, std::string& out) {
-  out.assign(args[0].text);
+void UpperOf(const std::string_view* args, std::string& out) {
+  out.assign(args[0]);
   UpperInPlace(out);
 }
-constexpr FunctionHandler UpperFunction = ReadArgsThen<1, UpperOf>;
+constexpr FunctionHandler UpperFunction = ViewArgsThen<1, UpperOf>;
 
-void LowerOf(const Operand* args, std::string& out) {
-  out.assign(args[0].text);
+void LowerOf(const std::string_view* args, std::string& out) {
+  out.assign(args[0]);
   for (char& ch : out)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
 }
-constexpr FunctionHandler LowerFunction = ReadArgsThen<1, LowerOf>;
+constexpr FunctionHandler LowerFunction = ViewArgsThen<1, LowerOf>;
 
-std::string TrimFunction(ArgCursor& c) { return std::string(Trimmed(NextFuncArg(c))); }
-NumberResult LenOf(const Operand* args) { return {true, static_cast<std::int32_t>(args[0].text.size())}; }
-constexpr FunctionHandler LenFunction = ReadArgsThen<1, NumberText<LenOf>>;
+void TrimOf(const std::string_view* args, std::string& out) { out.assign(Trimmed(args[0])); }
+constexpr FunctionHandler TrimFunction = ViewArgsThen<1, TrimOf>;
+NumberResult LenOf(const std::string_view* args) { return {true, static_cast<std::int32_t>(args[0].size())}; }
+constexpr FunctionHandler LenFunction = ViewArgsThen<1, NumberText<LenOf>>;
 
 std::string AscFunction(ArgCursor& c) {
   const std::string text = NextFuncArg(c);
@@ -68,15 +69,15 @@ std::string AdjustFunction(ArgCursor& c) {
 }
 
 // The start of a part: 0, negative or not a number means "no part".
-std::int32_t FromPosition(const Operand& a) {
-  const std::int32_t v = IntOf(a);
+std::int32_t FromPosition(std::string_view a) {
+  const std::int32_t v = ReadInt(a);
   return v == kNotANumber ? 0 : v;
 }
 
 // The end of a part: empty or not a number is the start itself; negative counts back from the end.
-std::int64_t ToPosition(const Operand& a, std::int32_t from, std::size_t length) {
-  const std::int32_t v = IntOf(a);
-  if (IsEmpty(a) || v == kNotANumber) return from;
+std::int64_t ToPosition(std::string_view a, std::int32_t from, std::size_t length) {
+  const std::int32_t v = ReadInt(a);
+  if (a.empty() || v == kNotANumber) return from;
   return v < 0 ? std::int64_t{v} + static_cast<std::int64_t>(length) : v;
 }
 
@@ -86,7 +87,7 @@ struct TextPart {
   std::int64_t to = 0;  // at most the text's length
 };
 
-TextPart PartOf(std::size_t length, const Operand& fromArg, const Operand& toArg) {
+TextPart PartOf(std::size_t length, std::string_view fromArg, std::string_view toArg) {
   TextPart p;
   const std::int32_t from = FromPosition(fromArg);
   if (from > 0) {
@@ -96,20 +97,20 @@ TextPart PartOf(std::size_t length, const Operand& fromArg, const Operand& toArg
   return p;
 }
 
-void SubstrOf(const Operand* args, std::string& out) {
-  const std::string_view text = args[0].text;
+void SubstrOf(const std::string_view* args, std::string& out) {
+  const std::string_view text = args[0];
   const TextPart p = PartOf(text.size(), args[1], args[2]);
   if (p.from == 0) out.assign(text);
   else if (p.from > static_cast<std::int64_t>(text.size()) || p.to < p.from) out.clear();
   else out.assign(text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1)));
 }
-constexpr FunctionHandler SubstrFunction = ReadArgsThen<3, SubstrOf>;
+constexpr FunctionHandler SubstrFunction = ViewArgsThen<3, SubstrOf>;
 
 std::string StrdelFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
   const std::string fromText = NextFuncArg(c);
   const std::string toText = NextFuncArg(c);
-  const TextPart p = PartOf(text.size(), Operand{fromText}, Operand{toText});
+  const TextPart p = PartOf(text.size(), fromText, toText);
   if (p.from == 0 || p.from > static_cast<std::int64_t>(text.size()) || p.to < p.from) return text;
   text.erase(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
   return text;
@@ -117,22 +118,21 @@ std::string StrdelFunction(ArgCursor& c) {
 
 std::string StrinsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
-  const std::int32_t at = FromPosition(Operand{NextFuncArg(c)});
+  const std::int32_t at = FromPosition(NextFuncArg(c));
   const std::string insertion = NextFuncArg(c);
   if (at <= 0) return text;
   text.insert(std::min(static_cast<std::size_t>(at - 1), text.size()), insertion);
   return text;
 }
 
+// Case-blind unless EXACT, searched over the texts as they are.
 std::string PosFunction(ArgCursor& c) {
-  std::string part = NextFuncArg(c);
-  std::string text = NextFuncArg(c);
-  if (Upper(NextFuncArg(c)) != "EXACT") {
-    UpperInPlace(part);
-    UpperInPlace(text);
-  }
+  std::string partText, textText, modeText;
+  const std::string_view part = NextFuncArgView(c, partText);
+  const std::string_view text = NextFuncArgView(c, textText);
+  const bool exact = EqualsNoCase(NextFuncArgView(c, modeText), "EXACT");
   if (part.empty()) return "0";
-  const std::size_t at = text.find(part);
+  const std::size_t at = exact ? text.find(part) : FindNoCase(text, part);
   return IntText(at == std::string::npos ? 0 : static_cast<long long>(at) + 1);
 }
 
@@ -283,16 +283,8 @@ constexpr FunctionEntry kStrings[] = {
 };
 static_assert(FunctionRowsMatch(kStrings));
 
-constexpr DirectFunction kStringsDirect[] = {
-    {UpperFunction, 1, false, UpperOf}, {LowerFunction, 1, false, LowerOf},
-    {LenFunction, 1, false, NumberText<LenOf>, nullptr, LenOf},
-    // The part's positions are read as numbers only.
-    {SubstrFunction, 3, false, SubstrOf, nullptr, nullptr, 0b110},
-};
-
 }  // namespace
 
 std::span<const FunctionEntry> StringFunctions() { return kStrings; }
-std::span<const DirectFunction> StringDirectFunctions() { return kStringsDirect; }
 
 }  // namespace taluma

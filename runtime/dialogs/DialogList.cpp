@@ -85,7 +85,7 @@ int IndexOf(DialogWindow w) {
 Dialog& AppendDialog(DialogWindow w) {
   State& st = St();
   // Element lists exist only with dialogs: the finder is installed when the first one appears.
-  SetElementListFinder(ElementListByName);
+  Rt().hooks.elementList = ElementListByName;
   auto d = std::make_unique<Dialog>();
   d->window = w;
   // Only the main dialog may close on its own; a later one waits for DIALOG CLOSE or SHOWMODAL.
@@ -290,8 +290,9 @@ ListAccess* ElementListByName(std::string_view name) {
 }
 
 void InstallDialogHooks() {
-  SetElementWindowFinder(ElementWindow);
-  SetDroppedFilesTaker([] { return std::exchange(Hooks().droppedFiles, {}); });
+  taluma::Hooks& hooks = Rt().hooks;
+  hooks.elementWindow = ElementWindow;
+  hooks.droppedFiles = [] { return std::exchange(Hooks().droppedFiles, {}); };
 }
 
 std::string ElementNameOf(DialogWindow w, ElementHandle e) {

@@ -1,12 +1,15 @@
 #pragma once
-// Reading a statement's arguments. The readers work on the executor's private copy of the line and
-// rewrite it in place: quotes are deleted, %-references and @-calls are replaced by their values, and
+// Reading a statement's arguments. The text path works on the executor's private copy of the line and
+// rewrites it in place: quotes are deleted, %-references and @-calls are replaced by their values, and
 // the cursor moves past what was inserted, so an inserted value is never scanned again.
-// A line run from its prepared form is read the same way but never rewritten: since text after the
-// cursor is always the stored text in either case, each value is built straight into the argument
-// being read, and the cursor reads the stored line itself. Windows-free.
+// A compiled line (Compiled.h) is read from its pieces instead, and the cursor stands on offsets of the
+// stored line, which is never rewritten: text after the cursor is the stored text on either path. When
+// a call leaves some of its arguments unread they stay in the line for the reader around it, as on the
+// text path: from there on the statement is read as text (the cursor switches to a copy of the stored
+// line), so what a line does never depends on whether it was compiled. Windows-free.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,29 +17,54 @@
 
 namespace taluma {
 
-struct PreparedLine;
+struct CompiledLine;
+struct CompiledArg;
+
+// An argument a call evaluated before its handler ran (its integer form did not apply), and where its
+// reading left the cursor.
+struct GivenArg {
+  std::string text;
+  std::size_t pos = 0;
+};
 
 // What a cursor reads before it is given a line.
 inline const std::string kNoLine;
 
+// How much longer than the stored line the rewritten line would be, against how much it may grow: the
+// one place that keeps the runtime's limit on a line's length. On the text path the copy's own length
+// shows its growth; `compiled` is what the compiled pieces have put in so far, which the copy does not
+// hold.
+struct LineBudget {
+  long long room = 0;      // the runtime's limit less the stored line's length
+  long long compiled = 0;  // growth made reading compiled pieces
+};
+
 struct ArgCursor {
   const LineStore* lines = nullptr;
-  PreparedLine* prepared = nullptr;  // the line's prepared form while the executor runs from it
-  std::string edit;                  // the text path's private copy, rewritten as it is read
-  const std::string* text = &kNoLine;  // what is read: `edit`, or a prepared line's stored text
-  std::size_t pos = 0;  // 0-based index of the current character
-  // Prepared lines only: the argument being built, and how much longer than `line` the rewritten
-  // line would be by now (its limit is checked the same way).
-  std::string* out = nullptr;
-  long long growth = 0;
-  long long room = 0;        // how much `growth` may reach: the runtime's limit less the line's length
-  long long spanGrowth = 0;  // `growth` when the reference or call being replaced began
-  std::size_t replaced = 0;  // values given to ReplaceInLine
+  const CompiledLine* compiled = nullptr;  // the line's compiled form while it is read from it
+  const std::string* stored = &kNoLine;    // the line as stored
+  std::string edit;                        // the text path's copy, rewritten as it is read
+  const std::string* text = &kNoLine;      // what is read: `edit`, or the stored line while compiled
+  std::size_t pos = 0;                     // 0-based index of the current character
+  LineBudget budget;
+  // Compiled only: the arguments the next readers take, of the command or of the call being read.
+  const CompiledArg* next = nullptr;
+  const CompiledArg* last = nullptr;
+  bool inCall = false;
+  // Arguments a call evaluated already (its integer form did not apply): the next readers take these
+  // first, in order.
+  const GivenArg* given = nullptr;
+  std::uint32_t givenLeft = 0;
+  bool viewable = false;  // the call's arguments change no variable: a lone reference may be viewed
 
   const std::string& Line() const { return *text; }  // its size is the current length
   bool AtEnd() const { return pos >= Line().size(); }
   char Current() const { return pos < Line().size() ? Line()[pos] : '\0'; }
 };
+
+// Points the cursor at a stored line to be read as text, with the cursor on its start; `maxLine` is the
+// runtime's limit on a line's length. (StartCompiled in Compiled.h starts a compiled line.)
+void StartText(ArgCursor& c, const std::string& stored, std::size_t maxLine);
 
 // Where the next command argument's text starts: past the blanks after the cursor (the last character
 // of the line is kept even when it is one). The line's size when the cursor is at its end.
@@ -53,28 +81,36 @@ std::string RequiredArg(ArgCursor& c);  // error 2 when empty
 // Function arguments: the cursor starts on the '(' or ','; text up to an unquoted ',' or ')', which is
 // left under the cursor. Once the cursor rests on ')' every further read is empty.
 std::string NextFuncArg(ArgCursor& c);
+void NextFuncArgInto(ArgCursor& c, std::string& arg);
+// The same as a view, for a handler that only looks at the text: of the variable itself where the
+// argument is a lone reference whose value nothing can change before the handler is done, otherwise of
+// `scratch`, which holds the argument then.
+std::string_view NextFuncArgView(ArgCursor& c, std::string& scratch);
 std::string NextFuncArgOr(const std::string& fallback, ArgCursor& c);
 // Read as an integer; the OK flag tells whether it was one (kNotANumber when not).
 int NextFuncInt(ArgCursor& c);
 // The same for an argument's text already read.
 int IntArgument(std::string_view text);
 
-// Replaces the reference starting at the '%' at `at` by the variable's value; returns the index just
-// past the inserted value (at + 1 when the '%' starts no reference and stays as it is).
+// The text path's own steps, for the evaluator: replaces the reference starting at the '%' at `at` by
+// the variable's value and returns the index just past it (at + 1 when the '%' starts no reference).
 std::size_t ExpandReference(ArgCursor& c, std::size_t at);
+// Replaces text [from, to) of the copy by `value` and returns the index just past it. `hidden` is the
+// growth compiled pieces made inside [from, to) that the copy does not show. Throws ScriptFault when
+// the line would grow past the runtime's limit.
+std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value,
+                          long long hidden = 0);
+// Scans the copy from `i` until an unquoted ',' (and, inside a call, ')') or `keepLast` characters
+// before the end, substituting as it goes; returns the stopping index.
+std::size_t ScanText(ArgCursor& c, std::size_t i, bool inCall, std::size_t keepLast);
+// From here on the statement is read as text: the copy is made from the stored line.
+void SwitchToText(ArgCursor& c);
 
-// Replaces text [from, to) of the line by `value`; returns the index just past it (on a prepared line:
-// adds `value` to the argument being built and returns `to`). Throws ScriptFault when the line would
-// grow past the runtime's limit.
-std::size_t ReplaceInLine(ArgCursor& c, std::size_t from, std::size_t to, const std::string& value);
+// Counts a replacement on the compiled path that changes the line's length by `change`.
 [[noreturn]] void LineTooLong();
-// Counts a replacement on a prepared line that changes its length by `change` (the text replaced and
-// what was put inside it so far already taken out), as ReplaceInLine does. Inline: every reference
-// and call of a prepared line counts.
-inline void CountReplacement(ArgCursor& c, long long change) {
-  c.growth += change;
-  ++c.replaced;
-  if (c.growth > c.room) LineTooLong();
+inline void CountGrowth(ArgCursor& c, long long change) {
+  c.budget.compiled += change;
+  if (c.budget.compiled > c.budget.room) LineTooLong();
 }
 
 }  // namespace taluma

@@ -2,7 +2,8 @@
 // store forward from the current line; nothing else does.
 #include "language/Statement.h"
 #include "language/Executor.h"
-#include "language/Prepared.h"
+#include "language/Compiled.h"
+#include "language/Evaluator.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
 
@@ -80,18 +81,16 @@ SkipTarget FindByHead(std::size_t from, PackedWords words, std::size_t headLengt
   return FindByHead(from, kWords, 4, kWords["WHIL"], kWords["WEND"]);
 }
 
-// Moves the counter to where the skip lands, or sets `missing`. A prepared line remembers the
-// target: the search is the same every time. Inlined into the handlers; the searches, which run
-// once per line, are kept out of them so that they save fewer registers on every pass.
-[[gnu::always_inline]] inline void Skip(Statement& s, SkipTarget PreparedLine::*memo, SkipTarget (*find)(std::size_t),
-                                        int missing) {
-  PreparedLine* p = s.args.prepared;
+// Moves the counter to where the skip lands, or sets `missing`. A compiled line remembers the target:
+// the search is the same every time.
+void Skip(Statement& s, SkipKind kind, SkipTarget (*find)(std::size_t), int missing) {
+  const CompiledLine* p = s.args.compiled;
   SkipTarget target;
-  if (p && (p->*memo).state != SkipTarget::State::kUnknown) {
-    target = p->*memo;
+  if (p && p->skips[static_cast<std::size_t>(kind)].state != SkipTarget::State::kUnknown) {
+    target = p->skips[static_cast<std::size_t>(kind)];
   } else {
     target = find(s.counter);
-    if (p) p->*memo = target;
+    if (p) p->skips[static_cast<std::size_t>(kind)] = target;
   }
   switch (target.state) {
     case SkipTarget::State::kFoundElsif: Rt().elsifArmed = true; [[fallthrough]];
@@ -100,33 +99,28 @@ SkipTarget FindByHead(std::size_t from, PackedWords words, std::size_t headLengt
   }
 }
 
-void SkipToElseOrEnd(Statement& s) { Skip(s, &PreparedLine::toElseOrEnd, FindElseOrEnd, kErrNoMatchingEnd); }
-void SkipToEnd(Statement& s) { Skip(s, &PreparedLine::toEnd, FindEnd, kErrNoMatchingEnd); }
-void SkipToWend(Statement& s) { Skip(s, &PreparedLine::toWend, FindWend, kErrWhileWithoutWend); }
+void SkipToElseOrEnd(Statement& s) { Skip(s, SkipKind::kElseOrEnd, FindElseOrEnd, kErrNoMatchingEnd); }
+void SkipToEnd(Statement& s) { Skip(s, SkipKind::kEnd, FindEnd, kErrNoMatchingEnd); }
+void SkipToWend(Statement& s) { Skip(s, SkipKind::kWend, FindWend, kErrWhileWithoutWend); }
 
-// A condition is true when its text, trimmed, is not empty.
-// A call that is the whole condition is asked for its answer directly; anything else is read into the
-// level's buffer. A condition runs on every pass of a loop: inlined into each handler.
-[[gnu::always_inline]] inline bool Condition(Statement& s) {
+// A condition is true when its text, trimmed, is not empty. On a compiled line a condition that is one
+// call with an integer form gives its answer without its text.
+bool Condition(Statement& s) {
   ArgCursor& c = s.args;
-  const BuiltinHooks& hooks = InstalledBuiltins();
-  if (PreparedLine* p = c.prepared; p && hooks.evaluateWholeCondition) {
-    WholeCall& whole = p->whole;
-    const std::string& line = c.Line();
-    if (whole.state == WholeCall::State::kUnknown) {
-      // Every condition handler starts reading at the command word's end.
-      const std::size_t start = ArgStart(c);
-      const bool call = start < line.size() && line[start] == '@';
-      whole.state = call ? WholeCall::State::kCall : WholeCall::State::kNone;
-      whole.at = static_cast<std::uint32_t>(start);
+  if (c.compiled && c.next != c.last && c.next->loneCall != CompiledArg::kNoCall) {
+    NumberResult r{};
+    bool yesNo = false;
+    if (LoneLeafNumber(c, r, yesNo)) return r.ok && (!yesNo || r.value != 0);
+    const CompiledArg& a = *c.next;
+    const CallOutcome o = EvalLoneCall(c, a, s.level.value);
+    if (o.kind == CallOutcome::Kind::kAsText) {
+      c.pos = o.stop < c.Line().size() ? o.stop + 1 : o.stop;
+    } else {
+      c.pos = a.next;
+      ++c.next;
     }
-    if (whole.state == WholeCall::State::kCall) {
-      bool yes = false;
-      if (const std::size_t stop = hooks.evaluateWholeCondition(c, whole.at, yes); stop != std::string::npos) {
-        c.pos = stop < line.size() ? stop + 1 : stop;
-        return yes;
-      }
-    }
+    if (o.kind == CallOutcome::Kind::kNumber) return o.number.ok && (!o.yesNo || o.number.value != 0);
+    return !Trimmed(s.level.value).empty();
   }
   NextArgInto(c, s.level.value);
   return !Trimmed(s.level.value).empty();

@@ -4,14 +4,9 @@
 #include "language/Runtime.h"
 
 namespace taluma {
-namespace {
-HotKeyNamer hotKeyNamer = nullptr;
-}  // namespace
-
-void SetHotKeyNamer(HotKeyNamer namer) { hotKeyNamer = namer; }
-
 bool HotKeyPressed(int id) {
-  const std::string name = hotKeyNamer ? hotKeyNamer(id) : std::string();
+  const auto namer = Rt().hooks.hotKeyName;
+  const std::string name = namer ? namer(id) : std::string();
   if (name.empty()) return false;
   Rt().dialogInput.lastHotKey = name.substr(0, kHotKeyNameLength);
   PostEvent("HOTKEY", 0);

@@ -23,10 +23,6 @@ struct DialogInput {
   std::string lastDdeMacro;  // the lines of the macro as one text
 };
 
-// The hot-key table belongs to the HOTKEY command; it names a hot key by its system identifier
-// (empty: none has that identifier).
-using HotKeyNamer = std::string (*)(int id);
-void SetHotKeyNamer(HotKeyNamer namer);
 // For the first dialog's window when a hot key message arrives: a known hot key's name becomes the
 // last hot key (read and emptied by @HOTKEY) and "HOTKEY" is posted for the main dialog. False for an
 // identifier no hot key has.

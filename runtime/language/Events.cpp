@@ -15,8 +15,6 @@
 namespace taluma {
 namespace {
 
-WaitRoundHook waitRoundHook = nullptr;
-
 EventState& Ev() { return Rt().events; }
 
 // Clock text of a span or time of day: whole days, then hours, minutes, seconds, tenths.
@@ -158,8 +156,6 @@ std::string EventFunction(ArgCursor& c) {
   return r->name;
 }
 
-void SetWaitRoundHook(WaitRoundHook hook) { waitRoundHook = hook; }
-
 void WaitCommand(Statement& s) {
   bool eventMode = false, timeoutMode = false;
   long long& limitMs = Ev().waitLimitMs;
@@ -190,7 +186,7 @@ void WaitCommand(Statement& s) {
     long long round = CurrentSettings().sleepTime;
     if (timeoutMode) round = std::clamp(limitMs - (clock.TickMs() - started), 0LL, round);
     clock.Sleep(static_cast<int>(round));
-    if (waitRoundHook) waitRoundHook();
+    if (const auto hook = Rt().hooks.waitRound) hook();
     Ui().PumpMessages();
     if (timeoutMode) {
       limitPassed = clock.TickMs() - started >= limitMs;

@@ -45,10 +45,6 @@ std::string EventFunction(ArgCursor& c);
 void WaitCommand(Statement& s);
 void TimerCommand(Statement& s);
 
-// Called once per wait round before messages are pumped; the controls install the check that tells
-// an element the mouse has left it.
-using WaitRoundHook = void (*)();
-void SetWaitRoundHook(WaitRoundHook hook);
 
 // Timer slots 1..9.
 inline constexpr int kTimerSlots = 9;

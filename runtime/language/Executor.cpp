@@ -2,20 +2,14 @@
 
 #include <exception>
 
-#include "language/Statement.h"
+#include "language/Compiled.h"
 #include "language/Platform.h"
-#include "language/Prepared.h"
 #include "language/Runtime.h"
+#include "language/Statement.h"
 #include "language/Values.h"
 
 namespace taluma {
 namespace {
-
-CommandHandler NoCommand(std::string_view) { return nullptr; }
-std::size_t NoFunction(ArgCursor& c, std::size_t) {
-  SetError(kErrUnknownFunction);
-  return c.Line().size();
-}
 
 void AppendTraceRecord(std::string record) {
   if (Rt().trace.file.empty()) return;
@@ -23,8 +17,27 @@ void AppendTraceRecord(std::string record) {
   Ui().AppendTrace(Rt().trace.file, record);
 }
 
+// The calling statements' trace state, taken now by every call that started with tracing off: the
+// trace is about to be read or changed (see TraceSave).
+void TakeTraceSave(TraceSave& save) {
+  TraceState& trace = Rt().trace;
+  save.taken = true;
+  save.pending = false;
+  save.text.swap(trace.text);
+  trace.text.clear();
+  save.result.swap(trace.result);
+  trace.result.clear();
+}
+[[gnu::noinline]] void TakePendingTraceSaves() {
+  Runtime& rt = Rt();
+  for (std::size_t d = 1; d <= rt.frames.size() && d < rt.traceSaves.size(); ++d)
+    if (rt.traceSaves[d].pending) TakeTraceSave(rt.traceSaves[d]);
+  rt.pendingTraceSaves = 0;
+}
+
 void WriteTraceRecord(const RunLevel& level) {
   const Runtime& rt = Rt();
+  if (rt.pendingTraceSaves) TakePendingTraceSaves();
   std::string record = IntText(static_cast<long long>(rt.trace.lineNumber));
   record += rt.okFlag ? "\tOK = true\t" : "\tOK = false\t";
   record += rt.trace.text;
@@ -45,6 +58,7 @@ void WriteTraceRecord(const RunLevel& level) {
 
 void WriteExceptionRecord(const RunLevel& level, const char* message) {
   const Runtime& rt = Rt();
+  if (rt.pendingTraceSaves) TakePendingTraceSaves();
   std::string record = IntText(static_cast<long long>(rt.trace.lineNumber));
   record += rt.okFlag ? "\tOK: true\t" : "\tOK: false\t";
   record += rt.trace.text;
@@ -57,17 +71,11 @@ void WriteExceptionRecord(const RunLevel& level, const char* message) {
   AppendTraceRecord(std::move(record));
 }
 
-}  // namespace
-
-BuiltinHooks detail::gBuiltins{NoCommand, NoFunction};
-using detail::gBuiltins;
-
-namespace {
-
 // The word's handler, or a user-defined command, looked up now: extensions come and go while the
 // script runs.
 void RunCommandWord(Statement& s, const std::string& word) {
-  if (CommandHandler handler = gBuiltins.findCommand(word)) {
+  const Hooks& hooks = Rt().hooks;
+  if (CommandHandler handler = hooks.findCommand ? hooks.findCommand(word) : nullptr) {
     handler(s);
   } else if (auto label = Rt().labels.Find(word)) {
     CallUserCommand(*label, s.args);
@@ -78,12 +86,7 @@ void RunCommandWord(Statement& s, const std::string& word) {
 
 void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& level) {
   ArgCursor& c = level.cursor;
-  c.prepared = nullptr;
-  c.edit.assign(stored);  // the copy keeps its capacity from line to line
-  c.text = &c.edit;
-  c.pos = 0;
-  c.out = nullptr;
-  c.growth = 0;  // the copy itself grows
+  StartText(c, stored, Rt().maxLineLength);
   if (stored.empty() || stored[0] == ':') return;
 
   std::size_t end = c.edit.find(' ');
@@ -103,69 +106,96 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
   RunCommandWord(s, level.word);
 }
 
-// Runs a prepared line of a kind from kDynamic on, the cursor put past its command word.
-[[gnu::always_inline]] inline void RunPrepared(PreparedLine* p, std::size_t& counter, RunLevel& level,
-                                               const Runtime& rt) {
+// Runs a compiled line that has something to run, the cursor put past its command word.
+void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& level) {
   ArgCursor& c = level.cursor;
-  c.prepared = p;
-  c.text = p->stored;  // read as stored, never rewritten
-  c.pos = p->wordEnd;
-  c.out = nullptr;
-  c.growth = 0;
-  c.room = static_cast<long long>(rt.maxLineLength) - static_cast<long long>(p->rawSize);
-  c.spanGrowth = 0;
-  // The prepared word outlives the statement: the cache is sized once per script.
-  Statement s{c, p->word, level, counter};
-  if (p->kind != PreparedLine::Kind::kDynamic) p->handler(s);
-  else RunCommandWord(s, p->word);
+  StartCompiled(c, p, Rt().maxLineLength);
+  // The compiled word outlives the statement: the lines are sized once per script.
+  Statement s{c, p.word, level, counter};
+  if (p.kind == CompiledLine::Kind::kHandler) p.handler(s);
+  else RunCommandWord(s, p.word);
 }
 
-// A line its prepared handler does not run: not prepared yet, looked up each time, read as text or
-// nothing to run.
+// A line not compiled yet, read as text or with nothing to run.
 [[gnu::noinline]] void ExecuteOtherLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
-  using Kind = PreparedLine::Kind;
-  PreparedLine* p = PrepareAt(lines, counter);
-  if (p && p->kind >= Kind::kDynamic) RunPrepared(p, counter, level, Rt());
+  using Kind = CompiledLine::Kind;
+  const CompiledLine* p = Rt().compiled.At(lines, counter);
+  if (p && p->kind >= Kind::kDynamic) RunCompiled(*p, counter, level);
   else if (!p || p->kind == Kind::kText) ExecuteTextLine(lines[counter], counter, level);
+}
+
+[[gnu::noinline]] void StartTraceRecord(std::size_t counter, const std::string& stored) {
+  Runtime& rt = Rt();
+  if (rt.pendingTraceSaves) TakePendingTraceSaves();
+  rt.trace.lineNumber = counter + 1;
+  rt.trace.text.assign(stored);
+  rt.trace.result.clear();
 }
 
 void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
   Runtime& rt = Rt();
-  if (rt.trace.on) {
-    rt.trace.lineNumber = counter + 1;
-    rt.trace.text.assign(lines[counter]);
-    rt.trace.result.clear();
-  }
-  // A line run before, of a kind its handler runs, costs one comparison more than the lookup.
-  if (const detail::PreparedView& view = detail::gPreparedView; view.store == &lines) [[likely]] {
-    PreparedLine* p = &view.lines[counter];
-    if (p->kind > PreparedLine::Kind::kDynamic) [[likely]] {
-      RunPrepared(p, counter, level, rt);
-      return;
-    }
+  if (rt.trace.on) StartTraceRecord(counter, lines[counter]);
+  if (const CompiledLine* p = rt.compiled.Ready(lines, counter)) [[likely]] {
+    RunCompiled(*p, counter, level);
+    return;
   }
   ExecuteOtherLine(lines, counter, level);
 }
 
-// A user-defined call level: pushes its frame, runs, and always pops it again.
-std::string RunNested(std::size_t line, VarFrame&& frame) {
+// Before a statement: the platform is asked to pump when the last statement reached windows,
+// dialogs, timers or programs, and otherwise every few statements.
+inline void PumpMessagesIfDue(Runtime& rt) {
+  if (rt.pump.touched || --rt.pump.left == 0) AskPlatformToPump();
+}
+
+// The run level for the current call depth, its stacks emptied.
+RunLevel& LevelForDepth(const LineStore& lines) {
   Runtime& rt = Rt();
-  if (HasError()) return {};  // an argument failed: the body does not run
-  rt.frames.push_back(std::move(frame));
-  // The calling statement is traced after the call: its number, text and result must survive the
-  // statements of the call, or its record would be lost.
-  struct Restore {
-    TraceState& trace;
-    std::size_t lineNumber = trace.lineNumber;
-    std::string text = std::move(trace.text);
-    std::string result = std::move(trace.result);
-    ~Restore() {
-      trace.lineNumber = lineNumber;
-      trace.text = std::move(text);
-      trace.result = std::move(result);
-      Rt().frames.pop_back();
+  const std::size_t depth = rt.frames.empty() ? 0 : rt.frames.size() - 1;
+  while (rt.levels.size() <= depth) rt.levels.push_back(std::make_unique<RunLevel>());
+  RunLevel& level = *rt.levels[depth];
+  level.gosubDepth = 0;
+  level.loopDepth = 0;
+  level.trapLabel.clear();
+  level.result.clear();
+  level.cursor.lines = &lines;
+  return level;
+}
+
+// A user-defined call level on its reserved frame, arguments read: enters the frame, runs, and
+// always leaves it again. Returns EXIT's value.
+std::string RunNested(std::size_t line, VarFrame& frame) {
+  Runtime& rt = Rt();
+  if (HasError()) {  // an argument failed: the body does not run
+    rt.frames.Unreserve();
+    return {};
+  }
+  struct Leave {
+    Runtime& rt;
+    VarFrame* caller;
+    TraceSave& save;
+    ~Leave() {
+      if (save.taken) {
+        rt.trace.lineNumber = save.lineNumber;
+        rt.trace.text.swap(save.text);
+        rt.trace.result.swap(save.result);
+        save.taken = false;
+      } else if (save.pending) {
+        save.pending = false;
+        --rt.pendingTraceSaves;
+      }
+      rt.frames.Leave(caller);
     }
-  } restore{rt.trace};
+  };
+  VarFrame* caller = rt.frames.Enter(frame);
+  Leave leave{rt, caller, rt.traceSaves[rt.frames.size()]};
+  leave.save.lineNumber = rt.trace.lineNumber;
+  if (rt.trace.on) {
+    TakeTraceSave(leave.save);
+  } else {
+    leave.save.pending = true;
+    ++rt.pendingTraceSaves;
+  }
   std::size_t counter = line;
   std::string result;
   RunStatements(*rt.lines, counter, result);
@@ -173,16 +203,15 @@ std::string RunNested(std::size_t line, VarFrame&& frame) {
   return result;
 }
 
-}  // namespace
+// Gives a reserved frame back when its call does not start (a fault while its arguments are read).
+struct Reservation {
+  bool kept = false;
+  ~Reservation() {
+    if (!kept) Rt().frames.Unreserve();
+  }
+};
 
-void InstallBuiltinHooks(const BuiltinHooks& hooks) {
-  gBuiltins.findCommand = hooks.findCommand ? hooks.findCommand : NoCommand;
-  gBuiltins.evaluateCall = hooks.evaluateCall ? hooks.evaluateCall : NoFunction;
-  gBuiltins.findTableCommand = hooks.findTableCommand;
-  gBuiltins.evaluateWholeArgument = hooks.evaluateWholeArgument;
-  gBuiltins.evaluateWholeCondition = hooks.evaluateWholeCondition;
-  ResetPreparedLines();  // handlers remembered from the old tables may be gone
-}
+}  // namespace
 
 // Only these count as a statement of an error handler: the label line a trap lands on does not.
 bool IsStatementLine(const std::string& line) { return !line.empty() && line[0] != ':' && line[0] != '\r'; }
@@ -190,8 +219,7 @@ bool IsStatementLine(const std::string& line) { return !line.empty() && line[0] 
 void RunStatements(const LineStore& lines, std::size_t& counter, std::string& result) {
   Runtime& rt = Rt();
   rt.okFlag = true;
-  RunLevel level;
-  level.cursor.lines = &lines;
+  RunLevel& level = LevelForDepth(lines);
   // Set when the trap has fired and no statement after its label has completed yet. An error in that
   // state is not trapped again: a handler that fails at once would otherwise run forever.
   bool handlerFresh = false;
@@ -209,7 +237,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
   bool running = counter < lineCount;
   while (running) {
     try {
-      PumpMessagesIfDue();
+      PumpMessagesIfDue(rt);
       const std::size_t at = counter;  // the counter may move
       ExecuteLine(lines, counter, level);
       if (rt.trace.on && rt.trace.lineNumber != rt.trace.lastTraced) {
@@ -233,31 +261,36 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
       running = trapFault();
     }
   }
-  result = std::move(level.result);
+  result.swap(level.result);
 }
 
 void CallUserCommand(std::size_t line, ArgCursor& c) {
-  if (Rt().frames.size() >= kMaxFrames) {
+  Runtime& rt = Rt();
+  if (rt.frames.size() >= kMaxFrames) {
     SetError(kErrNestingTooDeep);
     return;
   }
-  VarFrame frame;
-  for (std::size_t k = 1; k <= 9 && c.pos < c.Line().size(); ++k) frame[k] = NextArg(c);
-  RunNested(line, std::move(frame));
+  VarFrame& frame = rt.frames.Reserve();
+  Reservation reservation;
+  for (std::size_t k = 1; k <= 9 && c.pos < c.Line().size(); ++k) NextArgInto(c, frame[k]);
+  reservation.kept = true;
+  RunNested(line, frame);
 }
 
 std::string CallUserFunction(std::size_t line, ArgCursor& c) {
-  if (Rt().frames.size() >= kMaxFrames) {
+  Runtime& rt = Rt();
+  if (rt.frames.size() >= kMaxFrames) {
     SetError(kErrNestingTooDeep);
     return {};
   }
-  VarFrame frame;
+  VarFrame& frame = rt.frames.Reserve();
+  Reservation reservation;
   // Arguments past the 35th are still evaluated, but have nowhere to go.
-  for (std::size_t k = 1; c.pos < c.Line().size() && c.Line()[c.pos] != ')' && !HasError(); ++k) {
-    std::string arg = NextFuncArg(c);
-    if (k <= kFrameSlots) frame[k] = std::move(arg);
-  }
-  return RunNested(line, std::move(frame));
+  std::string spare;
+  for (std::size_t k = 1; c.pos < c.Line().size() && c.Line()[c.pos] != ')' && !HasError(); ++k)
+    NextFuncArgInto(c, k <= kFrameSlots ? frame[k] : spare);
+  reservation.kept = true;
+  return RunNested(line, frame);
 }
 
 }  // namespace taluma

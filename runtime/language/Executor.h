@@ -18,7 +18,8 @@ struct GosubEntry {
   std::size_t loopDepth;
 };
 
-// One activation of the executor: the top level, a user-defined command or function.
+// One activation of the executor: the top level, a user-defined command or function. Kept from call
+// to call (one per call depth), so its buffers keep their capacity.
 struct RunLevel {
   std::array<GosubEntry, kStackEntries> gosub{};
   std::size_t gosubDepth = 0;

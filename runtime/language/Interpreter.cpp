@@ -4,7 +4,6 @@
 #include "language/Executor.h"
 #include "language/Lists.h"
 #include "language/Platform.h"
-#include "language/Prepared.h"
 #include "language/Runtime.h"
 #include "language/Settings.h"
 #include "language/Values.h"
@@ -36,7 +35,7 @@ void ApplyStartSettings(const ProgramIdentity& program) {
 
 void ReleaseVariables() {
   Runtime& rt = Rt();
-  std::vector<VarFrame>().swap(rt.frames);
+  rt.frames.Release();
   for (std::string& g : rt.globals) std::string().swap(g);
 }
 
@@ -51,19 +50,25 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   Runtime& rt = Rt();
   // System timers are not part of the state: stop them before their slots are forgotten.
   StopAllTimers();
+  // What was installed stays, and so do the line limit, the user's language and whether lines are
+  // compiled; everything else starts again (the compiled lines too: a store at the same address may
+  // hold other lines now).
+  const Hooks hooks = rt.hooks;
   const std::size_t maxLineLength = rt.maxLineLength;
   const int language = rt.settings.language;
+  const bool compiled = rt.compiled.On();
   rt = Runtime{};
+  rt.hooks = hooks;
   rt.maxLineLength = maxLineLength;
   rt.settings.language = language;
+  rt.compiled.SetOn(compiled);
   rt.lines = &lines;
-  ResetPreparedLines();  // a store at the same address may hold other lines now
   rt.labels.Build(lines);
   rt.program = program;
   ApplyStartSettings(program);
-  rt.frames.reserve(kMaxFrames);
-  rt.frames.emplace_back();
-  for (std::size_t i = 0; i < params.size(); ++i) rt.frames.back()[i + 1] = params[i];
+  VarFrame& top = rt.frames.Reserve();
+  rt.frames.Enter(top);
+  for (std::size_t i = 0; i < params.size(); ++i) top[i + 1] = params[i];
 }
 
 void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
@@ -99,7 +104,7 @@ void ReleaseInterpreter() {
   ReleaseVariables();
   rt.labels.Clear();
   rt.lines = nullptr;
-  ResetPreparedLines();
+  rt.compiled.Clear();
 }
 
 }  // namespace taluma

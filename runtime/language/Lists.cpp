@@ -12,20 +12,6 @@
 namespace taluma {
 namespace {
 
-ElementListFinder elementFinder = nullptr;
-DroppedFilesTaker droppedFiles = nullptr;
-
-// Case-blind order of sorted lists and SORT.
-int CompareNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
-    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // Calls `f` with each line of `text`, split at CR, LF or CR LF, as the line store splits a script;
 // no copy of the lines is made.
 template <typename F>
@@ -295,7 +281,7 @@ ListRef ResolveList(std::string_view text) {
   int number = t.empty() ? 99 : ReadInt(t);
   if (number == kNotANumber) number = 99;
   if (number >= 1 && number <= kListCount) return {number, NumberedList(number)};
-  if (Rt().dialogOpen && elementFinder && IsIdentifier(t)) return {0, elementFinder(t)};
+  if (const auto finder = Rt().hooks.elementList; Rt().dialogOpen && finder && IsIdentifier(t)) return {0, finder(t)};
   return {};
 }
 
@@ -305,9 +291,9 @@ ListAccess* ListOrError(std::string_view text) {
   return list;
 }
 
-void SetElementListFinder(ElementListFinder finder) { elementFinder = finder; }
-
-void SetDroppedFilesTaker(DroppedFilesTaker taker) { droppedFiles = taker; }
-std::vector<std::string> TakeDroppedFiles() { return droppedFiles ? droppedFiles() : std::vector<std::string>{}; }
+std::vector<std::string> TakeDroppedFiles() {
+  const auto taker = Rt().hooks.droppedFiles;
+  return taker ? taker() : std::vector<std::string>{};
+}
 
 }  // namespace taluma

@@ -42,6 +42,11 @@ class ListAccess {
   // Item i; for a table `column` < 0 is the caption and all sub-items joined by tabs, 0 the caption
   // alone, n > 0 sub-item n (empty when it does not exist). Other kinds ignore the column.
   virtual std::string Item(std::size_t i, int column = -1) const = 0;
+  // Item i's text where a list holds it as such, otherwise Item(i) in `scratch`.
+  virtual std::string_view ItemView(std::size_t i, std::string& scratch) const {
+    scratch = Item(i);
+    return scratch;
+  }
   // The current item written into `out`, which keeps its buffer, then one step on when `advance`:
   // how @item and @next walk a list. False, with `out` untouched, when there is no current item.
   virtual bool TakeCurrent(int column, bool advance, std::string& out);
@@ -88,6 +93,7 @@ class StringList final : public ListAccess {
   int Index() const override { return index_; }
   void SetIndex(int index) override { index_ = index; }
   std::string Item(std::size_t i, int column = -1) const override;
+  std::string_view ItemView(std::size_t i, std::string&) const override { return View(i); }
   bool TakeCurrent(int column, bool advance, std::string& out) override;
   std::string_view View(std::size_t i) const;
   std::size_t TextLength() const override;
@@ -143,14 +149,8 @@ ListAccess* ListOrError(std::string_view text);
 // Letters, digits and '_', not starting with a digit: what element names must be.
 bool IsIdentifier(std::string_view text);
 
-// The dialog side: finds a list, combo or table element of the current dialog by name. Installed by
-// the dialogs; until then no name is a list.
-using ElementListFinder = ListAccess* (*)(std::string_view name);
-void SetElementListFinder(ElementListFinder finder);
-
-// The dialog side of LIST DROPFILES: takes (and forgets) the files of the last drag-and-drop.
-using DroppedFilesTaker = std::vector<std::string> (*)();
-void SetDroppedFilesTaker(DroppedFilesTaker taker);
+// LIST DROPFILES: takes (and forgets) the files of the last drag-and-drop, from the dialog side
+// (Runtime::hooks); none until the dialogs are installed.
 std::vector<std::string> TakeDroppedFiles();
 
 }  // namespace taluma

@@ -7,8 +7,6 @@
 namespace taluma {
 namespace {
 
-ElementWindowFinder elementWindows = nullptr;
-
 constexpr auto kRoots = MakeKeywordTable<std::int64_t>(
     "ROOTCURUSERSLOCALSTATSHCRHCUHLMHUDEFAULT",
     {
@@ -189,7 +187,8 @@ WindowId FindWindowRef(std::string_view text) {
       return 0;
     }
     case '~':
-      return Rt().dialogOpen && elementWindows ? elementWindows(rest) : 0;
+      if (const auto finder = Rt().hooks.elementWindow; Rt().dialogOpen && finder) return finder(rest);
+      return 0;
     default:
       break;
   }
@@ -198,8 +197,6 @@ WindowId FindWindowRef(std::string_view text) {
     if (w.title == text) return w.handle;
   return 0;
 }
-
-void SetElementWindowFinder(ElementWindowFinder finder) { elementWindows = finder; }
 
 std::string WindowRefText(WindowId handle) { return "%" + IntText(static_cast<long long>(handle)); }
 

@@ -7,6 +7,7 @@
 #include "language/ProcessPlatform.h"
 #include "language/ShellPlatform.h"
 #include "language/DialogPlatform.h"
+#include "language/Runtime.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,7 +45,12 @@ DialogPlatform* dialogs = &noDialogs;
 
 // `touched` is set by every reach into a slice that can leave messages behind (windows, dialogs,
 // timers, programs, message boxes); the executor's next pump then runs whatever the clock says.
-detail::PumpCountdown detail::gPump;
+namespace {
+void Touch() { Rt().pump.touched = true; }
+// Files and the registry may take long without queueing anything: the next statement only looks
+// at the clock, so a loop of them pumps on time without a pump per statement.
+void AskSoon() { Rt().pump.left = 1; }
+}  // namespace
 
 void ClockPlatform::Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -107,52 +113,50 @@ bool FilePlatform::WriteFileReplacing(const std::string& path, const std::string
 }
 
 UiPlatform& Ui() {
-  detail::gPump.touched = true;
+  Touch();
   return *ui;
 }
 ClockPlatform& Clock() { return *clock; }
-// Files and the registry may take long without queueing anything: the next statement only looks
-// at the clock, so a loop of them pumps on time without a pump per statement.
 FilePlatform& Files() {
-  detail::gPump.left = 1;
+  AskSoon();
   return *files;
 }
 RegistryPlatform& Registry() {
-  detail::gPump.left = 1;
+  AskSoon();
   return *registry;
 }
 WindowPlatform& Windows() {
-  detail::gPump.touched = true;
+  Touch();
   return *windows;
 }
 ProcessPlatform& Processes() {
-  detail::gPump.touched = true;
+  Touch();
   return *processes;
 }
 LibraryPlatform& Libraries() {
-  detail::gPump.touched = true;
+  Touch();
   return *libraries;
 }
 ShellPlatform& Shell() {
-  detail::gPump.touched = true;
+  Touch();
   return *shell;
 }
 
 void Install(UiPlatform* slice) {
   ui = slice ? slice : &none;
-  detail::gPump.left = 1;  // the new platform is asked before the next statement
+  AskSoon();  // the new platform is asked before the next statement
 }
 void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
 void Install(FilePlatform* slice) { files = slice ? slice : &none; }
 void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
 void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
 WindowQueryPlatform& WindowQueries() {
-  detail::gPump.touched = true;
+  Touch();
   return *windowQueries;
 }
 void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
 InteractionPlatform& Interaction() {
-  detail::gPump.touched = true;
+  Touch();
   return *interaction;
 }
 void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
@@ -160,15 +164,16 @@ void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses;
 void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
 void Install(ShellPlatform* slice) { shell = slice ? slice : &noShell; }
 DialogPlatform& Dialogs() {
-  detail::gPump.touched = true;
+  Touch();
   return *dialogs;
 }
 void Install(DialogPlatform* slice) { dialogs = slice ? slice : &noDialogs; }
 
-void detail::AskPlatformToPump() {
-  const bool touched = gPump.touched;
-  gPump.touched = false;
-  gPump.left = ui->StatementsPerPumpCheck();
+void AskPlatformToPump() {
+  PumpCountdown& pump = Rt().pump;
+  const bool touched = pump.touched;
+  pump.touched = false;
+  pump.left = ui->StatementsPerPumpCheck();
   ui->PumpMessagesIfDue(touched);
 }
 

@@ -240,20 +240,9 @@ FilePlatform& Files();
 RegistryPlatform& Registry();
 WindowPlatform& Windows();
 
-namespace detail {
-struct PumpCountdown {
-  bool touched = false;  // a statement reached windows, dialogs, timers or programs
-  unsigned left = 1;     // statements until the platform is asked again
-};
-extern PumpCountdown gPump;
+// The executor's question before a statement (see UiPlatform::PumpMessagesIfDue and
+// Runtime::pump): asks the platform and starts the countdown again.
 void AskPlatformToPump();
-}  // namespace detail
-
-// The executor's pump before each statement (see UiPlatform::PumpMessagesIfDue). Inline: between
-// two questions to the platform a statement pays one count.
-inline void PumpMessagesIfDue() {
-  if (detail::gPump.touched || --detail::gPump.left == 0) detail::AskPlatformToPump();
-}
 
 // Installs one slice (not owned; must outlive the script); nullptr restores the do-nothing one.
 void Install(UiPlatform* slice);

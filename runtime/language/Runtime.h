@@ -1,6 +1,8 @@
 #pragma once
 // The running script's state, in one object: its lines and labels, the program it came in, variables,
-// error state, executor flags, the trace, settings, string lists, events and timers. Windows-free.
+// error state, executor flags, the trace, settings, string lists, events and timers, the compiled
+// lines and the executor's pooled call levels; and what the layers above installed into the language
+// (the hooks), which a new script keeps. Windows-free.
 
 #include <array>
 #include <memory>
@@ -10,22 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "language/Calls.h"
+#include "language/Compiled.h"
 #include "language/DialogInput.h"
 #include "language/ErrorCodes.h"
 #include "language/Events.h"
+#include "language/Executor.h"
+#include "language/Frames.h"
 #include "language/Interpreter.h"
 #include "language/Labels.h"
 #include "language/Lists.h"
+#include "language/NumberMemo.h"
 #include "language/Settings.h"
 #include "loader/Script.h"
 
 namespace taluma {
-
-// 35 slots per call level: %1..%9 are slots 1..9, %A..%Z slots 10..35 (index 0 unused).
-inline constexpr std::size_t kFrameSlots = 35;
-inline constexpr std::size_t kMaxFrames = 16;
-inline constexpr std::size_t kGlobalSlots = 256;
-using VarFrame = std::array<std::string, kFrameSlots + 1>;
 
 // No line may grow past this while references and calls are substituted into it: a script that
 // doubles a value on every line would otherwise take all memory before failing.
@@ -43,12 +44,55 @@ struct TraceState {
   std::size_t lastTraced = 0;
 };
 
+// The calling statement's trace state, kept while a user-defined call runs: its record is written
+// after the call, so its number, text and result must survive the call's statements. Taken only when
+// tracing is on at the call, or later, the moment tracing starts inside it.
+struct TraceSave {
+  bool taken = false;
+  bool pending = false;  // tracing was off at the call: taken if it starts before the call returns
+  std::size_t lineNumber = 0;
+  std::string text, result;
+};
+
+// What the layers above install into the language before a script runs. Until then no word is a
+// command, no name a function, and the dialog side answers nothing.
+struct Hooks {
+  // The handler of an upper-cased command word; nullptr when it is no built-in (extensions included).
+  CommandHandler (*findCommand)(std::string_view upperWord) = nullptr;
+  // Only the fixed command tables, without extensions registered while a script runs: an answer from
+  // here may be remembered for the rest of the run.
+  CommandHandler (*findTableCommand)(std::string_view upperWord) = nullptr;
+  // The built-in function an upper-cased name selects; false when none.
+  bool (*findFunction)(std::string_view upperName, FunctionForms& out) = nullptr;
+  // A function an extension library registered: reads its arguments and sets `result`; false when no
+  // library offers `name`, which views the stored line.
+  bool (*callExternal)(std::string_view name, ArgCursor& c, std::string& result) = nullptr;
+  // The hot-key table belongs to the HOTKEY command: a hot key's name by its system identifier.
+  std::string (*hotKeyName)(int id) = nullptr;
+  // Once per wait round, before messages are pumped.
+  void (*waitRound)() = nullptr;
+  // The dialog side: a list, combo or table element of the current dialog by name; the files of the
+  // last drag-and-drop (taken); an element's window by name.
+  ListAccess* (*elementList)(std::string_view name) = nullptr;
+  std::vector<std::string> (*droppedFiles)() = nullptr;
+  std::uintptr_t (*elementWindow)(std::string_view name) = nullptr;
+};
+
+// The executor asks the platform to pump before a statement when the last one reached windows,
+// dialogs, timers or programs, and otherwise every few statements.
+struct PumpCountdown {
+  bool touched = false;  // set by every reach into a slice that can leave messages behind
+  unsigned left = 1;     // statements until the platform is asked again
+};
+
 struct Runtime {
+  Hooks hooks;  // kept by ResetInterpreter
+
   const LineStore* lines = nullptr;
   LabelTable labels;
   ProgramIdentity program;
 
-  std::vector<VarFrame> frames;  // back() is the current call level
+  FrameStack frames;  // back() is the current call level
   std::array<std::string, kGlobalSlots> globals;
 
   int errorCode = 0;
@@ -74,6 +118,14 @@ struct Runtime {
   std::uint32_t lastExitCode = 0;  // of the last program RUN waited for or SHELL started
   std::string pipeBuffer;          // what the last RUN ... PIPE captured, until @PIPE() takes it
   DialogInput dialogInput;         // clicks, buttons, hot key and DDE macro the dialogs recorded
+
+  CompiledLines compiled;
+  NumberMemos numbers;
+  PumpCountdown pump;
+  // The executor's run levels and trace saves by call depth, kept from call to call.
+  std::vector<std::unique_ptr<RunLevel>> levels;
+  std::array<TraceSave, kMaxFrames + 1> traceSaves;
+  std::size_t pendingTraceSaves = 0;
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain
@@ -96,8 +148,9 @@ inline void RequireLineRoom(std::size_t length) {
   if (length > Rt().maxLineLength) throw ScriptFault("Line too long");
 }
 
-// Resets every variable, flag and setting to its start value for `lines`, with one top-level frame
-// holding `params`. Does not run anything.
+// Resets every variable, flag and setting, the compiled lines and the executor's own state to their
+// start values for `lines`, with one top-level frame holding `params`; the hooks stay. Does not run
+// anything.
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params);
 

@@ -1,5 +1,7 @@
 #include "language/Values.h"
 
+#include <algorithm>
+
 namespace taluma {
 
 std::int32_t ReadInt(std::string_view text) {
@@ -50,24 +52,20 @@ std::string IntText(long long value) {
 }
 
 namespace {
-// The rare case of a new length, kept out of the common path so that needs no registers saved.
+// The rare case of a new length, kept out of the common path.
 [[gnu::noinline]] void ResizeThenAssignIntText(std::string& out, long long value, std::size_t length) {
   out.resize(length);
   AssignIntText(out, value, length);
 }
-}  // namespace
 
-// Digits written straight into the string, last first and two at a time: a counter's text is made
-// on every pass of a loop, and a copy through a buffer costs more than the digits. The length of a
-// counter seldom changes, so the string is resized only when it does.
-void AssignIntText(std::string& out, long long value, std::size_t length) {
-  if (out.size() != length) return ResizeThenAssignIntText(out, value, length);
+// Digits written backwards from `end`, two at a time.
+void WriteIntText(char* end, long long value) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  char* p = out.data() + length;
+  char* p = end;
   while (magnitude > 0xFFFFFFFFu) {
     const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
     magnitude /= 100;
@@ -90,6 +88,22 @@ void AssignIntText(std::string& out, long long value, std::size_t length) {
   if (value < 0) *--p = '-';
 }
 
+}  // namespace
+
+// Digits written straight into the string: a counter's text is made on every pass of a loop, and a
+// copy through a buffer costs more than the digits. The length of a counter seldom changes, so the
+// string is resized only when it does.
+void AssignIntText(std::string& out, long long value, std::size_t length) {
+  if (out.size() != length) return ResizeThenAssignIntText(out, value, length);
+  WriteIntText(out.data() + length, value);
+}
+
+void AppendIntText(std::string& out, long long value) {
+  const std::size_t length = IntTextLength(value);
+  out.resize(out.size() + length);
+  WriteIntText(out.data() + out.size(), value);
+}
+
 void UpperInPlace(std::string& text) {
   for (char& c : text) c = UpperAscii(c);
 }
@@ -98,6 +112,42 @@ std::string Upper(std::string_view text) {
   std::string out(text);
   UpperInPlace(out);
   return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  if (part.size() > text.size()) return std::string_view::npos;
+  const char upper = UpperAscii(part[0]);
+  const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
+  const std::size_t last = text.size() - part.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    // The first character found by the library's search where it has one case only.
+    if (upper == lower) {
+      i = text.find(upper, i);
+      if (i == std::string_view::npos || i > last) return std::string_view::npos;
+    } else if (text[i] != upper && text[i] != lower) {
+      continue;
+    }
+    if (EqualsNoCase(text.substr(i + 1, part.size() - 1), part.substr(1))) return i;
+  }
+  return std::string_view::npos;
 }
 
 void UpperName(std::string& name) {

@@ -36,6 +36,8 @@ inline std::size_t IntTextLength(long long value) {
 // a caller counting the text against a limit knows already.
 void AssignIntText(std::string& out, long long value, std::size_t length);
 inline void AssignIntText(std::string& out, long long value) { AssignIntText(out, value, IntTextLength(value)); }
+// IntText(value) appended to `out`.
+void AppendIntText(std::string& out, long long value);
 // Gives `to` the value in `from`: a long one changes buffers, so both keep their capacity; a short
 // one is copied, which costs less than exchanging two short strings. `from` is left unspecified.
 inline void HandOver(std::string& to, std::string& from) {
@@ -50,6 +52,12 @@ inline void HandOver(std::string& to, std::string& from) {
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 void UpperInPlace(std::string& text);
 std::string Upper(std::string_view text);
+// Case-blind (ASCII letters) comparisons and search over the texts as they are, without upper-cased
+// copies: bytes compare unsigned after folding, as comparing upper-cased copies would.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+int CompareNoCase(std::string_view a, std::string_view b);
+// Where `part` first occurs in `text` ignoring case; 0 for an empty part, npos when it does not.
+std::size_t FindNoCase(std::string_view text, std::string_view part);
 
 // Upper-cases a variable or element name, leaving the second byte of a two-byte global reference
 // alone: it is a slot number, and upper-casing it would store into another slot.

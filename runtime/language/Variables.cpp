@@ -2,7 +2,8 @@
 
 #include "language/ArgCursor.h"
 #include "language/Executor.h"
-#include "language/Prepared.h"
+#include "language/Compiled.h"
+#include "language/Evaluator.h"
 #include "language/Statement.h"
 #include "language/Runtime.h"
 #include "language/Settings.h"
@@ -34,16 +35,12 @@ const std::string* ReferencedValue(const std::string& line, std::size_t at, std:
   return ref.where == VariableRef::Where::kNone ? nullptr : &ValueOf(ref);
 }
 
-namespace {
-
-// Past the blanks and '=' signs after an assignment's name; `sawEquals` tells whether one was there.
 std::size_t PastEquals(const std::string& line, std::size_t pos, bool& sawEquals) {
   for (; pos < line.size() && (line[pos] == ' ' || line[pos] == '='); ++pos) sawEquals = sawEquals || line[pos] == '=';
   return pos;
 }
 
-// The variable a %-name stores to: kNone when the number it spells is outside the variables.
-VariableRef NamedTarget(const std::string& name) {
+VariableRef AssignTarget(const std::string& name) {
   const long b = static_cast<unsigned char>(name[1]);
   long s = b < 65 ? b - 48 : (b < 128 ? b - 55 : b - 92);
   if (s >= 100) {
@@ -55,16 +52,12 @@ VariableRef NamedTarget(const std::string& name) {
   return {VariableRef::Where::kGlobal, static_cast<std::uint16_t>(s - 36)};
 }
 
-// The slot of a target NamedTarget found.
-std::string& SlotOf(VariableRef ref) {
-  Runtime& rt = Rt();
-  return ref.where == VariableRef::Where::kFrame ? rt.frames.back()[ref.index] : rt.globals[ref.index];
-}
+namespace {
 
 // The slot an upper-cased name stores to; nullptr (with the error set where there is one) when none.
 std::string* VariableSlot(const std::string& name) {
   if (name.size() > 1 && name[0] == '%') {
-    const VariableRef target = NamedTarget(name);
+    const VariableRef target = AssignTarget(name);
     if (target.where != VariableRef::Where::kNone) return &SlotOf(target);
     SetError(kErrInvalidVariable);
     return nullptr;
@@ -72,36 +65,6 @@ std::string* VariableSlot(const std::string& name) {
   // Element names: dialogs do not exist yet, so with none open the assignment does nothing.
   if (Rt().dialogOpen) SetError(kErrInvalidVariable);
   return nullptr;
-}
-
-// Reads an assignment's line once, as the general path would: after the blanks and '=' signs, the
-// value is plain text, a call, or the variable itself followed by either (which can grow in place:
-// neither plain text nor a call taken directly can change a variable).
-ValueForm LearnValueForm(const PreparedLine& p, const std::string& name) {
-  using Kind = ValueForm::Kind;
-  const std::string& line = *p.stored;
-  bool sawEquals = false;
-  const std::size_t pos = PastEquals(line, p.wordEnd, sawEquals);
-  ValueForm form;
-  form.kind = Kind::kGeneral;
-  if (!sawEquals || name.size() < 2 || name[0] != '%') return form;
-  form.target = NamedTarget(name);
-  if (form.target.where == VariableRef::Where::kNone) return form;
-  form.at = static_cast<std::uint32_t>(pos);
-  if (p.nextSpecial[pos] >= line.size()) {
-    form.kind = Kind::kPlain;
-  } else if (line[pos] == '@') {
-    form.kind = Kind::kCall;
-  } else if (line[pos] == '%') {
-    std::size_t length = 0;
-    if (!(DecodeReference(line, pos, length) == form.target)) return form;
-    const std::size_t rest = pos + length;  // at most the line's end, where nextSpecial has its last entry
-    form.at = static_cast<std::uint32_t>(rest);
-    form.reference = static_cast<std::uint32_t>(length);
-    if (p.nextSpecial[rest] >= line.size()) form.kind = Kind::kAppendPlain;
-    else if (line[rest] == '@') form.kind = Kind::kAppendCall;
-  }
-  return form;
 }
 
 void TraceAssigned(const std::string& value) {
@@ -143,72 +106,17 @@ std::string NextParseField(std::string& value, char sep) {
 
 namespace {
 
-// %v = call: straight into the variable, since the call's value is handed over only once it is
-// complete and a call taken directly never changes a variable. False, with nothing done, when the
-// call's plan may not be taken now. Inline: the commonest assignment in a loop.
-inline bool AssignCall(ArgCursor& c, const ValueForm& form) {
-  std::string& slot = SlotOf(form.target);
-  const BuiltinHooks& hooks = InstalledBuiltins();
-  if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, slot) == std::string::npos) return false;
-  TraceAssigned(slot);
-  return true;
-}
-
-// %v = %v followed by plain text, appended in place; the reference counts as the scan meets it.
-inline void AppendPlainText(ArgCursor& c, const ValueForm& form) {
-  std::string& slot = SlotOf(form.target);
-  const std::string& line = c.Line();
-  CountReplacement(c, static_cast<long long>(slot.size()) - static_cast<long long>(form.reference));
-  slot.append(line.data() + form.at, line.size() - form.at);
-  TraceAssigned(slot);
-}
-
-// An assignment of a form learnt on an earlier run; false when the general path must read it (a
-// call whose plan may not be taken now), with nothing done.
-bool LearntAssignment(Statement& s, const ValueForm& form) {
-  using Kind = ValueForm::Kind;
-  ArgCursor& c = s.args;
-  const std::string& line = c.Line();
-  std::string& value = s.level.value;
-  const BuiltinHooks& hooks = InstalledBuiltins();
-  switch (form.kind) {
-    case Kind::kPlain: {
-      std::string& slot = SlotOf(form.target);
-      slot.assign(line, form.at);
-      TraceAssigned(slot);
-      return true;
-    }
-    case Kind::kCall: return AssignCall(c, form);
-    case Kind::kAppendPlain: AppendPlainText(c, form); return true;
-    case Kind::kAppendCall: {
-      std::string& slot = SlotOf(form.target);
-      // The reference counts first, as the scan meets it; a call's own count follows.
-      const long long growth = c.growth;
-      const std::size_t replaced = c.replaced;
-      CountReplacement(c, static_cast<long long>(slot.size()) - static_cast<long long>(form.reference));
-      // A call followed by a ',' ends the value as well: what follows is not read.
-      if (!hooks.evaluateWholeArgument || hooks.evaluateWholeArgument(c, form.at, value) == std::string::npos) {
-        c.growth = growth;
-        c.replaced = replaced;
-        return false;
-      }
-      slot.append(value);
-      TraceAssigned(slot);
-      return true;
-    }
-    default: return false;
-  }
-}
-
 // %v = value read by the argument reader: blanks and '=' may follow the name, and at least one '='
-// must.
-[[gnu::noinline]] void ReadAssignment(Statement& s) {
+// must (a compiled line knows it has one).
+void ReadAssignment(Statement& s) {
   ArgCursor& c = s.args;
-  bool sawEquals = false;
-  c.pos = PastEquals(c.Line(), c.pos, sawEquals);
-  if (!sawEquals) {
-    SetError(kErrNoEquals);
-    return;
+  if (!c.compiled) {
+    bool sawEquals = false;
+    c.pos = PastEquals(c.Line(), c.pos, sawEquals);
+    if (!sawEquals) {
+      SetError(kErrNoEquals);
+      return;
+    }
   }
   std::string& value = s.level.value;
   NextArgInto(c, value);
@@ -218,30 +126,86 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
   }
 }
 
-// A prepared assignment: its form learnt on the first run and taken from then on.
-[[gnu::noinline]] void PreparedAssignment(Statement& s, PreparedLine& p) {
-  if (p.value.kind == ValueForm::Kind::kUnknown) {
-    p.value = LearnValueForm(p, s.word);
-    const bool call = p.value.kind == ValueForm::Kind::kCall || p.value.kind == ValueForm::Kind::kAppendCall;
-    p.whole = {call ? WholeCall::State::kCall : WholeCall::State::kNone, p.value.at};
+// A number written into a variable, remembered for the statements that read it back.
+void Remembered(std::string& slot, std::int32_t value) {
+  AssignIntText(slot, value);
+  Rt().numbers.Remember(slot, value);
+}
+
+// %v = call: the call's value, complete, goes straight into the variable (a number as digits).
+void AssignCall(Statement& s, const CompiledLine& p) {
+  ArgCursor& c = s.args;
+  if (NumberResult r{}; !HasError()) {
+    bool yesNo = false;
+    if (LoneLeafNumber(c, r, yesNo)) {
+      std::string& slot = SlotOf(p.target);
+      if (!r.ok || (yesNo && r.value == 0)) slot.clear();
+      else if (yesNo) slot.assign(1, '1');
+      else Remembered(slot, r.value);
+      TraceAssigned(slot);
+      return;
+    }
   }
-  if (!LearntAssignment(s, p.value)) ReadAssignment(s);
+  const CompiledArg& a = *c.next;
+  std::string& value = s.level.value;
+  const CallOutcome o = EvalLoneCall(c, a, value);
+  std::string& slot = SlotOf(p.target);
+  if (o.kind == CallOutcome::Kind::kNumber) {
+    if (!o.number.ok || (o.yesNo && o.number.value == 0)) slot.clear();
+    else if (o.yesNo) slot.assign(1, '1');
+    else Remembered(slot, o.number.value);
+  } else {
+    HandOver(slot, value);
+  }
+  if (o.kind == CallOutcome::Kind::kAsText) {
+    c.pos = o.stop < c.Line().size() ? o.stop + 1 : o.stop;
+  } else {
+    c.pos = a.next;
+    ++c.next;
+  }
+  TraceAssigned(slot);
+}
+
+// %v = %v followed by text that reads nothing it changes: appended in place. A fault on the way leaves
+// the variable as it was, as on the text path, where it is assigned only once the value is complete.
+void AppendInPlace(Statement& s, const CompiledLine& p) {
+  ArgCursor& c = s.args;
+  const CompiledArg& a = *c.next;
+  std::string& slot = SlotOf(p.target);
+  const std::size_t kept = slot.size();
+  struct Undo {
+    std::string& slot;
+    std::size_t size;
+    bool done = false;
+    ~Undo() {
+      if (!done) slot.resize(size);
+    }
+  } undo{slot, kept};
+  CountGrowth(c, static_cast<long long>(kept) - static_cast<long long>(p.pieces[a.firstPiece].length));
+  CompiledArg rest = a;
+  ++rest.firstPiece;
+  --rest.pieceCount;
+  const std::size_t stop = EvalArg(c, rest, false, slot);
+  undo.done = true;
+  if (stop == kCompiledStop) {
+    c.pos = a.next;
+    ++c.next;
+  } else {
+    c.pos = stop < c.Line().size() ? stop + 1 : stop;
+  }
+  TraceAssigned(slot);
 }
 
 }  // namespace
 
-// The commonest forms, one call assigned straight into the variable and plain text appended to it,
-// are taken here; the others out of line, so this path saves no registers for them.
 void Assignment(Statement& s) {
-  PreparedLine* p = s.args.prepared;
-  if (!p) {
-    ReadAssignment(s);
-    return;
+  const CompiledLine* p = s.args.compiled;
+  switch (p ? p->assign : AssignForm::kGeneral) {
+    case AssignForm::kNoEquals: SetError(kErrNoEquals); return;
+    case AssignForm::kCall: AssignCall(s, *p); return;
+    case AssignForm::kAppend: AppendInPlace(s, *p); return;
+    default: ReadAssignment(s); return;
   }
-  const ValueForm& form = p->value;
-  if (form.kind == ValueForm::Kind::kAppendPlain) AppendPlainText(s.args, form);
-  else if (form.kind != ValueForm::Kind::kCall) PreparedAssignment(s, *p);
-  else if (!AssignCall(s.args, form)) ReadAssignment(s);
 }
 
 void ParseCommand(Statement& s) {

@@ -27,56 +27,44 @@ TEST(FunctionTables, EveryRowIsTheFirstOccurrenceOfItsName) {
   }
 }
 
-// A planned call whose arguments are plain integers takes a function's integer form: it must give
-// what the operand form gives for the same numbers, read from text or handed over whole, with the
-// same OK flag and error.
-TEST(FunctionTables, IntegerFormsAgreeWithTheOperandForms) {
-  const std::int32_t values[] = {0, 1, -1, 7, -7, 100, 999999999, -999999999, 2147483647, -2147483648,
-                                 kNotANumber + 1, kNotANumber - 1};
-  struct Outcome {
-    bool ok;
-    std::int32_t value;
-    bool okFlag;
-    int error;
-    bool operator==(const Outcome&) const = default;
+// A compiled call whose arguments are plain integers takes its function's integer form: it must give
+// what the handler gives on the text path for the same texts (literals or variables), with the same
+// OK flag and error.
+TEST(FunctionTables, IntegerFormsAgreeWithTheHandlers) {
+  const char* const values[] = {"0", "1", "-1", "7", "-7", "007", "-0", "100", "999999999", "-999999999"};
+  const auto both = [](const std::string& setup, const std::string& expression) {
+    Rt().compiled.SetOn(false);
+    const Outcome text = RunExpression(setup, expression);
+    Rt().compiled.SetOn(true);
+    const Outcome compiled = RunExpression(setup, expression);
+    EXPECT_EQ(compiled.result, text.result) << setup << expression;
+    EXPECT_EQ(compiled.error, text.error) << setup << expression;
+    EXPECT_EQ(compiled.ok, text.ok) << setup << expression;
   };
-  const auto run = [](auto&& call) {
-    Rt().okFlag = false;
-    Rt().errorCode = 0;
-    const auto r = call();
-    Outcome o{};
-    if constexpr (std::is_same_v<decltype(r), const bool>) o.ok = r;
-    else o = {r.ok, r.value};
-    o.okFlag = Rt().okFlag;
-    o.error = Rt().errorCode;
-    return o;
-  };
-  int checked = 0;
-  for (std::span<const DirectFunction> family : {LogicDirectFunctions(), NumberDirectFunctions()}) {
-    for (const DirectFunction& f : family) {
-      if (!f.intNumber && !f.intTest) continue;
-      for (const std::int32_t x : values) {
-        for (const std::int32_t y : values) {
-          // The text forms count only where the quick reading takes them (plain digits).
-          const std::string texts[] = {std::to_string(x), std::to_string(y)};
-          const Operand whole[] = {{{}, true, x}, {{}, true, y}};
-          const Operand text[] = {{texts[0], false, 0}, {texts[1], false, 0}};
-          for (const Operand* args : {whole, text}) {
-            std::int32_t a = 0, b = 0;
-            if (!QuickInt(args[0], a) || (f.arity == 2 && !QuickInt(args[1], b))) continue;
-            const Outcome byInts = f.intNumber ? run([&] { return f.intNumber(a, b); })
-                                               : run([&] { return f.intTest(a, b); });
-            const Outcome byOperands = f.intNumber ? run([&] { return f.number(args); })
-                                                   : run([&] { return f.test(args); });
-            EXPECT_EQ(byInts, byOperands) << "arity " << int{f.arity} << " on " << x << ", " << y;
-            ++checked;
-          }
+  int forms = 0;
+  for (std::span<const FunctionEntry> family : FunctionFamilies()) {
+    for (const FunctionEntry& f : family) {
+      if (!f.ints.core) continue;
+      ++forms;
+      const std::string name(f.word);
+      if (f.ints.arity == 0) {
+        both("ERROR -1", "@" + name + "()");
+        continue;
+      }
+      for (const char* x : values) {
+        if (f.ints.arity == 1) {
+          both("", "@" + name + "(" + x + ")");
+          both(std::string("%A = ") + x, "@" + name + "(%A)");
+          continue;
+        }
+        for (const char* y : values) {
+          both("", "@" + name + "(" + x + "," + y + ")");
+          both(std::string("%A = ") + x + "\n%B = " + y, "@" + name + "(%A,@" + name + "(%B,%A))");
         }
       }
     }
   }
-  EXPECT_GT(checked, 0);
-  Rt().errorCode = 0;
+  EXPECT_GT(forms, 0);
 }
 
 struct Case {

@@ -53,10 +53,10 @@ class ListFunctions : public ::testing::Test {
  protected:
   void SetUp() override {
     theBox = &box_;
-    SetElementListFinder(FindBox);
+    Rt().hooks.elementList = FindBox;
   }
   void TearDown() override {
-    SetElementListFinder(nullptr);
+    Rt().hooks.elementList = nullptr;
     ReleaseAllLists();
   }
   FakeListBox box_;

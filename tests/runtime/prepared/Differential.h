@@ -11,7 +11,7 @@
 #include "language/Executor.h"
 #include "language/Interpreter.h"
 #include "language/Platform.h"
-#include "language/Prepared.h"
+#include "language/Runtime.h"
 #include "language/Runtime.h"
 #include "loader/Random.h"
 
@@ -79,13 +79,13 @@ inline LineStore LinesFromBytes(const std::string& bytes) {
 inline RunRecord RunOnce(const LineStore& lines, bool prepared, BudgetPlatform& platform) {
   platform.Reset();
   SetPlatform(&platform);
-  SetPreparedStatements(prepared);
+  Rt().compiled.SetOn(prepared);
   ScriptRng().Seed(1);  // both runs draw the same numbers
   const ProgramIdentity program{"C:\\fuzz\\setup.exe", "C:\\fuzz\\", "setup.exe", "05000000000000000000"};
   InitInterpreter(lines, program, {"a", "b c", "", "", "", "", "", "", ""});
   RunRecord r{RunState(), platform.trace, platform.ClockMs()};
   ReleaseInterpreter();
-  SetPreparedStatements(true);
+  Rt().compiled.SetOn(true);
   return r;
 }
 

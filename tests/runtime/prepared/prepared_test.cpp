@@ -43,7 +43,7 @@ class PreparedScriptTest : public ::testing::TestWithParam<ScriptCase> {
     RecordingPlatform platform;
     SetPlatform(&platform);
     CurrentSettings().language = 0;
-    SetPreparedStatements(prepared);
+    Rt().compiled.SetOn(prepared);
 
     SourceMapper mapper;
     LineStore lines;
@@ -61,7 +61,7 @@ class PreparedScriptTest : public ::testing::TestWithParam<ScriptCase> {
         r.files.push_back(fs::relative(entry.path(), dir).string() + " " + ReadFile(entry.path().string()));
     std::sort(r.files.begin(), r.files.end());
     ReleaseInterpreter();
-    SetPreparedStatements(true);
+    Rt().compiled.SetOn(true);
     SetPlatform(nullptr);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
