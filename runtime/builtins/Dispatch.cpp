@@ -12,13 +12,12 @@ namespace taluma {
 namespace {
 
 bool Ok(const std::string_view*) { return Rt().okFlag; }
-constexpr FunctionHandler OkFunction = ViewArgsThen<1, TestText<Ok>>;
 NumberResult OkInts(std::int32_t, std::int32_t) { return {true, Rt().okFlag ? 1 : 0}; }
 
 constexpr FunctionEntry kCore[] = {
     {"EVENT", 47, EventFunction},        // the next queued event
     {"ERROR", 55, ErrorFunction},        // trapped error code and line
-    {"OK", 1, OkFunction, 0, {OkInts, 0, true}},  // the OK flag
+    TextRow<1, TestText<Ok>>("OK", 1, {OkInts, 0, true}),  // the OK flag
     {"DLGTEXT", 20, dialogs::DlgTextFunction, kNeedsDialog},
     {"DLGPOS", 38, dialogs::DlgPosFunction, kNeedsDialog},
     {"FOCUS", 71, dialogs::FocusFunction, kNeedsDialog},
@@ -60,7 +59,7 @@ bool FindFunction(std::string_view upperName, FunctionForms& out) {
   const std::size_t pos = FindKeyword(kFunctionNames[range], upperName);
   const FunctionEntry* f = pos == 0 ? nullptr : FunctionIndex()[range][pos];
   if (!f) return false;
-  out = {f->handler, f->flags, f->ints};
+  out = {f->handler, f->flags, f->ints, f->text};
   return true;
 }
 

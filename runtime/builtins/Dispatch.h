@@ -27,6 +27,7 @@ struct FunctionEntry {
   FunctionHandler handler;
   unsigned flags = 0;  // kNeedsDialog, kCallsNative
   IntForm ints = {};
+  TextForm text = {};
 };
 
 // The eight packed name strings, by range of first letters.
@@ -73,7 +74,6 @@ bool FindFunction(std::string_view upperName, FunctionForms& out);
 
 // Handlers that only look at their arguments' texts read them as views (NextFuncArgView) and give
 // them to a core that writes the result into `out`, which never holds an argument.
-using TextCore = void (*)(const std::string_view* args, std::string& out);
 template <std::size_t N, TextCore Core>
 std::string ViewArgsThen(ArgCursor& c) {
   std::array<std::string, N> scratch;
@@ -83,6 +83,12 @@ std::string ViewArgsThen(ArgCursor& c) {
   Core(args.data(), out);
   return out;
 }
+// The row of such a function: its handler, and its core as its text form (Calls.h).
+template <std::size_t N, TextCore Core>
+constexpr FunctionEntry TextRow(std::string_view word, std::size_t position, IntForm ints = {}, bool noCallArgs = false) {
+  return {word, position, ViewArgsThen<N, Core>, 0, ints, {Core, static_cast<std::uint8_t>(N), noCallArgs}};
+}
+
 // The text of a number and of a yes/no answer.
 inline void NumberInto(std::string& out, NumberResult r) {
   if (r.ok) AssignIntText(out, r.value);

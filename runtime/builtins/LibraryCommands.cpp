@@ -84,10 +84,10 @@ void ExtensionEvent(const char* text) {
   PostEvent(std::string(t.substr(0, bar)), dialog);
 }
 
+// Names are kept upper-cased; `name` is compared as it stands, without a copy: every label call asks.
 const ExternalName* FindExternal(std::string_view name) {
-  const std::string upper = Upper(name);
   for (const ExternalName& n : State().names)
-    if (n.name == upper) return &n;
+    if (EqualsNoCase(n.name, name)) return &n;
   return nullptr;
 }
 

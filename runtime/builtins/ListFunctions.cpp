@@ -39,6 +39,12 @@ std::string ReadItem(ArgCursor& c, bool advance) {
 
 std::string ItemFunction(ArgCursor& c) { return ReadItem(c, false); }
 std::string NextFunction(ArgCursor& c) { return ReadItem(c, true); }
+// The same on arguments read already: the handler looks the list up between its reads, which sets
+// its error before the rest is read, so this is taken only where no argument is a call.
+template <bool Advance>
+void ItemOf(const std::string_view* args, std::string& out) {
+  ItemInto(ListOrError(args[0]), args[1], args[2], Advance, out);
+}
 std::string IndexFunction(ArgCursor& c) {
   ListAccess* list = ListOrError(NextFuncArg(c));
   return list ? IntText(list->Index()) : std::string();
@@ -96,11 +102,11 @@ std::string ItemsFunction(ArgCursor& c) {
 
 constexpr FunctionEntry kLists[] = {
     {"COUNT", 14, CountFunction},
-    {"ITEM", 13, ItemFunction},
+    {"ITEM", 13, ItemFunction, 0, {}, {ItemOf<false>, 3, true}},
     {"MATCH", 16, MatchFunction},
     {"INDEX", 26, IndexFunction},
     {"ITEMS", 74, ItemsFunction},
-    {"NEXT", 7, NextFunction},
+    {"NEXT", 7, NextFunction, 0, {}, {ItemOf<true>, 3, true}},
     {"TEXT", 36, TextFunction},
     {"SELECTED", 64, SelectedFunction},
 };

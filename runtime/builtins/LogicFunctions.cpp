@@ -34,6 +34,18 @@ std::strong_ordering Compare(ArgCursor& c) {
   return CompareTexts(a, b, [&c] { return NextFuncArg(c); });
 }
 
+// Two arguments only (a call of at most two): reading a third finds none.
+std::strong_ordering CompareTwo(const std::string_view* args) {
+  return CompareTexts(args[0], args[1], [] { return std::string(); });
+}
+template <bool (*Holds)(std::strong_ordering)>
+void CompareText(const std::string_view* args, std::string& out) {
+  YesNoInto(out, Holds(CompareTwo(args)));
+}
+bool IsEqual(std::strong_ordering o) { return o == 0; }
+bool IsGreater(std::strong_ordering o) { return o > 0; }
+bool IsUnequal(std::strong_ordering o) { return o != 0; }
+
 std::string EqualFunction(ArgCursor& c) { return YesNo(Compare(c) == 0); }
 std::string GreaterFunction(ArgCursor& c) { return YesNo(Compare(c) > 0); }
 std::string UnequalFunction(ArgCursor& c) { return YesNo(Compare(c) != 0); }
@@ -43,7 +55,6 @@ NumberResult GreaterInts(std::int32_t x, std::int32_t y) { return {true, x > y};
 NumberResult UnequalInts(std::int32_t x, std::int32_t y) { return {true, x != y}; }
 
 bool Null(const std::string_view* args) { return args[0].empty(); }
-constexpr FunctionHandler NullFunction = ViewArgsThen<1, TestText<Null>>;
 
 std::string BothFunction(ArgCursor& c) {
   const bool a = !NextFuncArg(c).empty();
@@ -60,19 +71,18 @@ bool Zero(const std::string_view* args) {
   const std::int32_t v = IntArgument(args[0]);
   return Rt().okFlag && v == 0;
 }
-constexpr FunctionHandler ZeroFunction = ViewArgsThen<1, TestText<Zero>>;
 
 std::string NumericFunction(ArgCursor& c) { return YesNo(ReadFloat(NextFuncArg(c)).has_value()); }
 
 constexpr FunctionEntry kLogic[] = {
     {"BOTH", 34, BothFunction},
-    {"EQUAL", 1, EqualFunction, 0, {EqualInts, 2, true}},
-    {"GREATER", 1, GreaterFunction, 0, {GreaterInts, 2, true}},
-    {"NOT", 11, NullFunction},
-    {"NULL", 14, NullFunction},
+    {"EQUAL", 1, EqualFunction, 0, {EqualInts, 2, true}, {CompareText<IsEqual>, 2}},
+    {"GREATER", 1, GreaterFunction, 0, {GreaterInts, 2, true}, {CompareText<IsGreater>, 2}},
+    TextRow<1, TestText<Null>>("NOT", 11),
+    TextRow<1, TestText<Null>>("NULL", 14),
     {"NUMERIC", 18, NumericFunction},
-    {"ZERO", 1, ZeroFunction, 0, {ZeroInt, 1, true}},
-    {"UNEQUAL", 82, UnequalFunction, 0, {UnequalInts, 2, true}},
+    TextRow<1, TestText<Zero>>("ZERO", 1, {ZeroInt, 1, true}),
+    {"UNEQUAL", 82, UnequalFunction, 0, {UnequalInts, 2, true}, {CompareText<IsUnequal>, 2}},
 };
 static_assert(FunctionRowsMatch(kLogic));
 

@@ -57,10 +57,6 @@ std::optional<std::int64_t> Remainder(std::int64_t a, std::int64_t b) {
   if (b == 0) return std::nullopt;
   return a % b;
 }
-constexpr FunctionHandler DiffFunction = ViewArgsThen<2, NumberText<IntBinary<Minus>>>;
-constexpr FunctionHandler ProdFunction = ViewArgsThen<2, NumberText<IntBinary<Times>>>;
-constexpr FunctionHandler DivFunction = ViewArgsThen<2, NumberText<IntBinary<Over>>>;
-constexpr FunctionHandler ModFunction = ViewArgsThen<2, NumberText<IntBinary<Remainder>>>;
 
 // One more addend; false at an empty one, which ends the reading (what follows stays in the line).
 // A non-number stops the adding but not the reading.
@@ -80,6 +76,13 @@ std::string SumFunction(ArgCursor& c) {
   }
   return IntText(sum);
 }
+// The handler on at most two addends with no call among them: nothing sets an error between its
+// reads, and a missing second one reads as empty, which ends the adding.
+void SumTwo(const std::string_view* args, std::string& out) {
+  std::int64_t sum = IntArgument(args[0]);
+  AddTo(sum, args[1]);
+  AssignIntText(out, sum);
+}
 // Two plain addends: neither sets an error or a flag, so the second is always read.
 NumberResult SumInts(std::int32_t x, std::int32_t y) {
   Rt().okFlag = true;
@@ -96,8 +99,6 @@ template <int Step>
 NumberResult StepBy(const std::string_view* args) {
   return {true, Wrap(std::int64_t{IntArgument(args[0])} + Step)};
 }
-constexpr FunctionHandler SuccFunction = ViewArgsThen<1, NumberText<StepBy<1>>>;
-constexpr FunctionHandler PredFunction = ViewArgsThen<1, NumberText<StepBy<-1>>>;
 
 std::string AbsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
@@ -230,8 +231,8 @@ std::string FormatFunction(ArgCursor& c) {
 
 constexpr FunctionEntry kNumbers[] = {
     {"ABS", 83, AbsFunction},
-    {"DIV", 6, DivFunction, 0, {IntPair<Over>, 2}},
-    {"DIFF", 16, DiffFunction, 0, {IntPair<Minus>, 2}},
+    TextRow<2, NumberText<IntBinary<Over>>>("DIV", 6, {IntPair<Over>, 2}),
+    TextRow<2, NumberText<IntBinary<Minus>>>("DIFF", 16, {IntPair<Minus>, 2}),
     {"FADD", 12, FaddFunction},
     {"FSUB", 16, FsubFunction},
     {"FMUL", 20, FmulFunction},
@@ -247,12 +248,12 @@ constexpr FunctionEntry kNumbers[] = {
     {"FRAC", 84, FracFunction},
     {"FINT", 88, FintFunction},
     {"HEX", 37, HexFunction},
-    {"MOD", 59, ModFunction, 0, {IntPair<Remainder>, 2}},
-    {"PRED", 1, PredFunction, 0, {StepInt<-1>, 1}},
-    {"PROD", 8, ProdFunction, 0, {IntPair<Times>, 2}},
+    TextRow<2, NumberText<IntBinary<Remainder>>>("MOD", 59, {IntPair<Remainder>, 2}),
+    TextRow<1, NumberText<StepBy<-1>>>("PRED", 1, {StepInt<-1>, 1}),
+    TextRow<2, NumberText<IntBinary<Times>>>("PROD", 8, {IntPair<Times>, 2}),
     {"RANDOM", 35, RandomFunction},
-    {"SUM", 1, SumFunction, 0, {SumInts, 2, false, true}},
-    {"SUCC", 4, SuccFunction, 0, {StepInt<1>, 1}},
+    {"SUM", 1, SumFunction, 0, {SumInts, 2, false, true}, {SumTwo, 2, true}},
+    TextRow<1, NumberText<StepBy<1>>>("SUCC", 4, {StepInt<1>, 1}),
 };
 static_assert(FunctionRowsMatch(kNumbers));
 

@@ -22,19 +22,15 @@ void UpperOf(const std::string_view* args, std::string& out) {
   out.assign(args[0]);
   UpperInPlace(out);
 }
-constexpr FunctionHandler UpperFunction = ViewArgsThen<1, UpperOf>;
 
 void LowerOf(const std::string_view* args, std::string& out) {
   out.assign(args[0]);
   for (char& ch : out)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
 }
-constexpr FunctionHandler LowerFunction = ViewArgsThen<1, LowerOf>;
 
 void TrimOf(const std::string_view* args, std::string& out) { out.assign(Trimmed(args[0])); }
-constexpr FunctionHandler TrimFunction = ViewArgsThen<1, TrimOf>;
 NumberResult LenOf(const std::string_view* args) { return {true, static_cast<std::int32_t>(args[0].size())}; }
-constexpr FunctionHandler LenFunction = ViewArgsThen<1, NumberText<LenOf>>;
 
 std::string AscFunction(ArgCursor& c) {
   const std::string text = NextFuncArg(c);
@@ -69,16 +65,12 @@ std::string AdjustFunction(ArgCursor& c) {
 }
 
 // The start of a part: 0, negative or not a number means "no part".
-std::int32_t FromPosition(std::string_view a) {
-  const std::int32_t v = ReadInt(a);
-  return v == kNotANumber ? 0 : v;
-}
+std::int32_t FromPosition(NumberArg a) { return a.value == kNotANumber ? 0 : a.value; }
 
 // The end of a part: empty or not a number is the start itself; negative counts back from the end.
-std::int64_t ToPosition(std::string_view a, std::int32_t from, std::size_t length) {
-  const std::int32_t v = ReadInt(a);
-  if (a.empty() || v == kNotANumber) return from;
-  return v < 0 ? std::int64_t{v} + static_cast<std::int64_t>(length) : v;
+std::int64_t ToPosition(NumberArg a, std::int32_t from, std::size_t length) {
+  if (a.empty || a.value == kNotANumber) return from;
+  return a.value < 0 ? std::int64_t{a.value} + static_cast<std::int64_t>(length) : a.value;
 }
 
 // The 1-based part of a text that @substr and @strdel name; `from` is 0 when they name none.
@@ -87,7 +79,7 @@ struct TextPart {
   std::int64_t to = 0;  // at most the text's length
 };
 
-TextPart PartOf(std::size_t length, std::string_view fromArg, std::string_view toArg) {
+TextPart PartOf(std::size_t length, NumberArg fromArg, NumberArg toArg) {
   TextPart p;
   const std::int32_t from = FromPosition(fromArg);
   if (from > 0) {
@@ -97,20 +89,28 @@ TextPart PartOf(std::size_t length, std::string_view fromArg, std::string_view t
   return p;
 }
 
-void SubstrOf(const std::string_view* args, std::string& out) {
-  const std::string_view text = args[0];
-  const TextPart p = PartOf(text.size(), args[1], args[2]);
+void PartInto(std::string_view text, const TextPart& p, std::string& out) {
   if (p.from == 0) out.assign(text);
   else if (p.from > static_cast<std::int64_t>(text.size()) || p.to < p.from) out.clear();
   else out.assign(text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1)));
 }
-constexpr FunctionHandler SubstrFunction = ViewArgsThen<3, SubstrOf>;
+void SubstrOf(const std::string_view* args, std::string& out) {
+  PartInto(args[0], PartOf(args[0].size(), {ReadInt(args[1]), args[1].empty()}, {ReadInt(args[2]), args[2].empty()}), out);
+}
+// The positions are read as numbers only.
+std::string SubstrFunction(ArgCursor& c) {
+  std::string scratch;
+  const std::string_view text = NextFuncArgView(c, scratch);
+  const NumberArg from = NextFuncNumber(c);
+  std::string out;
+  PartInto(text, PartOf(text.size(), from, NextFuncNumber(c)), out);
+  return out;
+}
 
 std::string StrdelFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
-  const std::string fromText = NextFuncArg(c);
-  const std::string toText = NextFuncArg(c);
-  const TextPart p = PartOf(text.size(), fromText, toText);
+  const NumberArg from = NextFuncNumber(c);
+  const TextPart p = PartOf(text.size(), from, NextFuncNumber(c));
   if (p.from == 0 || p.from > static_cast<std::int64_t>(text.size()) || p.to < p.from) return text;
   text.erase(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1));
   return text;
@@ -118,7 +118,7 @@ std::string StrdelFunction(ArgCursor& c) {
 
 std::string StrinsFunction(ArgCursor& c) {
   std::string text = NextFuncArg(c);
-  const std::int32_t at = FromPosition(NextFuncArg(c));
+  const std::int32_t at = FromPosition(NextFuncNumber(c));
   const std::string insertion = NextFuncArg(c);
   if (at <= 0) return text;
   text.insert(std::min(static_cast<std::size_t>(at - 1), text.size()), insertion);
@@ -126,14 +126,11 @@ std::string StrinsFunction(ArgCursor& c) {
 }
 
 // Case-blind unless EXACT, searched over the texts as they are.
-std::string PosFunction(ArgCursor& c) {
-  std::string partText, textText, modeText;
-  const std::string_view part = NextFuncArgView(c, partText);
-  const std::string_view text = NextFuncArgView(c, textText);
-  const bool exact = EqualsNoCase(NextFuncArgView(c, modeText), "EXACT");
-  if (part.empty()) return "0";
-  const std::size_t at = exact ? text.find(part) : FindNoCase(text, part);
-  return IntText(at == std::string::npos ? 0 : static_cast<long long>(at) + 1);
+NumberResult PosOf(const std::string_view* args) {
+  const std::string_view part = args[0], text = args[1];
+  if (part.empty()) return {true, 0};
+  const std::size_t at = EqualsNoCase(args[2], "EXACT") ? text.find(part) : FindNoCase(text, part);
+  return {true, at == std::string::npos ? 0 : static_cast<std::int32_t>(at + 1)};
 }
 
 std::string FillFunction(ArgCursor& c) {
@@ -267,18 +264,18 @@ constexpr FunctionEntry kStrings[] = {
     {"ENCRYPT", 72, EncryptFunction},
     {"FILL", 80, FillFunction},
     {"FSEP", 92, FsepFunction},
-    {"LEN", 21, LenFunction},
+    TextRow<1, NumberText<LenOf>>("LEN", 21),
     {"KEY", 34, KeyFunction},
-    {"LOWER", 54, LowerFunction},
+    TextRow<1, LowerOf>("LOWER", 54),
     {"LF", 86, LfFunction},
-    {"POS", 5, PosFunction},
-    {"SUBSTR", 8, SubstrFunction},
+    TextRow<3, NumberText<PosOf>>("POS", 5),
+    {"SUBSTR", 8, SubstrFunction, 0, {}, {SubstrOf, 3}},
     {"STRDEL", 11, StrdelFunction},
     {"STRINS", 17, StrinsFunction},
     {"SHIFT", 29, ShiftFunction},
     {"TAB", 33, TabFunction},
-    {"TRIM", 39, TrimFunction},
-    {"UPPER", 5, UpperFunction},
+    TextRow<1, TrimOf>("TRIM", 39),
+    TextRow<1, UpperOf>("UPPER", 5),
     {"VAL", 89, ValFunction},
 };
 static_assert(FunctionRowsMatch(kStrings));

@@ -227,8 +227,9 @@ int IntArgument(std::string_view text) {
 }
 
 int NextFuncInt(ArgCursor& c) {
-  std::string scratch;
-  return IntArgument(NextFuncArgView(c, scratch));
+  const NumberArg n = NextFuncNumber(c);
+  Rt().okFlag = n.value != kNotANumber;
+  return n.value;
 }
 
 }  // namespace taluma

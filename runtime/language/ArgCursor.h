@@ -87,6 +87,13 @@ void NextFuncArgInto(ArgCursor& c, std::string& arg);
 // `scratch`, which holds the argument then.
 std::string_view NextFuncArgView(ArgCursor& c, std::string& scratch);
 std::string NextFuncArgOr(const std::string& fallback, ArgCursor& c);
+// What an argument reads as by the integer reading (ReadInt), and whether it is empty: for a handler
+// that needs no more of it. A call with an integer form gives its number without making its text.
+struct NumberArg {
+  std::int32_t value;
+  bool empty;
+};
+NumberArg NextFuncNumber(ArgCursor& c);
 // Read as an integer; the OK flag tells whether it was one (kNotANumber when not).
 int NextFuncInt(ArgCursor& c);
 // The same for an argument's text already read.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace taluma {
 
@@ -38,6 +39,20 @@ struct IntForm {
   bool noCallArgs = false;
 };
 
+// A function that only looks at the texts of its first `arity` arguments: `core` writes its result
+// from them into `out` (which never holds an argument), exactly as its handler, which reads them as
+// views and hands them over, would return it. Missing arguments are empty, as past a ')'. The compiler
+// takes it for a call of at most `arity` arguments whose values nothing can change while they are
+// read, and only while no error is set; with `noCallArgs` only when no argument is a call (the
+// handler sets flags or errors between its reads).
+using TextCore = void (*)(const std::string_view* args, std::string& out);
+struct TextForm {
+  TextCore core = nullptr;
+  std::uint8_t arity = 0;
+  bool noCallArgs = false;
+};
+inline constexpr std::size_t kMaxTextArgs = 3;
+
 // Flags. kNeedsDialog: error 22 before the handler runs when no dialog is open. kCallsNative: the
 // function runs native code that may write into a variable's text (its address was handed out), so
 // no variable read for the same call may be held by reference.
@@ -52,6 +67,7 @@ struct FunctionForms {
   FunctionHandler handler = nullptr;
   unsigned flags = 0;
   IntForm ints;
+  TextForm text;
 };
 
 // A text that plainly is an integer: an optional '-' and one to nine decimal digits, which every

@@ -45,15 +45,26 @@ struct CompiledArg {
   std::uint32_t loneCall = kNoCall;  // the call it is made of, when it is one call and nothing else
 };
 
+// An argument of a call whose integer form the compiler chose, as the form reads it.
+struct IntOperand {
+  enum class Kind : std::uint8_t { kNumber, kFrame, kGlobal, kCall };
+  Kind kind = Kind::kNumber;
+  std::uint16_t index = 0;   // the slot, or the call's index in the line
+  std::int32_t number = 0;   // kNumber
+  std::uint32_t length = 0;  // a reference's length in the stored line
+};
+
 struct CompiledCall {
   bool builtin = false;    // `function` is its built-in; otherwise an extension's function or a label
   bool useInts = false;    // its arguments are of kinds the integer form can take
   bool viewable = false;   // no call inside its arguments can change a variable
   bool leafArgs = false;   // useInts, and every argument is a literal or a reference
+  bool useText = false;    // its text form applies to its arguments
   std::uint32_t depth = 1;  // calls nested one inside the other, this one included
   std::uint32_t at = 0, open = 0, close = 0;  // its '@', '(' and ')'
   std::uint32_t firstArg = 0, argCount = 0;
   FunctionForms function;
+  IntOperand ops[2];             // useInts: the form's arguments
   std::uint32_t nameLength = 0;  // the name runs from at + 1
   // A label's line, looked up on the first call that needs it (labels do not change while a script
   // runs): kUnresolved until then, kNoLabel when there is none.
@@ -78,6 +89,7 @@ struct CommandMemo {
 enum class AssignForm : std::uint8_t {
   kGeneral,  // read into the level's buffer, then handed over
   kNoEquals,  // error 6
+  kText,     // one literal: it is the value
   kCall,     // one call: its result goes straight into the variable
   kAppend,   // the variable itself, then text that reads nothing it changes: appended in place
 };
@@ -95,6 +107,7 @@ struct alignas(32) CompiledLine {
   AssignForm assign = AssignForm::kGeneral;
   std::uint32_t wordEnd = 0;
   std::uint32_t firstArg = 0, argCount = 0;  // the command's arguments
+  long long room = 0;  // how much the line may grow: the runtime's limit less its length
   std::string word;  // upper-cased as the handlers expect it
   CommandHandler handler = nullptr;
   const std::string* stored = nullptr;
@@ -128,16 +141,20 @@ inline bool PlainCommandArg(const CompiledLine& line, std::uint32_t k, std::stri
   text = line.TextOf(p);
   return true;
 }
-// Points the cursor at a compiled line, on the blank after its command word; `maxLine` is the runtime's
-// limit on a line's length. Inline: every compiled statement starts here.
-inline void StartCompiled(ArgCursor& c, const CompiledLine& line, std::size_t maxLine) {
+// Points the cursor at a compiled line, on the blank after its command word. Inline: every compiled
+// statement starts here.
+// The reading state of a call (inCall, given arguments, viewable) is back at rest after every
+// statement that did not fault; a fault resets it (RestCursor).
+inline void StartCompiled(ArgCursor& c, const CompiledLine& line) {
   c.stored = line.stored;
   c.compiled = &line;
   c.text = line.stored;  // read as stored, never rewritten
   c.pos = line.wordEnd;
-  c.budget = {static_cast<long long>(maxLine) - static_cast<long long>(line.stored->size()), 0};
+  c.budget = {line.room, 0};
   c.next = line.Args();
   c.last = c.next + line.argCount;
+}
+inline void RestCursor(ArgCursor& c) {
   c.given = nullptr;
   c.givenLeft = 0;
   c.inCall = false;

@@ -107,21 +107,8 @@ void SkipToWend(Statement& s) { Skip(s, SkipKind::kWend, FindWend, kErrWhileWith
 // call with an integer form gives its answer without its text.
 bool Condition(Statement& s) {
   ArgCursor& c = s.args;
-  if (c.compiled && c.next != c.last && c.next->loneCall != CompiledArg::kNoCall) {
-    NumberResult r{};
-    bool yesNo = false;
-    if (LoneLeafNumber(c, r, yesNo)) return r.ok && (!yesNo || r.value != 0);
-    const CompiledArg& a = *c.next;
-    const CallOutcome o = EvalLoneCall(c, a, s.level.value);
-    if (o.kind == CallOutcome::Kind::kAsText) {
-      c.pos = o.stop < c.Line().size() ? o.stop + 1 : o.stop;
-    } else {
-      c.pos = a.next;
-      ++c.next;
-    }
-    if (o.kind == CallOutcome::Kind::kNumber) return o.number.ok && (!o.yesNo || o.number.value != 0);
-    return !Trimmed(s.level.value).empty();
-  }
+  if (c.compiled && c.next != c.last && c.next->loneCall != CompiledArg::kNoCall)
+    return EvalLoneCall(c, s.level.value).Yes(s.level.value);
   NextArgInto(c, s.level.value);
   return !Trimmed(s.level.value).empty();
 }

@@ -138,8 +138,6 @@ void AppendNumber(std::string& out, bool yesNo, NumberResult r) {
   else if (r.value != 0) out.push_back('1');
 }
 
-std::size_t EvalCall(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text);
-
 // The integer form's arguments as they were read, for the handler in case the form does not apply.
 struct IntArg {
   std::string_view view;   // a literal's or a variable's text
@@ -185,12 +183,7 @@ void GiveAll(GivenArg* given, IntArg* read, const CompiledArg* args, std::uint32
       if (!PlainIntValue(value, values[k])) plain = false;
     } else {
       const CompiledCall& inner = line.calls[p.call];
-      std::int32_t innerValues[2] = {0, 0};
-      long long peak = 0;
-      if (inner.leafArgs && !HasError() && PeekLeaves(line, inner, innerValues, peak)) {
-        read[k].number = RunLeafForm(c, inner, innerValues, peak);
-        read[k].isNumber = true;
-      } else {
+      {
         std::string& innerText = read[k].text.emplace();
         const std::size_t stop = EvalCall(c, inner, read[k].number, read[k].isNumber, innerText);
         if (stop != kCompiledStop) {
@@ -235,100 +228,160 @@ void GiveAll(GivenArg* given, IntArg* read, const CompiledArg* args, std::uint32
   return RunHandler(c, call, start, given, count, text);
 }
 
-// A call of depth two (its argument calls take only literals and references): what every literal and
-// variable on the way reads as, looked at with no effect; false when one is no plain integer.
-struct NestedPeek {
+// Hands a call of calls to its handler when an argument call's form gave no plain integer (or set an
+// error): what was read so far is given to it.
+[[gnu::noinline]] std::size_t GiveToHandler(ArgCursor& c, const CompiledCall& call, long long start, std::uint32_t count,
+                                            const NumberResult* numbers, std::string& text) {
+  const CompiledLine& line = *c.compiled;
+  const CompiledArg* args = line.args.data() + call.firstArg;
+  GivenArg given[2];
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const IntOperand& op = call.ops[k];
+    const Piece& p = line.pieces[args[k].firstPiece];
+    if (op.kind == IntOperand::Kind::kCall) AppendNumber(given[k].text, line.calls[op.index].function.ints.yesNo, numbers[k]);
+    else if (op.kind == IntOperand::Kind::kNumber) given[k].text.assign(line.TextOf(p));
+    else given[k].text.assign(ValueOf(p.ref));
+    given[k].pos = args[k].next;
+  }
+  return RunHandler(c, call, start, given, count, text);
+}
+
+}  // namespace
+
+IntTry TryNestedForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, std::string& text, std::size_t& stop) {
+  const CompiledLine& line = *c.compiled;
+  const IntForm& form = call.function.ints;
   std::int32_t values[2] = {0, 0};
   std::int32_t inner[2][2] = {{0, 0}, {0, 0}};
   long long innerPeak[2] = {0, 0};
-};
-bool PeekNested(const CompiledLine& line, const CompiledCall& call, NestedPeek& peek) {
-  const CompiledArg* args = line.args.data() + call.firstArg;
-  for (std::uint32_t k = 0; k < call.function.ints.arity; ++k) {
-    const Piece& p = line.pieces[args[k].firstPiece];
-    if (p.kind == Piece::Kind::kText) {
-      if (!p.plainInt) return false;
-      peek.values[k] = p.number;
-    } else if (p.kind == Piece::Kind::kReference) {
-      const std::string& value = ValueOf(p.ref);
-      if (!PlainIntValue(value, peek.values[k])) return false;
-    } else if (!PeekLeaves(line, line.calls[p.call], peek.inner[k], peek.innerPeak[k])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// A call PeekNested took: its arguments in order, each counted as the readers count it; an argument
-// call's form runs, and when it gives no plain integer (or sets an error) the handler is given what
-// was read so far.
-std::size_t RunNestedForm(ArgCursor& c, const CompiledCall& call, const NestedPeek& peek, NumberResult& r,
-                          bool& isNumber, std::string& text) {
-  const CompiledLine& line = *c.compiled;
-  const IntForm& form = call.function.ints;
-  const CompiledArg* args = line.args.data() + call.firstArg;
-  const long long start = c.budget.compiled;
-  std::int32_t values[2] = {peek.values[0], peek.values[1]};
+  // Every literal and variable on the way first, which has no effect.
   for (std::uint32_t k = 0; k < form.arity; ++k) {
-    const Piece& p = line.pieces[args[k].firstPiece];
-    if (p.kind == Piece::Kind::kReference) {
-      CountGrowth(c, static_cast<long long>(ValueOf(p.ref).size()) - static_cast<long long>(p.length));
-    } else if (p.kind == Piece::Kind::kCall) {
-      const CompiledCall& inner = line.calls[p.call];
-      const NumberResult n = RunLeafForm(c, inner, peek.inner[k], peek.innerPeak[k]);
-      const bool yesNo = inner.function.ints.yesNo;
+    const IntOperand& op = call.ops[k];
+    long long growth = 0;
+    if (op.kind == IntOperand::Kind::kCall ? !PeekLeaves(line.calls[op.index], inner[k], innerPeak[k])
+                                           : !PeekOperand(op, values[k], growth))
+      return IntTry::kNotTaken;
+  }
+  // Then each argument in order, counted as the readers count it; an argument call's form runs.
+  const long long start = c.budget.compiled;
+  NumberResult numbers[2] = {};
+  for (std::uint32_t k = 0; k < form.arity; ++k) {
+    const IntOperand& op = call.ops[k];
+    if (op.kind == IntOperand::Kind::kCall) {
+      const CompiledCall& argCall = line.calls[op.index];
+      const NumberResult n = numbers[k] = RunLeafForm(c, argCall, inner[k], innerPeak[k]);
+      const bool yesNo = argCall.function.ints.yesNo;
+      // "1" or the digits read as that integer; an empty text is none.
       if (!n.ok || (yesNo && n.value == 0) || HasError()) {
-        IntArg read[2];
-        for (std::uint32_t j = 0; j < k; ++j) {
-          const Piece& q = line.pieces[args[j].firstPiece];
-          if (q.kind == Piece::Kind::kText) read[j].view = line.TextOf(q);
-          else if (q.kind == Piece::Kind::kReference) read[j].view = ValueOf(q.ref);
-          else read[j] = {{}, {true, values[j]}, true, false, {}};
-        }
-        read[k] = {{}, n, true, yesNo, {}};
-        GivenArg given[2];
-        GiveAll(given, read, args, k + 1);
-        isNumber = false;
-        return RunHandler(c, call, start, given, k + 1, text);
+        stop = GiveToHandler(c, call, start, k + 1, numbers, text);
+        return IntTry::kHandled;
       }
       values[k] = yesNo ? 1 : n.value;
+    } else if (op.kind != IntOperand::Kind::kNumber) {
+      long long growth = 0;
+      PeekOperand(op, values[k], growth);
+      CountGrowth(c, growth);
     }
   }
   r = form.core(values[0], values[1]);
   CountGrowth(c, NumberLength(form.yesNo, r) - static_cast<long long>(call.close + 1 - call.at) - (c.budget.compiled - start));
-  isNumber = true;
-  return kCompiledStop;
+  return IntTry::kNumber;
 }
 
-// A call the compiler gave its integer form. Literals and variables are looked at first, which has no
-// effect: when one is no plain integer the handler reads every argument itself.
-std::size_t IntCall(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text) {
-  if (!call.leafArgs) {
-    if (NestedPeek peek; call.depth == 2 && PeekNested(*c.compiled, call, peek))
-      return RunNestedForm(c, call, peek, r, isNumber, text);
-    return IntCallWithCalls(c, call, r, isNumber, text);
-  }
-  std::int32_t values[2] = {0, 0};
-  long long peak = 0;
-  if (!PeekLeaves(*c.compiled, call, values, peak)) {
-    isNumber = false;
-    return RunHandler(c, call, c.budget.compiled, nullptr, 0, text);
-  }
-  r = RunLeafForm(c, call, values, peak);
-  isNumber = true;
-  return kCompiledStop;
-}
+namespace {
 
-// Evaluates a compiled call: kCompiledStop with its result in `r` (when `isNumber` comes back true) or
-// in `text`; otherwise the call was spliced into the copy and this is the index past it.
-std::size_t EvalCall(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text) {
-  if (call.useInts && !HasError() && Rt().callDepth + call.depth <= kMaxCallNesting)
-    return IntCall(c, call, r, isNumber, text);
-  isNumber = false;
-  return RunHandler(c, call, c.budget.compiled, nullptr, 0, text);
+// A call whose text form the compiler chose: its arguments evaluated in order, as its handler's
+// readers would evaluate them (inside the call's nesting), then handed to the form. An argument that
+// leaves its compiled form hands what was read to the handler instead.
+std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) {
+  const CompiledLine& line = *c.compiled;
+  const CompiledArg* args = line.args.data() + call.firstArg;
+  const long long start = c.budget.compiled;
+  std::string_view views[kMaxTextArgs];
+  std::string made[kMaxTextArgs];  // arguments that are neither one literal, one variable nor a number
+  char digits[kMaxTextArgs][16];   // a number an argument call gave
+  // The nesting the handler's readers would see.
+  Runtime& rt = Rt();
+  if (rt.callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
+  ++rt.callDepth;
+  struct Leave {
+    bool inside = true;
+    ~Leave() {
+      if (inside) --Rt().callDepth;
+    }
+  } leave;
+  for (std::uint32_t k = 0; k < call.argCount; ++k) {
+    const CompiledArg& a = args[k];
+    if (a.pieceCount == 0) continue;
+    const Piece& p = line.pieces[a.firstPiece];
+    std::size_t stop = kCompiledStop;
+    if (a.pieceCount == 1 && p.kind == Piece::Kind::kText) {
+      c.budget.compiled -= p.quotes;
+      views[k] = line.TextOf(p);
+      continue;
+    }
+    if (a.pieceCount == 1 && p.kind == Piece::Kind::kReference) {
+      const std::string& value = ValueOf(p.ref);
+      CountGrowth(c, static_cast<long long>(value.size()) - static_cast<long long>(p.length));
+      views[k] = value;
+      continue;
+    }
+    if (a.loneCall != CompiledArg::kNoCall) {
+      const CompiledCall& inner = line.calls[a.loneCall];
+      NumberResult n{};
+      bool isNumber = false;
+      stop = EvalCall(c, inner, n, isNumber, made[k]);
+      if (stop == kCompiledStop) {
+        if (!isNumber) {
+          views[k] = made[k];
+        } else if (n.ok && (!inner.function.ints.yesNo || n.value != 0)) {
+          char* end = digits[k] + sizeof digits[k];
+          const long long value = inner.function.ints.yesNo ? 1 : n.value;
+          const std::size_t length = IntTextLength(value);
+          WriteIntText(end, value);
+          views[k] = std::string_view(end - length, length);
+        }
+        continue;
+      }
+      made[k].clear();
+      stop = FinishAsText(c, p.at, stop, true, made[k]);
+    } else {
+      stop = EvalArg(c, a, true, made[k]);
+      if (stop == kCompiledStop) {
+        views[k] = made[k];
+        continue;
+      }
+    }
+    // Finished as text: the handler reads this argument, those before it, and the rest from there.
+    const std::string& copy = c.edit;
+    if (stop >= copy.size() || (copy[stop] != ',' && copy[stop] != ')')) SetError(kErrArgNotEnded);
+    GivenArg given[kMaxTextArgs];
+    for (std::uint32_t j = 0; j < k; ++j) given[j] = {std::string(views[j]), args[j].next};
+    given[k] = {std::move(made[k]), std::min(stop, copy.size())};
+    --rt.callDepth;
+    leave.inside = false;
+    return RunHandler(c, call, start, given, k + 1, text);
+  }
+  call.function.text.core(views, text);
+  --rt.callDepth;
+  leave.inside = false;
+  CountGrowth(c, static_cast<long long>(text.size()) - static_cast<long long>(call.close + 1 - call.at) -
+                     (c.budget.compiled - start));
+  return kCompiledStop;
 }
 
 }  // namespace
+
+// A call TryIntForm did not take: its text form, one of calls that looks at its arguments one by one,
+// or its handler.
+std::size_t EvalCallSlow(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text) {
+  isNumber = false;
+  if (call.useInts && call.depth > 1 && !HasError() && Rt().callDepth + call.depth <= kMaxCallNesting)
+    return IntCallWithCalls(c, call, r, isNumber, text);
+  // Only while no error is set: some handlers read on only while none is.
+  if (call.useText && !HasError()) return TextCall(c, call, text);
+  return RunHandler(c, call, c.budget.compiled, nullptr, 0, text);
+}
 
 std::size_t EvalArg(ArgCursor& c, const CompiledArg& a, bool inCall, std::string& out) {
   const CompiledLine& line = *c.compiled;
@@ -361,22 +414,60 @@ std::size_t EvalArg(ArgCursor& c, const CompiledArg& a, bool inCall, std::string
   return kCompiledStop;
 }
 
-CallOutcome EvalLoneCall(ArgCursor& c, const CompiledArg& a, std::string& text) {
+CallOutcome EvalLoneCallSlow(ArgCursor& c, std::string& text, bool handled, std::size_t stop) {
+  const CompiledArg& a = *c.next;
   const CompiledLine& line = *c.compiled;
   const Piece& p = line.pieces[a.firstPiece];
   const CompiledCall& call = line.calls[p.call];
   CallOutcome o{CallOutcome::Kind::kText, call.function.ints.yesNo};
-  bool isNumber = false;
-  text.clear();
-  const std::size_t stop = EvalCall(c, call, o.number, isNumber, text);
-  if (stop == kCompiledStop) {
+  if (!handled) {
+    bool isNumber = false;
+    text.clear();
+    stop = EvalCallSlow(c, call, o.number, isNumber, text);
     if (isNumber) o.kind = CallOutcome::Kind::kNumber;
+  }
+  if (stop == kCompiledStop) {
+    c.pos = a.next;
+    ++c.next;
     return o;
   }
   text.clear();
-  o.kind = CallOutcome::Kind::kAsText;
-  o.stop = FinishAsText(c, p.at, stop, false, text);
+  const std::size_t end = FinishAsText(c, p.at, stop, false, text);
+  c.pos = end < c.Line().size() ? end + 1 : end;
   return o;
+}
+
+NumberArg NextFuncNumber(ArgCursor& c) {
+  std::string text;
+  if (c.compiled && c.inCall && !c.givenLeft && c.next != c.last && c.next->loneCall != CompiledArg::kNoCall) {
+    const CompiledArg& a = *c.next;
+    const CompiledCall& call = c.compiled->calls[a.loneCall];
+    NumberResult r{};
+    std::size_t stop = kCompiledStop;
+    switch (TryIntForm(c, call, r, text, stop)) {
+      case IntTry::kNumber:
+        c.pos = a.next;
+        ++c.next;
+        if (!r.ok || (call.function.ints.yesNo && r.value == 0)) return {0, true};
+        return {call.function.ints.yesNo ? 1 : r.value, false};
+      case IntTry::kHandled:
+        if (stop == kCompiledStop) {
+          c.pos = a.next;
+          ++c.next;
+        } else {
+          // Left its compiled form: the argument ends as text, as NextFuncArg would end it.
+          text.clear();
+          const std::size_t end = FinishAsText(c, call.at, stop, true, text);
+          const std::string& line = c.Line();
+          if (end >= line.size() || (line[end] != ',' && line[end] != ')')) SetError(kErrArgNotEnded);
+          c.pos = std::min(end, line.size());
+        }
+        return {ReadInt(text), text.empty()};
+      default: break;
+    }
+  }
+  const std::string_view view = NextFuncArgView(c, text);
+  return {ReadInt(view), view.empty()};
 }
 
 std::size_t EvaluateCallText(ArgCursor& c, std::size_t at) {

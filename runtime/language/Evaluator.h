@@ -29,25 +29,32 @@ inline long long NumberLength(bool yesNo, NumberResult r) {
   return yesNo ? (r.value != 0 ? 1 : 0) : static_cast<long long>(IntTextLength(r.value));
 }
 
-// Looks at the literals and variables of a call whose arguments are all such (no effect): their plain
-// integers in `values`, and the most their texts make the line grow on the way; false when one is no
-// plain integer.
-inline bool PeekLeaves(const CompiledLine& line, const CompiledCall& call, std::int32_t (&values)[2], long long& peak) {
-  const CompiledArg* args = line.args.data() + call.firstArg;
-  long long growth = 0;
-  peak = 0;
-  for (std::uint32_t k = 0; k < call.function.ints.arity; ++k) {
-    const Piece& p = line.pieces[args[k].firstPiece];
-    if (p.kind == Piece::Kind::kText) {
-      if (!p.plainInt) return false;
-      values[k] = p.number;
-    } else {
-      const std::string& value = ValueOf(p.ref);
-      if (!PlainIntValue(value, values[k])) return false;
-      growth += static_cast<long long>(value.size()) - static_cast<long long>(p.length);
-      if (growth > peak) peak = growth;
-    }
+// The plain integer a literal or variable of an integer form reads as now, looked at with no effect,
+// and how much its text makes the line grow; false when it is none.
+inline bool PeekOperand(const IntOperand& op, std::int32_t& value, long long& growth) {
+  if (op.kind == IntOperand::Kind::kNumber) {
+    value = op.number;
+    growth = 0;
+    return true;
   }
+  Runtime& rt = Rt();
+  const std::string& text = op.kind == IntOperand::Kind::kFrame ? rt.frames.back()[op.index] : rt.globals[op.index];
+  growth = static_cast<long long>(text.size()) - static_cast<long long>(op.length);
+  return PlainIntValue(text, value);
+}
+
+// The same for every argument of a call of literals and references: their plain integers in `values`,
+// and the most their texts make the line grow on the way.
+inline bool PeekLeaves(const CompiledCall& call, std::int32_t (&values)[2], long long& peak) {
+  const std::uint8_t arity = call.function.ints.arity;
+  peak = 0;
+  if (arity == 0) return true;
+  long long first = 0, second = 0;
+  if (!PeekOperand(call.ops[0], values[0], first)) return false;
+  if (first > 0) peak = first;
+  if (arity == 1) return true;
+  if (!PeekOperand(call.ops[1], values[1], second)) return false;
+  if (first + second > peak) peak = first + second;
   return true;
 }
 
@@ -61,39 +68,70 @@ inline NumberResult RunLeafForm(ArgCursor& c, const CompiledCall& call, const st
   return r;
 }
 
-// The cursor's next command argument when it is one call whose integer form takes only literals and
-// references, all reading as plain integers: its number now, and the cursor past it (true); false,
-// with nothing done, otherwise. Inline: loops test and count with these.
-inline bool LoneLeafNumber(ArgCursor& c, NumberResult& r, bool& yesNo) {
-  const CompiledLine& line = *c.compiled;
-  if (c.next == c.last || c.next->loneCall == CompiledArg::kNoCall) return false;
-  const CompiledCall& call = line.calls[c.next->loneCall];
+// A call's integer form where it applies to what its arguments read as now: kNumber with `r`. A call of
+// calls whose argument calls' forms gave no plain integer is finished by its handler (kHandled): its
+// text is in `text`, or, when `stop` is no kCompiledStop, it left its compiled form (see EvalCall).
+// kNotTaken, with nothing done, otherwise.
+enum class IntTry : std::uint8_t { kNumber, kNotTaken, kHandled };
+IntTry TryNestedForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, std::string& text, std::size_t& stop);
+inline IntTry TryIntForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, std::string& text, std::size_t& stop) {
+  const Runtime& rt = Rt();
+  if (!call.useInts || call.depth > 2 || rt.errorCode > 0 || rt.callDepth + call.depth > kMaxCallNesting)
+    return IntTry::kNotTaken;
+  if (call.depth == 2) return TryNestedForm(c, call, r, text, stop);
   std::int32_t values[2] = {0, 0};
   long long peak = 0;
-  if (!call.leafArgs || Rt().errorCode > 0 || Rt().callDepth >= kMaxCallNesting || !PeekLeaves(line, call, values, peak))
-    return false;
+  if (!PeekLeaves(call, values, peak)) return IntTry::kNotTaken;
   r = RunLeafForm(c, call, values, peak);
-  yesNo = call.function.ints.yesNo;
-  c.pos = c.next->next;
-  ++c.next;
-  return true;
+  return IntTry::kNumber;
+}
+
+// Evaluates a compiled call: kCompiledStop with its result in `r` (when `isNumber` comes back true) or
+// in `text`; otherwise the call left its compiled form (see EvalArg), its result was spliced into the
+// copy and this is the index just past it. Inline where the integer form applies: loops count and test
+// with these.
+std::size_t EvalCallSlow(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text);
+inline std::size_t EvalCall(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text) {
+  std::size_t stop = kCompiledStop;
+  switch (TryIntForm(c, call, r, text, stop)) {
+    case IntTry::kNumber: isNumber = true; return kCompiledStop;
+    case IntTry::kHandled: isNumber = false; return stop;
+    default: return EvalCallSlow(c, call, r, isNumber, text);
+  }
 }
 
 // A command argument that is one call, evaluated for a caller that can take a number (a condition, an
-// assigned value): its integer form's result where that applied, otherwise its text.
+// assigned value): its integer form's result where that applied, otherwise its text; the cursor is
+// left past the argument.
 struct CallOutcome {
   enum class Kind : std::uint8_t {
     kNumber,  // `number`: "1" or "" for a yes/no function, the digits or "" otherwise
-    kText,    // the text is in the caller's buffer, read from the pieces
-    kAsText,  // the same, but finished as text: the scan stopped at `stop` in the copy
+    kText,    // the text is in the caller's buffer
   };
   Kind kind;
   bool yesNo = false;
   NumberResult number{};
-  std::size_t stop = 0;
+  // Whether the text would be a true condition: not empty once trimmed.
+  bool Yes(const std::string& text) const {
+    return kind == Kind::kNumber ? number.ok && (!yesNo || number.value != 0) : !Trimmed(text).empty();
+  }
 };
-// The argument must be the cursor's next command argument and be that one call.
-CallOutcome EvalLoneCall(ArgCursor& c, const CompiledArg& a, std::string& text);
+// The argument must be the cursor's next command argument and be one call (CompiledArg::loneCall).
+// `stop` and `handled`: a call TryIntForm finished by its handler.
+CallOutcome EvalLoneCallSlow(ArgCursor& c, std::string& text, bool handled, std::size_t stop);
+inline CallOutcome EvalLoneCall(ArgCursor& c, std::string& text) {
+  const CompiledCall& call = c.compiled->calls[c.next->loneCall];
+  NumberResult r{};
+  std::size_t stop = kCompiledStop;
+  switch (TryIntForm(c, call, r, text, stop)) {
+    case IntTry::kNumber:
+      c.pos = c.next->next;
+      ++c.next;
+      return {CallOutcome::Kind::kNumber, call.function.ints.yesNo, r};
+    case IntTry::kHandled: return EvalLoneCallSlow(c, text, true, stop);
+    default: return EvalLoneCallSlow(c, text, false, stop);
+  }
+}
 
 // The text path's call: evaluates the call whose '@' is at `at` in the copy, splices its result into
 // it and returns the index just past the result. A call with no '(' before the line's last character

@@ -109,7 +109,7 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
 // Runs a compiled line that has something to run, the cursor put past its command word.
 void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& level) {
   ArgCursor& c = level.cursor;
-  StartCompiled(c, p, Rt().maxLineLength);
+  StartCompiled(c, p);
   // The compiled word outlives the statement: the lines are sized once per script.
   Statement s{c, p.word, level, counter};
   if (p.kind == CompiledLine::Kind::kHandler) p.handler(s);
@@ -254,9 +254,11 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
       ++counter;
       running = !(rt.finished || rt.stop) && counter < lineCount;
     } catch (const std::exception& e) {
+      RestCursor(level.cursor);
       if (rt.trace.on) WriteExceptionRecord(level, e.what());
       running = trapFault();
     } catch (...) {
+      RestCursor(level.cursor);
       if (rt.trace.on) WriteExceptionRecord(level, "Unknown exception");
       running = trapFault();
     }

@@ -167,7 +167,8 @@ class Compiler {
   }
 
   // What the evaluator may take for granted about a call: its nesting, whether its arguments' values
-  // can change while it reads them, whether its integer form applies to its arguments' kinds.
+  // can change while it reads them, whether its integer form can apply to its arguments: each a plain
+  // integer literal, a variable or such a call.
   void Describe(CompiledCall& call) {
     call.viewable = call.builtin && !(call.function.flags & kCallsNative);
     const IntForm& form = call.function.ints;
@@ -185,9 +186,26 @@ class Compiler {
         call.viewable = call.viewable && inner.viewable;
         ints = ints && inner.useInts && !form.noCallArgs;
       }
+      if (!ints || form.arity == 0 || k >= 2) continue;
+      const Piece& piece = p_.pieces[a.firstPiece];
+      IntOperand& op = call.ops[k];
+      if (piece.kind == Piece::Kind::kText) {
+        ints = piece.plainInt;  // any other literal is never one
+        op = {IntOperand::Kind::kNumber, 0, piece.number, 0};
+      } else if (piece.kind == Piece::Kind::kReference) {
+        ints = piece.ref.where == VariableRef::Where::kFrame || piece.ref.where == VariableRef::Where::kGlobal;
+        const auto kind = piece.ref.where == VariableRef::Where::kFrame ? IntOperand::Kind::kFrame : IntOperand::Kind::kGlobal;
+        op = {kind, piece.ref.index, 0, piece.length};
+      } else {
+        op = {IntOperand::Kind::kCall, static_cast<std::uint16_t>(piece.call), 0, 0};
+        ints = piece.call <= 0xFFFF;
+      }
     }
     call.useInts = ints && call.viewable;
     call.leafArgs = call.useInts && call.depth == 1;
+    const TextForm& text = call.function.text;
+    call.useText = call.builtin && text.core && call.viewable && !(call.function.flags & kNeedsDialog) &&
+                   call.argCount <= text.arity && (!text.noCallArgs || call.depth == 1);
   }
 
   CompiledLine& p_;
@@ -221,7 +239,9 @@ void CompileAssignment(CompiledLine& p, const std::string& s, Compiler& compiler
   if (p.word.size() > 1) p.target = AssignTarget(p.word);
   if (p.target.where == VariableRef::Where::kNone || p.argCount == 0) return;
   const CompiledArg& value = p.Args()[0];
-  if (value.pieceCount == 1 && p.pieces[value.firstPiece].kind == Piece::Kind::kCall) {
+  if (value.pieceCount == 1 && p.pieces[value.firstPiece].kind == Piece::Kind::kText) {
+    p.assign = AssignForm::kText;
+  } else if (value.pieceCount == 1 && p.pieces[value.firstPiece].kind == Piece::Kind::kCall) {
     p.assign = AssignForm::kCall;
   } else if (value.pieceCount > 1 && p.pieces[value.firstPiece].kind == Piece::Kind::kReference &&
              p.pieces[value.firstPiece].ref == p.target && !Touches(p, value, p.target, 1)) {
@@ -234,6 +254,7 @@ void CompileAssignment(CompiledLine& p, const std::string& s, Compiler& compiler
 void CompileLine(CompiledLine& p, const std::string& s) {
   using Kind = CompiledLine::Kind;
   p.stored = &s;
+  p.room = static_cast<long long>(Rt().maxLineLength) - static_cast<long long>(s.size());
   if (s.empty() || s[0] == ':') {
     p.kind = Kind::kNoOp;
     return;

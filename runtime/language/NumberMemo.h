@@ -34,7 +34,10 @@ class NumberMemos {
     std::uint32_t size = ~0u;  // no text has this size: an unused entry is never taken
     std::int32_t value = 0;
   };
-  static std::size_t Slot(const std::string& text) { return (reinterpret_cast<std::uintptr_t>(&text) >> 5) % kEntries; }
+  // Strings of one frame or of the globals lie side by side: consecutive ones get entries of their own.
+  static std::size_t Slot(const std::string& text) {
+    return (reinterpret_cast<std::uintptr_t>(&text) / sizeof(std::string)) % kEntries;
+  }
   Entry& EntryFor(const std::string& text) { return entries_[Slot(text)]; }
   // Up to eight bytes as one word: the first and last four (or two) bytes, overlapping where they
   // meet, so equal words of one length mean equal texts.
@@ -53,7 +56,7 @@ class NumberMemos {
     }
     return n == 1 ? static_cast<unsigned char>(*p) : 0;
   }
-  static constexpr std::size_t kEntries = 8;
+  static constexpr std::size_t kEntries = 64;
   std::array<Entry, kEntries> entries_{};
 };
 

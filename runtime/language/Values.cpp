@@ -58,7 +58,9 @@ namespace {
   AssignIntText(out, value, length);
 }
 
-// Digits written backwards from `end`, two at a time.
+}  // namespace
+
+// Digits two at a time.
 void WriteIntText(char* end, long long value) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -88,8 +90,6 @@ void WriteIntText(char* end, long long value) {
   if (value < 0) *--p = '-';
 }
 
-}  // namespace
-
 // Digits written straight into the string: a counter's text is made on every pass of a loop, and a
 // copy through a buffer costs more than the digits. The length of a counter seldom changes, so the
 // string is resized only when it does.
@@ -99,9 +99,11 @@ void AssignIntText(std::string& out, long long value, std::size_t length) {
 }
 
 void AppendIntText(std::string& out, long long value) {
+  char digits[24];
+  char* end = digits + sizeof digits;
   const std::size_t length = IntTextLength(value);
-  out.resize(out.size() + length);
-  WriteIntText(out.data() + out.size(), value);
+  WriteIntText(end, value);
+  out.append(end - length, length);
 }
 
 void UpperInPlace(std::string& text) {

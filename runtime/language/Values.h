@@ -36,6 +36,8 @@ inline std::size_t IntTextLength(long long value) {
 // a caller counting the text against a limit knows already.
 void AssignIntText(std::string& out, long long value, std::size_t length);
 inline void AssignIntText(std::string& out, long long value) { AssignIntText(out, value, IntTextLength(value)); }
+// IntText(value) written backwards from `end`: IntTextLength(value) characters before it.
+void WriteIntText(char* end, long long value);
 // IntText(value) appended to `out`.
 void AppendIntText(std::string& out, long long value);
 // Gives `to` the value in `from`: a long one changes buffers, so both keep their capacity; a short

@@ -135,20 +135,8 @@ void Remembered(std::string& slot, std::int32_t value) {
 // %v = call: the call's value, complete, goes straight into the variable (a number as digits).
 void AssignCall(Statement& s, const CompiledLine& p) {
   ArgCursor& c = s.args;
-  if (NumberResult r{}; !HasError()) {
-    bool yesNo = false;
-    if (LoneLeafNumber(c, r, yesNo)) {
-      std::string& slot = SlotOf(p.target);
-      if (!r.ok || (yesNo && r.value == 0)) slot.clear();
-      else if (yesNo) slot.assign(1, '1');
-      else Remembered(slot, r.value);
-      TraceAssigned(slot);
-      return;
-    }
-  }
-  const CompiledArg& a = *c.next;
   std::string& value = s.level.value;
-  const CallOutcome o = EvalLoneCall(c, a, value);
+  const CallOutcome o = EvalLoneCall(c, value);
   std::string& slot = SlotOf(p.target);
   if (o.kind == CallOutcome::Kind::kNumber) {
     if (!o.number.ok || (o.yesNo && o.number.value == 0)) slot.clear();
@@ -156,12 +144,6 @@ void AssignCall(Statement& s, const CompiledLine& p) {
     else Remembered(slot, o.number.value);
   } else {
     HandOver(slot, value);
-  }
-  if (o.kind == CallOutcome::Kind::kAsText) {
-    c.pos = o.stop < c.Line().size() ? o.stop + 1 : o.stop;
-  } else {
-    c.pos = a.next;
-    ++c.next;
   }
   TraceAssigned(slot);
 }
@@ -196,12 +178,25 @@ void AppendInPlace(Statement& s, const CompiledLine& p) {
   TraceAssigned(slot);
 }
 
+// %v = text: the literal is the value.
+void AssignText(Statement& s, const CompiledLine& p) {
+  ArgCursor& c = s.args;
+  const Piece& piece = p.pieces[c.next->firstPiece];
+  c.budget.compiled -= piece.quotes;
+  std::string& slot = SlotOf(p.target);
+  slot.assign(p.TextOf(piece));
+  c.pos = c.next->next;
+  ++c.next;
+  TraceAssigned(slot);
+}
+
 }  // namespace
 
 void Assignment(Statement& s) {
   const CompiledLine* p = s.args.compiled;
   switch (p ? p->assign : AssignForm::kGeneral) {
     case AssignForm::kNoEquals: SetError(kErrNoEquals); return;
+    case AssignForm::kText: AssignText(s, *p); return;
     case AssignForm::kCall: AssignCall(s, *p); return;
     case AssignForm::kAppend: AppendInPlace(s, *p); return;
     default: ReadAssignment(s); return;

@@ -1,5 +1,5 @@
 // Feeds random statement lines to the executor: the input's lines become the line store and run from
-// line 0 with no system behind them, twice: once reading every line as text, once from the prepared
+// line 0 with no system behind them, twice: once reading every line as text, once from the compiled
 // lines. The two runs must leave the same state, trace records and clock; a difference aborts. Every
 // run is bounded by a statement budget, so endless loops in the input simply stop. Time is a fake
 // clock that only sleeping moves (a WAIT costs nothing), and no file is read or written: the fuzzer
@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const taluma::LineStore lines =
       taluma::test::LinesFromBytes(std::string(reinterpret_cast<const char*>(data), size));
   const taluma::test::RunRecord text = taluma::test::RunOnce(lines, false, platform);
-  const taluma::test::RunRecord prepared = taluma::test::RunOnce(lines, true, platform);
-  if (!(text == prepared)) {
-    std::fprintf(stderr, "text path:\n%s\nprepared:\n%s\n", taluma::test::Describe(text).c_str(),
-                 taluma::test::Describe(prepared).c_str());
+  const taluma::test::RunRecord compiled = taluma::test::RunOnce(lines, true, platform);
+  if (!(text == compiled)) {
+    std::fprintf(stderr, "text path:\n%s\ncompiled:\n%s\n", taluma::test::Describe(text).c_str(),
+                 taluma::test::Describe(compiled).c_str());
     std::abort();
   }
   return 0;
