@@ -1,5 +1,7 @@
 #include "language/Interpreter.h"
 
+#include <memory>
+
 #include "language/Events.h"
 #include "language/Executor.h"
 #include "language/Lists.h"
@@ -57,7 +59,9 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   const std::size_t maxLineLength = rt.maxLineLength;
   const int language = rt.settings.language;
   const bool compiled = rt.compiled.On();
-  rt = Runtime{};
+  // Made again where it stands: assigning a fresh one would copy every slot of it member by member.
+  std::destroy_at(&rt);
+  std::construct_at(&rt);
   rt.hooks = hooks;
   rt.maxLineLength = maxLineLength;
   rt.settings.language = language;

@@ -1,9 +1,10 @@
 #include "language/Numbers.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "language/Settings.h"
 
@@ -37,7 +38,8 @@ std::optional<double> ReadOtherFloat(std::string_view text, char decimalSep) {
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
-  // Checked by hand first: from_chars knows only '.', and accepts "inf" and "nan".
+  // Checked by hand first: the C library's reading knows only '.', and accepts "inf", "nan" and
+  // hexadecimal.
   char buffer[64];
   std::size_t n = 0, digits = 0;
   bool point = false;
@@ -75,9 +77,14 @@ std::optional<double> ReadOtherFloat(std::string_view text, char decimalSep) {
     if (expDigits == 0) return std::nullopt;
   }
   if (i != e) return std::nullopt;
-  double value = 0;
-  const auto [end, ec] = std::from_chars(buffer, buffer + n, value);
-  if (ec != std::errc() || end != buffer + n || !std::isfinite(value)) return std::nullopt;
+  // The C library's reading (correctly rounded on both sides; the program keeps the C locale): a
+  // second reader of its own would cost the runtime tens of kilobytes. A value too small to be told
+  // from zero is no number, as one too large is not.
+  buffer[n] = '\0';
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(buffer, &end);
+  if (end != buffer + n || !std::isfinite(value) || (errno == ERANGE && value == 0)) return std::nullopt;
   return value;
 }
 
