@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "builtins/ByteSlots.h"
 #include "builtins/Commands.h"
@@ -196,9 +197,11 @@ void PutResource(const std::string& type, const std::string& name, const std::st
       !Files().OpenByteFile(program, ByteOpenMode::Write))
     return;
   if (!file.empty() && !Files().ReadWholeFile(file, 0, bytes)) return;
-  ResourceEntry entry{KeyOf(type), KeyOf(name), 0, {bytes.begin(), bytes.end()}, file.empty()};
+  // Every language of it goes first: a version resource in another language would still be found.
+  std::vector<ResourceEntry> entries{{KeyOf(type), KeyOf(name), 0, {}, true}};
+  if (!file.empty()) entries.push_back({KeyOf(type), KeyOf(name), 0, {bytes.begin(), bytes.end()}, false});
   const auto* at = reinterpret_cast<const std::uint8_t*>(image.data());
-  const BindResult bound = SetResources(std::span(at, image.size()), {entry}, Signature::Drop);
+  const BindResult bound = SetResources(std::span(at, image.size()), entries, Signature::Drop);
   if (!bound.error.empty()) return;
   Rt().okFlag = Files().WriteFileReplacing(program, std::string(bound.image.begin(), bound.image.end()));
 }

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr const char* kTitle = "Dahdit Setup";
+constexpr const char* kUninstallTitle = "Dahdit Uninstall";
 int failures = 0;
 
 void Check(bool ok, const std::string& what) {
@@ -160,9 +161,9 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
   Check(w.WaitForPage("Licence agreement"), "Enter goes to the licence page");
   HWND licence = w.Nth("Edit", 0);
   const LONG style = GetWindowLongA(licence, GWL_STYLE);
-  Check(IsWindowVisible(licence) && (style & ES_READONLY) && (style & ES_MULTILINE) &&
+  Check(IsWindowVisible(licence) && (style & ES_READONLY) && (style & ES_MULTILINE) && (style & WS_HSCROLL) &&
             Wizard::TextOf(licence).find("Dahdit licence\r\n\r\nCopyright Quenby.") == 0,
-        "the licence is shown read-only: " + Wizard::TextOf(licence).substr(0, 40));
+        "the licence is shown read-only, unwrapped: " + Wizard::TextOf(licence).substr(0, 40));
   Check(!w.Enabled("&Next >"), "Next waits for the licence to be accepted");
   w.Shot(shots, "2-licence");
   PostMessageA(w.Find("I &accept the terms of the licence agreement"), BM_CLICK, 0, 0);
@@ -178,8 +179,29 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
     if (c.text.rfind("Space required: ", 0) == 0) needText = c.text;
     if (c.text.rfind("Space available: ", 0) == 0) freeText = c.text;
   }
-  Check(needText.size() > 16 && freeText.find(" KB") != std::string::npos, needText + " / " + freeText);
+  // Sizes as Windows writes them: three digits at most and a unit.
+  auto human = [](const std::string& t) {
+    const std::size_t unit = t.find_last_of(' ');
+    const std::string number = unit == std::string::npos ? "" : t.substr(t.find(": ") + 2, unit - t.find(": ") - 2);
+    return number.size() >= 1 && number.size() <= 4 &&
+           (t.ends_with(" KB") || t.ends_with(" MB") || t.ends_with(" GB") || t.ends_with(" TB"));
+  };
+  Check(human(needText) && human(freeText), needText + " / " + freeText);
   w.Shot(shots, "3-folder");
+  // The page's first control has the focus: typed letters go into the folder box, not to the buttons
+  // whose mnemonics they are; Alt+F comes back to it.
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  Check(dlgdriver::Focused(dlg) == edit, "the folder page puts the focus in the folder box");
+  dlgdriver::Key('N');
+  Sleep(300);
+  Check(w.Heading() == "Install folder" && Wizard::TextOf(edit).size() == proposed.size() + 1,
+        "typing N there types it: " + Wizard::TextOf(edit));
+  dlgdriver::Key(VK_TAB);
+  Sleep(200);
+  dlgdriver::Key('F', false, true);
+  Sleep(300);
+  Check(dlgdriver::Focused(dlg) == edit, "Alt+F reaches the folder box");
 
   // Browse: the folder browser starts at the folder typed and its choice gets "\Dahdit".
   SetWindowTextA(edit, parent.c_str());
@@ -301,16 +323,16 @@ int Remove(const std::string& uninstall, const std::string& settings) {
   const DWORD pid = p.pi.dwProcessId;
   // The first box waits for a whole program start under Wine: under load that has taken longer than
   // the 10 s allowed for the boxes that follow.
-  auto box = boxreader::WaitForBox({pid, kTitle, 30000});
+  auto box = boxreader::WaitForBox({pid, kUninstallTitle, 30000});
   Check(box && box->text == "Do you want to remove Dahdit and all of its components?" && box->buttons.size() == 2,
         "the removal is confirmed first: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box, "&Yes");
   for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
-  box = Box(pid);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
   Check(box && box->text.find("settings") != std::string::npos, "then the settings: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box, settings == "yes" ? "&Yes" : "&No");
   for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
-  box = boxreader::WaitForBox({pid, kTitle, 60000});
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 60000});
   Check(box && box->text == "Dahdit was removed from your computer.", "and says it is done: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box);
   const long code = dlgdriver::WaitForExit(p.pi.hProcess, 20000);

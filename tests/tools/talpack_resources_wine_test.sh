@@ -44,7 +44,7 @@ check "a numbered resource comes back" 'cmp -s readme.txt readme.out'
 sums=$(tr -d '\r' <sums.txt)
 want="BLOB|DATA|$(md5sum <data.bin | cut -c1-32)
 300|7|$(md5sum <readme.txt | cut -c1-32)
-Dahdit Setup|Dahdit|1.0.0.0"
+Dahdit Setup|Dahdit|1.0.0"
 check "MD5SUMS and the version information read back: $sums" '[ "$sums" = "$want" ]'
 
 # The system's own resource-update calls replace the script of the packed program.
