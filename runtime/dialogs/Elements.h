@@ -1,7 +1,7 @@
 #pragma once
-// DIALOG ADD: the field list, the element type words, placement with its defaults, scaling and the
-// container search, and the style words of each type. Windows-free: the control is made by the
-// dialog platform slice from the ElementSpec worked out here.
+// DIALOG ADD: the field list, placement with its defaults, scaling and the container search, named
+// styles and style words, walked over the type's row (ElementTypes.h). Windows-free: the control is
+// made by the dialog platform slice from the ElementSpec worked out here.
 
 #include <string>
 #include <string_view>
@@ -70,16 +70,18 @@ class ElementList final : public ListAccess {
 // as data files are, with its "|n" suffix kept.
 std::string ImageSourceFile(const std::string& source);
 
-// DIALOG SET of a GRADIENT ("start;end;direction;FITTODIALOG") or a SHAPE ("fill;outline;figure"):
-// colours that name none, and words that are none, keep what the element has.
-void SetFigureValue(ElementHandle e, ElementKind kind, const std::string& value);
-
 // Items separated by "|", each cut to 98 characters.
 std::vector<std::string> SplitBar(const std::string& text);
 
 // The cursor slot of a cursor word (0: none); the two letters NO are the "not allowed" cursor.
 int CursorSlotOf(std::string_view upperWord);
 inline constexpr int kCustomCursorSlot = 22;
+
+// A whole-number field: the number, or `fallback` when empty or not a number.
+int NumberOr(const std::string& field, int fallback);
+
+// STYLE records: name, font, size, flags, background, text colour; repeated until an empty name.
+void AddStyles(Dialog& d, FieldList& fields);
 
 // The entry of DIALOG ADD on the current dialog; errors go to the runtime's error code.
 void AddElement(Dialog& d, FieldList fields);
