@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "controls/BitBtn.h"
-#include "controls/Bitmap.h"
 #include "controls/Button.h"
 #include "controls/Calendar.h"
-#include "controls/Edit.h"
-#include "controls/Gauges.h"
-#include "controls/Group.h"
 #include "controls/ImageLists.h"
 #include "controls/ListView.h"
 #include "controls/Lists.h"
 #include "controls/RadioGroup.h"
-#include "controls/SpinEdit.h"
 #include "controls/Tab.h"
 #include "controls/Text.h"
 #include "controls/DialogKeys.h"
@@ -145,6 +139,50 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   return true;
 }
 
+// A list or combo notification the script asked for: CLICK, DBLCLICK or EXIT.
+void TTLMDialog::ListNotified(HWND control, UINT code) {
+  const auto self = reinterpret_cast<DialogWindow>(Handle());
+  for (const ListWatch& watch : listWatches) {
+    if (control != watch.control) continue;
+    char cls[32] = {};
+    GetClassNameA(watch.control, cls, sizeof cls);
+    const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
+    if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
+      dialogs::PostDialogEvent(self, watch.name + "CLICK");
+    else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
+      dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
+    else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
+      dialogs::PostDialogEvent(self, watch.name + "EXIT");
+  }
+}
+
+// Check marks and enabled states come from the script's registry key each time a menu opens.
+void TTLMDialog::ShowMenuStates(HMENU menu) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    const UINT id = GetMenuItemID(menu, i);
+    if (id < kFirstMenuId || id - kFirstMenuId >= menuItems.size()) continue;
+    const dialogs::MenuItemState state = dialogs::MenuStateOf(menuItems[id - kFirstMenuId].caption);
+    CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
+    EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
+  }
+}
+
+// The colours of a named style on an edit, check box or static control: its brush, or 0 when the
+// control has none.
+LRESULT TTLMDialog::StyleColours(HWND control, HDC dc, UINT msg) {
+  for (ElementColours& c : colours)
+    if (control == c.control) {
+      if (c.text != CLR_INVALID) SetTextColor(dc, c.text);
+      const COLORREF back =
+          c.background != CLR_INVALID ? c.background : GetSysColor(msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
+      SetBkColor(dc, back);
+      if (!c.brush) c.brush.Reset(CreateSolidBrush(back));
+      return reinterpret_cast<LRESULT>(c.brush.Get());
+    }
+  return 0;
+}
+
 LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   const auto self = reinterpret_cast<DialogWindow>(Handle());
   switch (msg) {
@@ -161,40 +199,16 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (lp != 0) {
-        for (const ListWatch& watch : listWatches) {
-          if (reinterpret_cast<HWND>(lp) != watch.control) continue;
-          const UINT code = HIWORD(wp);
-          char cls[32] = {};
-          GetClassNameA(watch.control, cls, sizeof cls);
-          const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
-          if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
-            dialogs::PostDialogEvent(self, watch.name + "CLICK");
-          else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
-            dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
-          else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
-            dialogs::PostDialogEvent(self, watch.name + "EXIT");
-        }
+        ListNotified(reinterpret_cast<HWND>(lp), HIWORD(wp));
         break;
       }
       // Menu items and their shortcuts; the ids below are the system's (IDOK from Enter).
-      if (lp == 0 && LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
+      if (LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
         dialogs::MenuChosen(self, menuItems[LOWORD(wp) - kFirstMenuId].caption);
         return 0;
       }
       break;
-    case WM_INITMENUPOPUP: {
-      // Check marks and enabled states come from the script's registry key each time a menu opens.
-      HMENU menu = reinterpret_cast<HMENU>(wp);
-      const int count = GetMenuItemCount(menu);
-      for (int i = 0; i < count; ++i) {
-        const UINT id = GetMenuItemID(menu, i);
-        if (id < kFirstMenuId || id - kFirstMenuId >= menuItems.size()) continue;
-        const dialogs::MenuItemState state = dialogs::MenuStateOf(menuItems[id - kFirstMenuId].caption);
-        CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
-        EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
-      }
-      return 0;
-    }
+    case WM_INITMENUPOPUP: ShowMenuStates(reinterpret_cast<HMENU>(wp)); return 0;
     case WM_QUERYENDSESSION: return dialogs::QueryEndSession() ? TRUE : FALSE;
     case WM_ENDSESSION:
       // The session really ends: the script stops where it waits and the runtime shuts down.
@@ -240,16 +254,7 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-      for (ElementColours& c : colours)
-        if (reinterpret_cast<HWND>(lp) == c.control) {
-          HDC dc = reinterpret_cast<HDC>(wp);
-          if (c.text != CLR_INVALID) SetTextColor(dc, c.text);
-          const COLORREF back =
-              c.background != CLR_INVALID ? c.background : GetSysColor(msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
-          SetBkColor(dc, back);
-          if (!c.brush) c.brush.Reset(CreateSolidBrush(back));
-          return reinterpret_cast<LRESULT>(c.brush.Get());
-        }
+      if (const LRESULT brush = StyleColours(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), msg)) return brush;
       break;
     default: break;
   }

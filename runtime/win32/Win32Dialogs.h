@@ -64,6 +64,11 @@ class TTLMDialog : public win::Window {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void ListNotified(HWND control, UINT code);
+  void ShowMenuStates(HMENU menu);
+  LRESULT StyleColours(HWND control, HDC dc, UINT msg);
 };
 
 // The keyboard of a script dialog, for every message loop of the runtime: Enter and Esc to the

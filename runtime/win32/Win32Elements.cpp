@@ -2,6 +2,7 @@
 // made in Win32DialogExtras.cpp, the list-like ones in Win32DialogLists.cpp.
 #include "win32/Win32Elements.h"
 
+#include "controls/Bars.h"
 #include "controls/BitBtn.h"
 #include "controls/Bitmap.h"
 #include "controls/Button.h"
