@@ -91,33 +91,14 @@ void SettleTrackbar(ElementSpec& spec) {
 // A status text: one simple panel without "|"; otherwise one panel per part, each optionally
 // followed by [width and alignment], plus one empty panel after the last.
 void ParsePanels(const std::string& text, ElementSpec& spec) {
-  spec.items.clear();
-  spec.panelWidths.clear();
-  spec.panelAligns.clear();
   if (text.find('|') == std::string::npos) {
+    spec.items.clear();
+    spec.panelWidths.clear();
+    spec.panelAligns.clear();
     spec.caption = text;
     return;
   }
-  std::size_t from = 0;
-  for (bool more = true; more;) {
-    const std::size_t bar = text.find('|', from);
-    more = bar != std::string::npos;
-    std::string part(Trimmed(std::string_view(text).substr(from, more ? bar - from : std::string::npos)));
-    from = bar + 1;
-    if (!more && part.empty() && !spec.items.empty()) break;  // a trailing "|" adds no panel
-    int width = -1, align = spec.items.empty() ? 0 : 2;
-    const std::size_t open = part.find('[');
-    if (open != std::string::npos) {
-      const std::string format = Upper(std::string_view(part).substr(open + 1));
-      part = std::string(Trimmed(std::string_view(part).substr(0, open)));
-      char letter = ' ';
-      width = BracketWidth(format, letter);  // a long run of digits must not overflow
-      align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
-    }
-    spec.items.push_back(part);
-    spec.panelWidths.push_back(width);
-    spec.panelAligns.push_back(align);
-  }
+  ParseBracketedParts(text, true, spec);
   spec.items.emplace_back();
   spec.panelWidths.push_back(-1);
   spec.panelAligns.push_back(0);
@@ -179,31 +160,20 @@ bool ReadColours(const Dialog& d, FieldList& fields, ElementSpec& spec) {
 
 // --- Style words --------------------------------------------------------------------------------
 
-// One style word of a type that knows only whole-word keywords: true when it was one of `words`.
-bool Keyword(std::string_view upper, std::initializer_list<std::pair<std::string_view, unsigned>> words,
-             unsigned& flags) {
-  for (const auto& [word, bit] : words)
-    if (upper == word) {
-      flags |= bit;
-      return true;
-    }
-  return false;
-}
-
 bool ButtonWord(std::string_view w, ElementSpec& s) {
-  return Keyword(w, {{"DEFAULT", kElemDefault}, {"MOUSEOVER", kElemMouseOver}}, s.flags);
+  return KeywordFlag(w, {{"DEFAULT", kElemDefault}, {"MOUSEOVER", kElemMouseOver}}, s.flags);
 }
 bool EditWord(std::string_view w, ElementSpec& s) {
-  return Keyword(w,
+  return KeywordFlag(w,
                  {{"PASSWORD", kElemPassword}, {"EXIT", kElemExit}, {"MULTI", kElemMulti}, {"WRAP", kElemWrap},
                   {"SCROLL", kElemScroll}, {"READONLY", kElemReadOnly}, {"TABS", kElemTabs}},
                  s.flags);
 }
 bool TextWord(std::string_view w, ElementSpec& s) {
-  Keyword(w, {{"TRANSPARENT", kElemTransparent}, {"CLICK", kElemClick}}, s.flags);
+  KeywordFlag(w, {{"TRANSPARENT", kElemTransparent}, {"CLICK", kElemClick}}, s.flags);
   return true;  // a text ignores words it does not know
 }
-bool ClickWord(std::string_view w, ElementSpec& s) { return Keyword(w, {{"CLICK", kElemClick}}, s.flags); }
+bool ClickWord(std::string_view w, ElementSpec& s) { return KeywordFlag(w, {{"CLICK", kElemClick}}, s.flags); }
 
 constexpr PackedWords kProgressWords{"CLICKSMOOTHVERHOR"};
 static_assert(kProgressWords.SpelledBy({"CLICK", "SMOOTH", "VER", "HOR"}));
@@ -240,11 +210,11 @@ bool ItemHeightWord(std::string_view w, ElementSpec& s) {
 }
 bool BitListWord(std::string_view w, ElementSpec& s) {
   return ItemHeightWord(w, s) ||
-         Keyword(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"MULTI", kElemMulti}, {"DBLCLICK", kElemDblClick}},
+         KeywordFlag(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"MULTI", kElemMulti}, {"DBLCLICK", kElemDblClick}},
                  s.flags);
 }
 bool BitComboWord(std::string_view w, ElementSpec& s) {
-  return ItemHeightWord(w, s) || Keyword(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"EXIT", kElemExit}}, s.flags);
+  return ItemHeightWord(w, s) || KeywordFlag(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"EXIT", kElemExit}}, s.flags);
 }
 
 // Any non-empty beginning of CLICK.
@@ -262,7 +232,7 @@ bool InvisibleWord(std::string_view w, ElementSpec& s) {
   return true;
 }
 bool BitmapWord(std::string_view w, ElementSpec& s) {
-  if (Keyword(w, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}}, s.flags))
+  if (KeywordFlag(w, {{"STRETCH", kElemStretch}, {"CLICK", kElemClick}, {"MOUSEOVER", kElemMouseOver}}, s.flags))
     return true;
   if (!InvisibleWord(w, s)) return false;
   const std::size_t blank = w.find(' ');

@@ -1,9 +1,8 @@
 #pragma once
-// One row per element type of DIALOG ADD: everything the dialog model knows of a type, from its word
-// and default size to what DIALOG SET, CLEAR and @DLGTEXT do with it. DIALOG ADD and those three
-// walk the rows; nothing else switches over element kinds. A new type is a row in ElementTypes.cpp,
-// a row in the window side's factory table (runtime/win32/Win32Elements.cpp), its control class
-// and a test. Windows-free.
+// One row per element type of DIALOG ADD: what the dialog model knows of a type, from its word and
+// default size to what DIALOG SET, CLEAR and @DLGTEXT do with it; DIALOG ADD and those three walk
+// the rows. A new type is a row in ElementTypes.cpp, a row in the window side's factory table
+// (runtime/win32/Win32Elements.cpp), its control class and a test. Windows-free.
 
 #include <cstddef>
 #include <string>

@@ -142,6 +142,16 @@ void AddStyles(Dialog& d, FieldList& fields) {
   }
 }
 
+bool KeywordFlag(std::string_view upper, std::initializer_list<std::pair<std::string_view, unsigned>> words,
+                 unsigned& flags) {
+  for (const auto& [word, bit] : words)
+    if (upper == word) {
+      flags |= bit;
+      return true;
+    }
+  return false;
+}
+
 int NumberOr(const std::string& field, int fallback) {
   if (field.empty()) return fallback;
   const std::int32_t n = ReadInt(field);

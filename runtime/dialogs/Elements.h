@@ -3,7 +3,9 @@
 // styles and style words, walked over the type's row (ElementTypes.h). Windows-free: the control is
 // made by the dialog platform slice from the ElementSpec worked out here.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +78,11 @@ std::vector<std::string> SplitBar(const std::string& text);
 // The cursor slot of a cursor word (0: none); the two letters NO are the "not allowed" cursor.
 int CursorSlotOf(std::string_view upperWord);
 inline constexpr int kCustomCursorSlot = 22;
+
+// One style word of a type that knows only whole-word keywords: true when it was one of `words`,
+// whose bit then goes into `flags`.
+bool KeywordFlag(std::string_view upper, std::initializer_list<std::pair<std::string_view, unsigned>> words,
+                 unsigned& flags);
 
 // A whole-number field: the number, or `fallback` when empty or not a number.
 int NumberOr(const std::string& field, int fallback);

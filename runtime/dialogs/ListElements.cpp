@@ -18,8 +18,6 @@ constexpr PackedWords kTimeWords{"CLICKNOBORDERLOWER"};
 static_assert(kSpinWords.SpelledBy({"CLICK", "NOEDIT"}) && kCalendarWords.SpelledBy({"CLICK", "NOGRID", "NOBORDER"}) &&
               kTimeWords.SpelledBy({"CLICK", "NOBORDER", "LOWER"}));
 
-bool Is(std::string_view upper, std::string_view word) { return upper == word; }
-
 // A valid whole number or nothing.
 bool WholeNumber(std::string_view text, int& out) {
   const std::string_view t = Trimmed(text);
@@ -68,7 +66,7 @@ int BracketWidth(std::string_view format, char& letter) {
   return digits ? width : 80;
 }
 
-void ParseColumns(const std::string& text, ElementSpec& spec) {
+void ParseBracketedParts(const std::string& text, bool panels, ElementSpec& spec) {
   spec.items.clear();
   spec.panelWidths.clear();
   spec.panelAligns.clear();
@@ -78,20 +76,23 @@ void ParseColumns(const std::string& text, ElementSpec& spec) {
     more = bar != std::string::npos;
     std::string part(Trimmed(std::string_view(text).substr(from, more ? bar - from : std::string::npos)));
     from = bar + 1;
-    int width = -1, align = 0;
+    if (panels && !more && part.empty() && !spec.items.empty()) break;  // a trailing "|" adds no panel
+    int width = -1, align = panels && !spec.items.empty() ? 2 : 0;
     const std::size_t open = part.find('[');
     if (open != std::string::npos) {
       const std::string format = Upper(std::string_view(part).substr(open + 1));
       part = std::string(Trimmed(std::string_view(part).substr(0, open)));
       char letter = ' ';
-      width = BracketWidth(format, letter);
-      align = letter == 'C' ? 2 : letter == 'R' ? 1 : 0;
+      width = BracketWidth(format, letter);  // a long run of digits must not overflow
+      align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
     }
     spec.items.push_back(part);
     spec.panelWidths.push_back(width);
     spec.panelAligns.push_back(align);
   }
 }
+
+void ParseColumns(const std::string& text, ElementSpec& spec) { ParseBracketedParts(text, false, spec); }
 
 bool ParseCalendarDate(const std::string& text, char dateSep, int& year, int& month, int& day) {
   const char sep = text.find('|') != std::string::npos ? '|' : dateSep;
@@ -136,28 +137,20 @@ bool ReadCalendarFields(const Dialog&, FieldList& fields, ElementSpec& spec) {
 }
 
 bool ListWord(std::string_view upper, ElementSpec& spec) {
-  if (Is(upper, "SORTED")) return Flag(spec, kElemSorted);
-  if (Is(upper, "MULTI")) return Flag(spec, kElemMulti);
-  if (Is(upper, "CLICK")) return Flag(spec, kElemClick);
-  if (Is(upper, "DBLCLICK")) return Flag(spec, kElemDblClick);
-  return false;
+  return KeywordFlag(upper, {{"SORTED", kElemSorted}, {"MULTI", kElemMulti}, {"CLICK", kElemClick}, {"DBLCLICK", kElemDblClick}},
+                     spec.flags);
 }
 
 bool ComboWord(std::string_view upper, ElementSpec& spec) {
-  if (Is(upper, "SORTED")) return Flag(spec, kElemSorted);
-  if (Is(upper, "LIST")) return Flag(spec, kElemDropDownList);
-  if (Is(upper, "CLICK")) return Flag(spec, kElemClick);
-  if (Is(upper, "EXIT")) return Flag(spec, kElemExit);
-  return false;
+  return KeywordFlag(upper, {{"SORTED", kElemSorted}, {"LIST", kElemDropDownList}, {"CLICK", kElemClick}, {"EXIT", kElemExit}},
+                     spec.flags);
 }
 
 bool TableWord(std::string_view upper, ElementSpec& spec) {
-  if (Is(upper, "MULTI")) return Flag(spec, kElemMulti);
-  if (Is(upper, "SORTED")) return Flag(spec, kElemSorted);
-  if (Is(upper, "COLUMNSORT")) return Flag(spec, kElemColumnSort);
-  if (Is(upper, "CLICK")) return Flag(spec, kElemClick);
-  if (Is(upper, "DBLCLICK")) return Flag(spec, kElemDblClick);
-  return false;
+  return KeywordFlag(upper,
+                     {{"MULTI", kElemMulti}, {"SORTED", kElemSorted}, {"COLUMNSORT", kElemColumnSort}, {"CLICK", kElemClick},
+                      {"DBLCLICK", kElemDblClick}},
+                     spec.flags);
 }
 
 // Whole words by first occurrence: a beginning of a keyword counts, a piece from its middle not.

@@ -15,6 +15,10 @@ class FieldList;
 // digits from its start, the last character (the "]") never counted, is the width (80 without
 // digits, at most 32767); `letter` is the character after the digits (blank when none).
 int BracketWidth(std::string_view format, char& letter);
+// "part[widthAlign]|..." into `items`, `panelWidths` (-1: none given) and `panelAligns` (0 left, 1
+// right, 2 centre, by the letter after the width). Status panels (`panels`) are centred after the
+// first unless a letter says otherwise, and a trailing "|" adds none.
+void ParseBracketedParts(const std::string& text, bool panels, ElementSpec& spec);
 // A table's columns: "caption[widthAlign]|..." as status panels are written, without the extra one.
 void ParseColumns(const std::string& text, ElementSpec& spec);
 // A calendar value: month, day and year separated by "|", or by `dateSep` when there is no "|".
