@@ -195,9 +195,9 @@ std::string MutexFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kProcessFunctions[] = {
-    {"RETCODE", 24, RetcodeFunction},  // exit code of the last program
-    {"PIPE", 57, PipeFunction},        // its captured output, once
-    {"MUTEX", 88, MutexFunction},      // a lock held until the program ends
+    {"RETCODE", RetcodeFunction},  // exit code of the last program
+    {"PIPE", PipeFunction},  // its captured output, once
+    {"MUTEX", MutexFunction},  // a lock held until the program ends
 };
 static_assert(FunctionRowsMatch(kProcessFunctions));
 
