@@ -39,11 +39,29 @@ leftovers() {
 }
 
 start=$(date +%s.%N)
-timeout 120 wine "$setup" /S "/D=C:\\DahditTest$$" </dev/null >/dev/null 2>&1
+timeout 120 wine "$setup" /S "/LOG=C:\\DahditTest$$.log" "/D=C:\\DahditTest$$" </dev/null >/dev/null 2>&1
 rc=$?
 echo "silent install: $(echo "$(date +%s.%N) - $start" | bc) s, setup.exe $(stat -c %s "$setup") bytes"
 check "setup.exe /S ends with status 0 (got $rc)" '[ $rc -eq 0 ]'
 check "the trainer's bytes" 'cmp -s "$trainer" "$dir/Dahdit.exe"'
+runlog=$WINEPREFIX/drive_c/DahditTest$$.log
+check "/LOG= wrote every step" 'grep -q "^Writing C:.DahditTest$$.Dahdit.exe" "$runlog" && grep -q "^Writing the uninstall entry" "$runlog" && grep -q "^Installed in C:.DahditTest$$" "$runlog"'
+rm -f "$runlog"
+
+# The usage: a box for /?, the error file and status 2 for an unknown switch in a silent run.
+boxreader=$winbuild/tests/support/boxreader.exe
+wine "$setup" /? </dev/null >/dev/null 2>&1 &
+usagepid=$!
+box=$(timeout 60 wine "$boxreader" --title "Dahdit Setup" --timeout 30000 </dev/null 2>&1 | tr -d '\r')
+wait $usagepid
+rc=$?
+check "setup.exe /? shows the usage and ends with status 2 (got $rc): $(echo "$box" | head -3 | tr '\n' ' ')" \
+  '[ $rc -eq 2 ] && [[ "$box" == *"/S"* ]] && [[ "$box" == *"/D=FOLDER"* ]] && [[ "$box" == *"/uninstall"* ]]'
+rm -f "$errfile"
+timeout 60 wine "$setup" /S /X </dev/null >/dev/null 2>&1
+rc=$?
+check "an unknown switch: status 2 and the usage in the error file (got $rc)" \
+  '[ $rc -eq 2 ] && grep -q "Unknown switch /X" "$errfile" && grep -q "/uninstall" "$errfile"'
 check "read-me and licence" 'cmp -s "$root/package/ReadMe.txt" "$dir/ReadMe.txt" && cmp -s "$root/package/License.txt" "$dir/License.txt"'
 # The uninstaller is the runtime and the script alone, with its own version description.
 check "uninstall.exe carries no payload: $(stat -c %s "$dir/uninstall.exe") of setup.exe's $(stat -c %s "$setup") bytes" \
