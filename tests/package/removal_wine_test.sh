@@ -98,7 +98,7 @@ install "$(win "blanks/Two  Blanks/Dahdit")"
 check "a folder with two blanks installs" '[ -f "$c/$base/blanks/Two  Blanks/Dahdit/Dahdit.exe" ]'
 run "$c/$base/blanks/Two  Blanks/Dahdit/uninstall.exe" /S
 check "and is removed with the folders Setup made (status $?)" '[ ! -e "$c/$base/blanks" ] && [ "$(registered)" = 0 ]'
-check "leaving nothing in the temporary folder: $(ls "$users/Temp" | grep -i '^Dahdit' | tr '\n' ' ')" \
+check "leaving nothing in the temporary folder: $(ls "$users/Temp" | grep '^DahditUninstall' | tr '\n' ' ')" \
   'for i in $(seq 50); do [ -z "$(ls "$users/Temp" | grep "^DahditUninstall")" ] && break; sleep 0.2; done; [ $i -lt 50 ]'
 
 # Removal and upgrade while the trainer runs: refused silently with the reason, nothing lost.
@@ -165,6 +165,8 @@ check "four setups at once: one installs ($ok ok, $refused refused, $installed i
   '[ $ok -eq 1 ] && [ $refused -eq 3 ] && [ "$installed" -eq 1 ] && [ "$(registered)" = 1 ]'
 check "and the others say why: $(cat "$errfile" 2>/dev/null)" 'grep -q -e "Setup is already running" -e "already installed in" "$errfile"'
 check "no staging folders are left" '[ -z "$(ls "$users/Temp" | grep "^DahditSetup-[0-9]*\.tmp$")" ]'
-for f in "$c/$base"/four*/Dahdit/uninstall.exe; do [ -f "$f" ] && run "$f" /S; done
-check "the one install removes" '[ "$(registered)" = 0 ]'
+# setup.exe /uninstall without /D= removes the registered install.
+run "$setup" /uninstall /S
+check "setup.exe /uninstall removes the one that installed (status $?)" \
+  '[ "$(registered)" = 0 ] && [ -z "$(ls "$c/$base"/four*/Dahdit 2>/dev/null)" ]'
 exit $fail

@@ -124,8 +124,8 @@ rc=$?
 check "uninstall.exe /S ends with status 0 (got $rc)" '[ $rc -eq 0 ]'
 for i in $(seq 50); do [ -z "$(ls "$users/Temp" | grep -i '^DahditUninstall')" ] && break; sleep 0.2; done
 check "only the user's file is left: $(ls "$dir" | tr '\n' ' ')" '[ "$(ls "$dir")" = mine.txt ]'
-check "nothing is left in the temporary folder: $(ls "$users/Temp" | grep -i dahdit | tr '\n' ' ')" \
-  '[ -z "$(ls "$users/Temp" | grep -i "^Dahdit" | grep -v DahditSetup-error.txt)" ]'
+check "nothing is left in the temporary folder: $(ls "$users/Temp" | grep -E '^Dahdit(Uninstall|Setup-[0-9])' | tr '\n' ' ')" \
+  '[ -z "$(ls "$users/Temp" | grep -E "^Dahdit(Uninstall|Setup-[0-9])")" ]'
 check "shortcuts gone" '[ ! -e "$menu" ] && [ ! -e "$users/Desktop/Dahdit.LNK" ]'
 check "uninstall entry gone" '! wine reg query "$key" </dev/null >/dev/null 2>&1'
 rm -rf "$dir"

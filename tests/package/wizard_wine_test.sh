@@ -75,6 +75,15 @@ check "the settings are kept" 'wine reg query "$settings" /v Speed </dev/null 2>
 # A second install (silent), removed answering Yes: the settings go too.
 timeout 120 wine "$work/setup.exe" /S "/D=$parent\\Dahdit" </dev/null >/dev/null 2>&1
 check "the silent install for the second removal" '[ -f "$inst/uninstall.exe" ]'
+# Interactive removal while the trainer runs: Retry and Cancel offered, nothing removed.
+wine "$inst/Dahdit.exe" </dev/null >/dev/null 2>&1 &
+timeout 60 wine "$winbuild/tests/package/windowwait.exe" --class TMorseMain --title Dahdit --timeout 30000 </dev/null >/dev/null 2>&1
+echo "removal while the trainer runs:"
+drive remove-running "C:\\WizardTest$$\\Dahdit\\uninstall.exe"
+check "the removal was worked through" '[ $? -eq 0 ]'
+check "nothing was removed" '[ -f "$inst/Dahdit.exe" ] && [ -f "$inst/install.log" ] && [ -f "$inst/uninstall.exe" ] && wine reg query "$key" </dev/null >/dev/null 2>&1'
+timeout 60 wine "$winbuild/tests/package/windowwait.exe" --class TMorseMain --close --timeout 30000 </dev/null >/dev/null 2>&1
+wait
 echo "removal with the settings:"
 drive remove "C:\\WizardTest$$\\Dahdit\\uninstall.exe" yes
 rc=$?

@@ -7,6 +7,7 @@
 //                                              drive refused, then Cancel during the copy: No once, Yes
 //                                              the second time
 //   wizarddrive remove UNINSTALL yes|no        confirms the removal, answers the settings question
+//   wizarddrive remove-running UNINSTALL       the same while the trainer runs: Retry, then Cancel
 // Prints one line per check ("ok ..." or "FAIL ..."); the exit status is 1 when any check failed.
 #include <windows.h>
 
@@ -318,6 +319,30 @@ int Cancel(const std::string& setup, const std::string& parent) {
   return failures ? 1 : 0;
 }
 
+// The removal while the trainer runs: after the two questions, Retry is offered while it runs (and
+// asked again), then Cancel ends the removal with nothing done.
+int RemoveWhileRunning(const std::string& uninstall) {
+  Process p(uninstall);
+  const DWORD pid = p.pi.dwProcessId;
+  auto box = boxreader::WaitForBox({pid, kUninstallTitle, 30000});
+  if (box) boxreader::Press(*box, "&Yes");
+  for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
+  if (box) boxreader::Press(*box, "&No");
+  for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
+  Check(box && box->text == "Dahdit is running. Close Dahdit, then click Retry." && box->buttons.size() == 2,
+        "the running trainer is named, with Retry and Cancel: " + (box ? boxreader::Describe(*box) : std::string("no box")));
+  if (box) boxreader::Press(*box, "&Retry");
+  for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
+  Check(box && box->text.find("Dahdit is running") == 0, "Retry while it still runs asks again");
+  if (box) boxreader::Press(*box, "Cancel");
+  const long code = dlgdriver::WaitForExit(p.pi.hProcess, 20000);
+  Check(code == 1, "Cancel ends the removal with status 1 (" + std::to_string(code) + ")");
+  return failures ? 1 : 0;
+}
+
 int Remove(const std::string& uninstall, const std::string& settings) {
   Process p(uninstall);
   const DWORD pid = p.pi.dwProcessId;
@@ -347,6 +372,7 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[0] == "install") return Install(args[1], args[2], args.size() > 3 ? args[3] : "");
   if (args.size() == 3 && args[0] == "cancel") return Cancel(args[1], args[2]);
   if (args.size() == 3 && args[0] == "remove") return Remove(args[1], args[2]);
-  std::fprintf(stderr, "usage: wizarddrive install SETUP PARENT [SHOTDIR] | cancel SETUP PARENT | remove UNINSTALL yes|no\n");
+  if (args.size() == 2 && args[0] == "remove-running") return RemoveWhileRunning(args[1]);
+  std::fprintf(stderr, "usage: wizarddrive install SETUP PARENT [SHOTDIR] | cancel SETUP PARENT | remove UNINSTALL yes|no | remove-running UNINSTALL\n");
   return 2;
 }
