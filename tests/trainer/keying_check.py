@@ -289,8 +289,8 @@ def cmd_decode(build, exe):
         ta = 60.0 / 8 - 37.2 / 20
         cases = [
             # name, args, dot ms, character gap ms
-            ('callsigns', ['--type', 'callsigns', '--wpm', '25', '--timing', 'standard'], 48, 144),
-            ('words', ['--type', 'words', '--wpm', '20', '--envelope', 'cosine'], 60, 180),
+            ('callsigns', ['--type', 'callsigns', '--wpm', '25', '--timing', 'standard', '--envelope', 'cosine'], 48, 144),
+            ('words', ['--type', 'words', '--wpm', '20'], 60, 180),
             ('farnsworth', ['--type', 'callsigns', '--wpm', '20', '--farnsworth', '8'], 60, 3 * ta / 19 * 1000),
         ]
         for name, args, dot_ms, gap_ms in cases:
@@ -302,17 +302,19 @@ def cmd_decode(build, exe):
             print('%s: %d characters decoded as shown' % (name, len(want)))
 
         # Noise: the same callsigns at moderate signal-to-noise ratios, heard through a 500 Hz filter.
-        for snr in (12, 6):
+        # Counted in whole callsigns: those decoded exactly, in order.
+        for snr in (12, 10, 8, 6):
             wav, shown = render_type(build, exe, work, 'noise%d' % snr,
                                      ['--type', 'callsigns', '--wpm', '25', '--seed', '11', '--noise', str(snr)])
             if not wav:
                 continue
-            want = expected_decode(shown.upper().replace('\r\n', ''))
-            got = multimon(wav, 48, 144, work, bandpass=(550, 1050))
-            ratio = difflib.SequenceMatcher(None, got, want).ratio()
-            print('noise at %d dB in 500 Hz: %.0f %% of the text decoded (character similarity)' % (snr, 100 * ratio))
-            if snr == 12:
-                check(ratio >= 0.9, 'noise at %d dB: %.0f %% decoded\n  %s\n  %s' % (snr, 100 * ratio, got, want))
+            want = expected_decode(shown.upper().replace('\r\n', '')).split()
+            got = multimon(wav, 48, 144, work, bandpass=(550, 1050)).split()
+            exact = sum(block.size for block in difflib.SequenceMatcher(None, got, want, autojunk=False).get_matching_blocks())
+            print('noise at %2d dB in 500 Hz: %d of %d callsigns (%.0f %%) decoded exactly' %
+                  (snr, exact, len(want), 100.0 * exact / len(want)))
+            if snr == 10:
+                check(exact >= 0.75 * len(want), 'noise at 10 dB: %d of %d callsigns decoded' % (exact, len(want)))
 
         # A seed repeats a test sample for sample, band conditions and all; another seed does not.
         everything = ['--type', 'qso', '--wpm', '22', '--timing', 'standard', '--envelope', 'cosine:4', '--noise', '10',
