@@ -38,12 +38,12 @@ bench_start() {
   work=$(mktemp -d)
   source "$root/scripts/testenv.sh"
   if [ -n "$bench_env" ]; then
-    bench_env=$(cd "$bench_env" && pwd)
     if [ ! -f "$bench_env/wineprefix/system.reg" ]; then
       echo "bench: no test environment in $bench_env (start one with testenv_start)" >&2
       rm -rf "$work"
       exit 1
     fi
+    bench_env=$(cd "$bench_env" && pwd)
     export WINEPREFIX="$bench_env/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
     export PULSE_RUNTIME_PATH="$bench_env/pulse" PULSE_SERVER="unix:$bench_env/pulse/native"
     trap 'rm -rf "$work"' EXIT
