@@ -14,12 +14,13 @@ import difflib
 import math
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dahdit_batch_test import check, expected_decode, failures, run_dahdit, win_path  # noqa: E402
+from dahdit_batch_test import check, expected_decode, run_command, run_dahdit, win_path  # noqa: E402
 
 RATE = 8000
 FULL = 32767
@@ -270,7 +271,6 @@ def cmd_envelope(build, exe):
 def multimon(wav_path, dot_ms, char_gap_ms, work, bandpass=None):
     """multimon-ng decodes at fixed timing: the audio is stretched so a dot lasts 60 ms, and the gap
     unit is a third of the (stretched) character gap."""
-    import subprocess
     raw = os.path.join(work, 'decode.raw')
     effects = ['gain', '-6']
     if bandpass:
@@ -336,15 +336,5 @@ def cmd_decode(build, exe):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
-    command, build = sys.argv[1], sys.argv[2]
-    {'timing': cmd_timing, 'envelope': cmd_envelope, 'decode': cmd_decode}[command](build, *sys.argv[3:])
-    if failures:
-        print('%d check(s) failed' % len(failures))
-        return 1
-    print('all checks passed')
-    return 0
-
-
 if __name__ == '__main__':
-    sys.exit(main())
+    sys.exit(run_command({'timing': cmd_timing, 'envelope': cmd_envelope, 'decode': cmd_decode}))
