@@ -93,10 +93,13 @@ void KeyingClock::ForEachCharacterSize(const std::function<void(std::int64_t, st
 }
 
 std::int32_t KeyingClock::MaxCharacterSamples() const {
-  std::int64_t most = 0;
-  // Each stretch rounds by less than one sample either way.
-  ForEachCharacterSize([&](std::int64_t samples, std::int64_t stretches) { most = std::max(most, samples + stretches + 1); });
-  return static_cast<std::int32_t>(most);
+  if (maxSamples_ < 0) {
+    std::int64_t most = 0;
+    // Each stretch rounds by less than one sample either way.
+    ForEachCharacterSize([&](std::int64_t samples, std::int64_t stretches) { most = std::max(most, samples + stretches + 1); });
+    maxSamples_ = static_cast<std::int32_t>(most);
+  }
+  return maxSamples_;
 }
 
 std::int32_t KeyingClock::MinCharacterSamples() const {

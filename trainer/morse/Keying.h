@@ -106,6 +106,7 @@ class KeyingClock {
   std::int64_t space_ = DotSamplesForWpm(25);
   std::int64_t carry_ = 0;
   std::int32_t spacing_ = 0;
+  mutable std::int32_t maxSamples_ = -1;  // worked out on first use
   std::int32_t wordSpaces_ = 2;
   std::int32_t wordSpace_ = 0;
   bool accents_ = false;

@@ -58,25 +58,27 @@ void Keyer::AppendTone(std::int16_t* buffer, std::int32_t& count, std::int32_t n
   const bool cosine = Options.envelope == Envelope::kCosine;
   if (cosine || Options.chirp) PrepareShaping(inc);
   chirpAt_ = Options.chirp ? 0 : chirp_.size();
+  tailLeft_ = cosine ? rise_.size() : 0;
+  if (cosine) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      buffer[count++] = Shaped(static_cast<std::size_t>(i) < rise_.size() ? rise_[static_cast<std::size_t>(i)] : 1.0);
+      PhaseAcc = (PhaseAcc + NextIncrement(inc)) & kPhaseMask;
+    }
+    return;
+  }
   for (std::int32_t i = 1; i <= n; ++i) {
-    std::int32_t v;
-    if (cosine) {
-      v = Shaped(static_cast<std::size_t>(i - 1) < rise_.size() ? rise_[static_cast<std::size_t>(i - 1)] : 1.0);
-    } else {
-      v = SineTable[PhaseAcc >> 15];
-      // Both ramps shape the same sample when an element is shorter than 63 samples. Each step keeps
-      // 8/9 of the value, truncating toward zero as integer division does.
-      if (i < kRampSamples) {
-        for (std::int32_t k = 0; k < kRampSamples + 1 - i; ++k) v = v * 8 / 9;
-      }
-      if (i > n - kRampSamples) {
-        for (std::int32_t k = 0; k < i - n + kRampSamples + 1; ++k) v = v * 8 / 9;
-      }
+    std::int32_t v = SineTable[PhaseAcc >> 15];
+    // Both ramps shape the same sample when an element is shorter than 63 samples. Each step keeps
+    // 8/9 of the value, truncating toward zero as integer division does.
+    if (i < kRampSamples) {
+      for (std::int32_t k = 0; k < kRampSamples + 1 - i; ++k) v = v * 8 / 9;
+    }
+    if (i > n - kRampSamples) {
+      for (std::int32_t k = 0; k < i - n + kRampSamples + 1; ++k) v = v * 8 / 9;
     }
     buffer[count++] = static_cast<std::int16_t>(v);
-    PhaseAcc = (PhaseAcc + NextIncrement(inc)) & kPhaseMask;
+    PhaseAcc = (PhaseAcc + (Options.chirp ? NextIncrement(inc) : inc)) & kPhaseMask;
   }
-  tailLeft_ = cosine ? rise_.size() : 0;
 }
 
 void Keyer::AppendGap(std::int16_t* buffer, std::int32_t& count, std::int32_t n) {
@@ -96,6 +98,10 @@ void AppendSilence(std::int16_t* buffer, std::int32_t& count, std::int32_t n) {
 }
 
 KeyingClock& Keyer::Clock() {
+  const ClockInputs inputs{DotSamples, Wpm, Spacing, Options};
+  if (inputs == clockInputs_) return clock_;
+  clockInputs_ = inputs;
+  // A change that leaves the timing as it was (the envelope, say) keeps the carry.
   const KeyingClock now(DotSamples, Wpm, Spacing, Options);
   if (!now.SameTiming(clock_)) clock_ = now;
   return clock_;

@@ -70,6 +70,13 @@ struct Keyer {
   std::int16_t Shaped(double gain) const;
 
   KeyingClock clock_;
+  struct ClockInputs {
+    std::int32_t dotSamples = -1;
+    int wpm = 0;
+    std::int32_t spacing = 0;
+    KeyingOptions options;
+    bool operator==(const ClockInputs&) const = default;
+  } clockInputs_;  // what clock_ was made from
   std::vector<double> rise_;  // cosine gains from the first sample until full amplitude
   int riseMs_ = 0;            // what rise_ was built for
   std::vector<std::uint32_t> chirp_;  // phase increments of a key-down's first samples
