@@ -210,7 +210,7 @@ void WaveOutput::BufferDone(WAVEHDR* header) {
   if (inFlight_ > 0) --inFlight_;
   win::Trace("done " + std::to_string(bufferDoneCount_));
   if (header->dwUser != kEndsCharacter) {
-    // The first piece of a long character: send the next piece, or stop.
+    // A piece of a long character before its last: send the next piece, or stop.
     if (!stopRequested_) QueueNextCharacter(header);
     if (stopRequested_ && !closing_ && waveOut_) ResetAndClose();
     return;
