@@ -35,13 +35,19 @@ def find():
         except OSError:
             continue
         if b'dahdit_play' in cmd and cmd.rstrip(b'\0').endswith(b'dahdit.exe'):
-            return p
+            # Ours, not a trainer someone else's test is playing in another prefix.
+            try:
+                env = open(p + '/environ', 'rb').read().split(b'\0')
+            except OSError:
+                continue
+            if ('WINEPREFIX=' + prefix).encode() in env:
+                return p
     return None
 def sample(p):
     f = open(p + '/stat').read().rsplit(')', 1)[1].split()
     hwm = [l for l in open(p + '/status') if l.startswith('VmHWM')][0].split()[1]
     return (int(f[11]) + int(f[12])) / ticks, int(hwm)
-deadline = time.time() + 30
+deadline = time.time() + 120  # a fresh prefix takes a while to open its first window
 proc = None
 while proc is None and time.time() < deadline:
     proc = find(); time.sleep(0.05)
