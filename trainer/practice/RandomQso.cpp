@@ -90,7 +90,12 @@ std::string MakePracticeCallsign() {
   if (Random(12) == 0) {
     static constexpr std::string_view kPortable[] = {"/P", "/M", "/QRP", "/MM"};
     const std::int32_t which = Random(5);
-    call += which < 4 ? std::string(kPortable[which]) : "/" + std::string(1, static_cast<char>(RandomInRange('0', '9')));
+    if (which < 4) {
+      call += kPortable[which];
+    } else {
+      call += '/';
+      call += static_cast<char>(RandomInRange('0', '9'));
+    }
   }
   return call;
 }
