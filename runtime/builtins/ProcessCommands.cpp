@@ -242,8 +242,9 @@ void KillTaskCommand(Statement& s) {
 
 void ExitWinCommand(Statement& s) {
   SessionEnd how = SessionEnd::Shutdown;
-  switch (kSessionWords.Find(Upper(NextArg(s.args)))) {
-    case 0:
+  const std::string word = Upper(Trimmed(NextArg(s.args)));
+  // Only the empty word shuts down by default: a misspelt mode must not end the session.
+  switch (word.empty() ? kSessionWords["SHUTDOWN"] : kSessionWords.Find(word)) {
     case kSessionWords["SHUTDOWN"]: how = SessionEnd::Shutdown; break;
     case kSessionWords["FORCESHUTDOWN"]: how = SessionEnd::ForceShutdown; break;
     case kSessionWords["FORCEREBOOT"]: how = SessionEnd::ForceReboot; break;
