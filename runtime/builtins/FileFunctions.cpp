@@ -231,9 +231,8 @@ std::string SysInfoFunction(ArgCursor& c) {
 std::string EnvFunction(ArgCursor& c) {
   std::string value;
   if (!SysInfo().Environment(NextFuncArg(c), value)) return {};
-  value = value.substr(0, value.find('\0'));
-  // The value is read into a buffer of 255 characters: a longer one reads as absent.
-  return value.size() > 255 ? std::string() : value;
+  // Whole, however long (search paths often pass 255 characters), up to a NUL.
+  return value.substr(0, value.find('\0'));
 }
 
 std::string ExpandFunction(ArgCursor& c) {
