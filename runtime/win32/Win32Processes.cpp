@@ -52,6 +52,14 @@ void EndOverdue(const PROCESS_INFORMATION& pi, HANDLE job, bool ownGroup) {
   WaitForSingleObject(pi.hProcess, 5000);
 }
 
+// A screen pixel in the 0..65535 scale of absolute mouse input. The system maps the scale back by
+// multiplying with the screen's extent and dividing by 65536, so the smallest value at or above the
+// pixel's own lands on it exactly; scaling by 65536 div extent would fall short by up to a few pixels.
+LONG Normalised(int pixel, int extent) {
+  const long long scaled = static_cast<long long>(pixel) * 65536;
+  return static_cast<LONG>(pixel >= 0 ? (scaled + extent - 1) / extent : scaled / extent);
+}
+
 }  // namespace
 
 RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
@@ -278,8 +286,8 @@ void Win32Processes::MoveMouseTo(int x, int y) {
   const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN)), height = std::max(1, GetSystemMetrics(SM_CYSCREEN));
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dx = (65536 / width) * x;
-  in.mi.dy = (65536 / height) * y;
+  in.mi.dx = Normalised(x, width);
+  in.mi.dy = Normalised(y, height);
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof in);
 }
