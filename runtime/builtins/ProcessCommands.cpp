@@ -48,7 +48,10 @@ void Run(Statement& s, ShowState show) {
   }
   if (!request.wait) return;
   rt.lastExitCode = outcome.exitCode;
-  if (request.capture) rt.pipeBuffer = std::move(outcome.output);
+  if (!request.capture) return;
+  rt.pipeBuffer = std::move(outcome.output);
+  // Output past the capture limit was dropped: the program ran, but @PIPE() holds only the start.
+  if (outcome.truncated) rt.okFlag = false;
 }
 
 constexpr PackedWords kPriorities{"HIGHREALTIMEIDLE"};
