@@ -19,11 +19,14 @@ namespace {
 constexpr PackedWords kSub{
     "TITLESETFOCUSCLEAREMOVECLEARSELECTCLOSETPOSHOWCURSORHIDENABLEADDISABLECREATEPOPUPATTACHDETACHSHOWMODAL"
     "SNAPSETTIP"};
-static_assert(kSub["CREATE"] == 71 && kSub["SHOWMODAL"] == 94 && kSub["SETTIP"] == 107);
+static_assert(kSub.SpelledBy({"TITLE", "SET", "FOCUS", "CLEAR", "REMOVE", "CLEARSEL", "SELECT", "CLOSE", "SETPOS",
+                              "SHOW", "CURSOR", "HIDE", "ENABLE", "ADD", "DISABLE", "CREATE", "POPUP", "ATTACH",
+                              "DETACH", "SHOWMODAL", "SNAP", "SETTIP"}));
 
 constexpr PackedWords kStyles{
     "CLICKDRAGDROPDESIGNOMINOSYSAVEPOSMALLCAPONTOPAINTRESIZABLENOTITLEINVISIBLECOLORDDESERVERSNAP"};
-static_assert(kStyles["SNAP"] == 89 && kStyles["COLOR"] == 75);
+static_assert(kStyles.SpelledBy({"CLICK", "DRAGDROP", "DESIGN", "NOMIN", "NOSYS", "SAVEPOS", "SMALLCAP", "ONTOP",
+                                 "PAINT", "RESIZABLE", "NOTITLE", "INVISIBLE", "COLOR", "DDESERVER", "SNAP"}));
 
 // A number of CREATE or SETPOS: empty or not a number counts as -1.
 int NumberOrMinusOne(const std::string& text) {

@@ -18,7 +18,10 @@ namespace {
 constexpr PackedWords kTypes{
     "STYLEBUTTONEDITEXTASKICONCHECKGROUPROGRESSTATUSBITLISTABITMAPMENURADIOBITCOMBOBITBTNTRACKBARSPIN"
     "CALENDARTIMESCOPEPIECHARTLEVELANIICONCOLORGRIDGRADIENTSHAPEDDEITEMLINETABLE"};
-static_assert(kTypes["BUTTON"] == 6 && kTypes["TEXT"] == 15 && kTypes["BITMAP"] == 56 && kTypes["TABLE"] == 167);
+static_assert(kTypes.SpelledBy({"STYLE", "BUTTON", "EDIT", "TEXT", "TASKICON", "CHECK", "GROUP", "PROGRESS", "STATUS",
+                                "BITLIST", "LIST", "TAB", "BITMAP", "MENU", "RADIO", "BITCOMBO", "COMBO", "BITBTN",
+                                "TRACKBAR", "SPIN", "CALENDAR", "TIME", "SCOPE", "PIECHART", "LEVEL", "ANIICON",
+                                "COLORGRID", "GRADIENT", "SHAPE", "DDEITEM", "LINE", "TABLE"}));
 
 // Cursor words: slots of six letters. The cursors themselves come with the cursor work; for now a
 // cursor word is accepted where the element takes one, so scripts that name one are not refused.
