@@ -51,9 +51,10 @@ class PipeReader {
     if (!thread_) return;
     const ULONGLONG start = GetTickCount64();
     while (WaitForSingleObject(thread_.Get(), 10) == WAIT_TIMEOUT) {
+      // A pipe that cannot be looked into (broken, with data left) is read until the reader ends by
+      // itself; a child writing on and on is cut off after a while too.
       DWORD available = 0;
-      const bool empty = !PeekNamedPipe(pipe_, nullptr, 0, nullptr, &available, nullptr) || available == 0;
-      // A child writing on and on is cut off after a while too.
+      const bool empty = PeekNamedPipe(pipe_, nullptr, 0, nullptr, &available, nullptr) && available == 0;
       if (!empty && GetTickCount64() - start < kDrainLimitMs) continue;
       stop_ = true;
       CancelSynchronousIo(thread_.Get());
