@@ -57,7 +57,8 @@ hostile() {
   local first=${lines%%\\n*}
   first=${first//WIN/$w}
   check "$name: the error file names it: $(head -c 300 "$errfile" 2>/dev/null)" 'grep -qs "left alone" "$errfile" && grep -qsF "$first" "$errfile"'
-  check "$name: Dahdit itself is gone" '[ ! -e "$d/Dahdit.exe" ] && [ ! -e "$d/install.log" ] && [ ! -e "$menu" ] && [ ! -e "$users/Desktop/Dahdit.LNK" ]'
+  check "$name: Dahdit itself is gone (left: $(ls "$d" "$menu" "$users/Desktop/Dahdit.LNK" 2>/dev/null | tr '\n' ' '))" \
+    '[ ! -e "$d/Dahdit.exe" ] && [ ! -e "$d/install.log" ] && [ ! -e "$menu" ] && [ ! -e "$users/Desktop/Dahdit.LNK" ]'
   check "$name: the entry is gone" '[ "$(registered)" = 0 ]'
 }
 echo "keep me" >"$users/Documents/victim$$.txt" 2>/dev/null || { mkdir -p "$users/Documents"; echo "keep me" >"$users/Documents/victim$$.txt"; }
