@@ -24,6 +24,14 @@ static_assert(kSub["CREATE"] == 71 && kSub["SHOWMODAL"] == 94 && kSub["SETTIP"] 
 constexpr PackedWords kStyles{
     "CLICKDRAGDROPDESIGNOMINOSYSAVEPOSMALLCAPONTOPAINTRESIZABLENOTITLEINVISIBLECOLORDDESERVERSNAP"};
 static_assert(kStyles["SNAP"] == 89 && kStyles["COLOR"] == 75);
+constexpr KeywordList kSubWords{
+    kSub.Text(),
+    "TITLE SET FOCUS CLEAR REMOVE CLEARSEL SELECT CLOSE SETPOS SHOW CURSOR HIDE ENABLE ADD DISABLE CREATE POPUP "
+    "ATTACH DETACH SHOWMODAL SNAP SETTIP"};
+constexpr KeywordList kStyleWords{
+    kStyles.Text(),
+    "CLICK DRAGDROP DESIGN NOMIN NOSYS SAVEPOS SMALLCAP ONTOP PAINT RESIZABLE NOTITLE INVISIBLE COLOR DDESERVER SNAP"};
+static_assert(kSubWords.Consistent() && kStyleWords.Consistent());
 
 // A number of CREATE or SETPOS: empty or not a number counts as -1.
 int NumberOrMinusOne(const std::string& text) {
@@ -322,6 +330,13 @@ void ElementState(Dialog& d, std::size_t sub, std::string_view word, const std::
 }
 
 }  // namespace
+
+std::vector<KeywordFamily> DialogKeywordFamilies() {
+  // CREATE reads "CLASS name" before it looks for a style word.
+  return {{"DIALOG", "subcommand", kSubWords},
+          {"DIALOG CREATE", "style", kStyleWords, 7, true, true, "CLASS"},
+          {"DIALOG ADD", "type", ElementTypeWords(), 2}};
+}
 
 void DialogCommand(Statement& s) {
   ArgCursor& a = s.args;

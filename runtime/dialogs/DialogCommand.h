@@ -2,13 +2,17 @@
 // The DIALOG command and the element side of the dialog functions. Windows-free.
 
 #include <string>
+#include <vector>
 
 #include "language/ArgCursor.h"
+#include "language/Keywords.h"
 #include "language/Statement.h"
 
 namespace taluma::dialogs {
 
 void DialogCommand(Statement& s);
+// DIALOG's subcommands, CREATE's style words and ADD's type words, for the vocabulary export.
+std::vector<KeywordFamily> DialogKeywordFamilies();
 // @DLGTEXT(element): the element's text; with an empty name the current dialog's caption.
 std::string DlgTextFunction(ArgCursor& c);
 // @DLGPOS(element, letters): T, L, W, H of the element (relative to the dialog's client area) or,

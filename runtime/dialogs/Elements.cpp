@@ -19,6 +19,12 @@ constexpr PackedWords kTypes{
     "STYLEBUTTONEDITEXTASKICONCHECKGROUPROGRESSTATUSBITLISTABITMAPMENURADIOBITCOMBOBITBTNTRACKBARSPIN"
     "CALENDARTIMESCOPEPIECHARTLEVELANIICONCOLORGRIDGRADIENTSHAPEDDEITEMLINETABLE"};
 static_assert(kTypes["BUTTON"] == 6 && kTypes["TEXT"] == 15 && kTypes["BITMAP"] == 56 && kTypes["TABLE"] == 167);
+constexpr KeywordList kTypeWords{
+    kTypes.Text(),
+    "STYLE BUTTON EDIT TEXT TASKICON CHECK GROUP PROGRESS STATUS BITLIST LIST TAB BITMAP MENU RADIO BITCOMBO "
+    "COMBO BITBTN TRACKBAR SPIN CALENDAR TIME SCOPE PIECHART LEVEL ANIICON COLORGRID GRADIENT SHAPE DDEITEM LINE "
+    "TABLE"};
+static_assert(kTypeWords.Consistent());
 
 // Cursor words: slots of six letters. The cursors themselves come with the cursor work; for now a
 // cursor word is accepted where the element takes one, so scripts that name one are not refused.
@@ -448,6 +454,8 @@ ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& to
   }
   return parent;
 }
+
+KeywordList ElementTypeWords() { return kTypeWords; }
 
 int ScaleToScreen(int v, int ppi) {
   const int s = CurrentSettings().dialogScale;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/DialogList.h"
+#include "language/Keywords.h"
 
 namespace taluma::dialogs {
 
@@ -34,6 +35,9 @@ struct ContainerBox {
 // Walks the containers in creation order: each whose parent is the current parent and which holds
 // (top, left) becomes the parent, and top and left become relative to it.
 ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& top, int& left);
+
+// The element type words of DIALOG ADD, for the vocabulary export.
+KeywordList ElementTypeWords();
 
 // A script value in design units to pixels under OPTION SCALE (0: off), and back.
 int ScaleToScreen(int v, int pixelsPerInch);

@@ -76,6 +76,13 @@ std::int64_t HexColour(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string_view> RegistryRootWords() {
+  std::vector<std::string_view> words;
+  for (const auto& row : kRoots.Rows()) words.push_back(row.word);
+  return words;
+}
+std::string_view RegistryRootKeywords() { return kRoots.Packed(); }
+
 std::int64_t RegistryRoot(std::string_view keyword) {
   Rt().defaultRegPrefix = false;
   const auto* row = kRoots.Find(Upper(keyword));

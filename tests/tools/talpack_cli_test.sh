@@ -29,7 +29,7 @@ expect_refused longline "REM x\nREM x\nINFO %02623d\n" 3
 expect_refused names "$(sed 's/%/%%/g' "$work/names.src")\n" 257
 # About 1.1 MB of text that does not pack below 999000 bytes.
 head -c 3000000 /dev/urandom | tr -d '\000\r\n' | fold -w 2000 >"$work/big.src"
-"$talpack" "$work/big.src" --container "$work/big.bin" 2>"$work/big.err"
+"$talpack" "$work/big.src" --container "$work/big.bin" --no-check 2>"$work/big.err"
 rc=$?
 check "big: exit status 2 (got $rc)" '[ $rc -eq 2 ] && [ ! -e "$work/big.bin" ]'
 check "big: says so ($(cat "$work/big.err"))" 'grep -q "packs beyond 999000" "$work/big.err"'
