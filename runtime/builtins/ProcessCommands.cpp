@@ -177,7 +177,7 @@ constexpr KeywordList kSessionWordList{
 static_assert(kWindowOpWords.Consistent() && kSessionWordList.Consistent());
 constexpr KeywordFamily kFamilies[] = {
     {"WINDOW", "subcommand", kWindowOpWords},
-    {"EXITWIN", "subcommand", kSessionWordList},
+    {"EXITWIN", "mode", kSessionWordList},
 };
 
 std::string RetcodeFunction(ArgCursor& c) {
