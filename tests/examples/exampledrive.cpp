@@ -15,6 +15,8 @@
 
 namespace {
 
+using dlgdriver::Process;
+
 int failures = 0;
 
 void Check(bool ok, const std::string& what) {
@@ -22,25 +24,6 @@ void Check(bool ok, const std::string& what) {
   std::fflush(stdout);
   if (!ok) ++failures;
 }
-
-struct Process {
-  PROCESS_INFORMATION pi{};
-  bool started = false;
-  explicit Process(const std::string& cmdLine) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    std::string cmd = cmdLine;
-    started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
-  }
-  ~Process() {
-    if (!started) return;
-    dlgdriver::WaitForExit(pi.hProcess, 100);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-};
 
 std::string TextOf(HWND h) {
   char buf[4096] = {};
