@@ -7,6 +7,7 @@
 #include "builtins/Dispatch.h"
 #include "builtins/ListCommand.h"
 #include "dialogs/DialogCommand.h"
+#include "dialogs/ElementTypes.h"
 #include "language/Events.h"
 #include "language/Keywords.h"
 #include "language/Lookups.h"
@@ -68,7 +69,9 @@ std::vector<WordSet> Build() {
        {FileKeywordFamilies(), RegistryKeywordFamilies(), SystemKeywordFamilies(), ProcessKeywordFamilies(),
         TimerKeywordFamilies()})
     for (const KeywordFamily& f : families) sets.push_back(FromFamily(f));
+  sets.push_back({"DIALOG", "subcommand", {{dialogs::DialogSubcommandKeywords(), dialogs::DialogSubcommandWords()}}});
   for (const KeywordFamily& f : dialogs::DialogKeywordFamilies()) sets.push_back(FromFamily(f));
+  sets.push_back({"DIALOG ADD", "type", {{dialogs::ElementTypeKeywords(), dialogs::ElementTypeWords()}}, nullptr, 2});
   return sets;
 }
 

@@ -2,6 +2,7 @@
 // The DIALOG command and the element side of the dialog functions. Windows-free.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/ArgCursor.h"
@@ -11,7 +12,9 @@
 namespace taluma::dialogs {
 
 void DialogCommand(Statement& s);
-// DIALOG's subcommands, CREATE's style words and ADD's type words, for the vocabulary export.
+// DIALOG's subcommands and CREATE's style words, for the vocabulary export.
+std::vector<std::string_view> DialogSubcommandWords();
+std::string_view DialogSubcommandKeywords();
 std::vector<KeywordFamily> DialogKeywordFamilies();
 // @DLGTEXT(element): the element's text; with an empty name the current dialog's caption.
 std::string DlgTextFunction(ArgCursor& c);
