@@ -1,6 +1,7 @@
 #include "dialogs/DialogCommand.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
@@ -312,7 +313,10 @@ void CursorSub(Sub& s) {
       std::string res = file.substr(1);
       const std::size_t slash = res.find_last_of("\\/:");
       if (slash != std::string::npos) res.erase(0, slash + 1);
-      file = "#" + Upper(res.substr(0, res.find('.')).substr(0, 8));
+      // Built apart and moved in: assigning into `file` itself makes the release compiler warn of an overlap.
+      std::string resource(1, '#');
+      resource += Upper(res.substr(0, res.find('.')).substr(0, 8));
+      file = std::move(resource);
     } else if (!file.empty()) {
       file = Files().ResolveDataFile(file);
     }

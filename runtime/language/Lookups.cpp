@@ -207,7 +207,12 @@ WindowId FindWindowRef(std::string_view text) {
 
 void SetElementWindowFinder(ElementWindowFinder finder) { elementWindows = finder; }
 
-std::string WindowRefText(WindowId handle) { return "%" + IntText(static_cast<long long>(handle)); }
+std::string WindowRefText(WindowId handle) {
+  // Appended rather than joined with operator+: the release compiler warns of an overlap there.
+  std::string text = "%";
+  text += IntText(static_cast<long long>(handle));
+  return text;
+}
 
 std::vector<std::string> ProcessList(std::string_view fields) {
   std::vector<ProcessInfo> processes;
