@@ -2,6 +2,8 @@
 //   talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]... [--store]
 //                                                  (runtime default: ostrel.exe beside talpack)
 //   talpack SCRIPT --container OUT.bin
+//   talpack --check SCRIPT [--strict]      (reports mistakes as FILE:LINE: error|warning: message)
+// Packing checks the script first and refuses one with errors unless --no-check is given.
 // --resource adds a file as a resource (a TYPE or NAME of digits is a number), deflated unless --store
 // is given, and records the MD5 of its bytes in the TEXT resource MD5SUMS, one line "TYPE|NAME|md5" per
 // file, which the script can check before it trusts the file; --res adds every resource of a compiled
@@ -30,6 +32,7 @@
 #include <unistd.h>
 #endif
 
+#include "CheckCommand.h"
 #include "Packer.h"
 #include "builtins/Md5.h"
 #include "loader/ResourceCodec.h"
@@ -187,7 +190,9 @@ std::vector<std::uint8_t> StoredForm(std::vector<std::uint8_t> bytes, bool store
 
 int Usage() {
   std::cerr << "usage: talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]... [--store]\n"
-               "       talpack SCRIPT --container OUT.bin\n";
+               "       talpack SCRIPT --container OUT.bin\n"
+               "       talpack --check SCRIPT [--strict]\n"
+               "packing options: --no-check (pack a script that has errors)\n";
   return kUsage;
 }
 
@@ -198,7 +203,7 @@ int Run(const std::vector<std::string>& args) {
   };
   std::vector<ResourceArg> resources;
   std::vector<std::string> resFiles;
-  bool store = false;
+  bool check = false, strict = false, noCheck = false, store = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -220,6 +225,12 @@ int Run(const std::vector<std::string>& args) {
       if (!value(resFiles.emplace_back())) return Usage();
     } else if (a == "--store") {
       store = true;
+    } else if (a == "--check") {
+      check = true;
+    } else if (a == "--strict") {
+      strict = true;
+    } else if (a == "--no-check") {
+      noCheck = true;
     } else if (a == "-h" || a == "--help") {
       Usage();
       return 0;
@@ -231,7 +242,8 @@ int Run(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  if (script.empty() || exeOut.empty() == containerOut.empty()) return Usage();
+  if (script.empty() || (check ? !exeOut.empty() || !containerOut.empty() : exeOut.empty() == containerOut.empty()))
+    return Usage();
   if (!containerOut.empty() && (!resources.empty() || !resFiles.empty())) {
     std::cerr << "talpack: resources go into a program (-o), not into a bare container\n";
     return kUsage;
@@ -243,7 +255,7 @@ int Run(const std::vector<std::string>& args) {
   if (!exeOut.empty()) inputs.push_back(runtimePath);
   for (const ResourceArg& r : resources) inputs.emplace_back(r.file);
   inputs.insert(inputs.end(), resFiles.begin(), resFiles.end());
-  if (const std::string why = RefusedOutput(out, inputs); !why.empty()) {
+  if (const std::string why = check ? std::string() : RefusedOutput(out, inputs); !why.empty()) {
     std::cerr << "talpack: cannot write " << out << ": " << why << "\n";
     return kUsage;
   }
@@ -253,6 +265,9 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << "talpack: " << script << " " << source.error << "\n";
     return kUsage;
   }
+  const std::string_view text(reinterpret_cast<const char*>(source.bytes.data()), source.bytes.size());
+  if (check) return talpack::CheckOnly(script, text, strict);
+  if (!noCheck && !talpack::CheckBeforePacking(script, text)) return kScriptError;
   std::random_device device;
   std::mt19937_64 entropy((std::uint64_t{device()} << 32) ^ device() ^
                           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
