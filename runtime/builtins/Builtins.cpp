@@ -18,6 +18,8 @@ void InstallBuiltins() {
   hooks.callExternal = CallExternalFunction;
   hooks.hotKeyName = HotKeyName;
   Rt().compiled.Clear();  // lines compiled against other tables
+  SetShutDownStep(ShutDownStep::kHtmlHelp, CloseHtmlHelp);
+  SetShutDownStep(ShutDownStep::kDdeLink, ReleaseDdeLink);
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();

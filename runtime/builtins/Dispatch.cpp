@@ -15,12 +15,12 @@ bool Ok(const std::string_view*) { return Rt().okFlag; }
 NumberResult OkInts(std::int32_t, std::int32_t) { return {true, Rt().okFlag ? 1 : 0}; }
 
 constexpr FunctionEntry kCore[] = {
-    {"EVENT", 47, EventFunction},        // the next queued event
-    {"ERROR", 55, ErrorFunction},        // trapped error code and line
-    TextRow<1, TestText<Ok>>("OK", 1, {OkInts, 0, true}),  // the OK flag
-    {"DLGTEXT", 20, dialogs::DlgTextFunction, kNeedsDialog},
-    {"DLGPOS", 38, dialogs::DlgPosFunction, kNeedsDialog},
-    {"FOCUS", 71, dialogs::FocusFunction, kNeedsDialog},
+    {"EVENT", EventFunction},        // the next queued event
+    {"ERROR", ErrorFunction},        // trapped error code and line
+    TextRow<1, TestText<Ok>>("OK", {OkInts, 0, true}),  // the OK flag
+    {.word = "DLGTEXT", .handler = dialogs::DlgTextFunction, .flags = kNeedsDialog},
+    {.word = "DLGPOS", .handler = dialogs::DlgPosFunction, .flags = kNeedsDialog},
+    {.word = "FOCUS", .handler = dialogs::FocusFunction, .flags = kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kCore));
 

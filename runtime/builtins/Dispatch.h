@@ -18,24 +18,13 @@
 
 namespace taluma {
 
-// One row of a function family's table. The packed string is chosen by the name's first letter; the
-// position is the name's first occurrence in it, which is what a call is matched by. `ints` is the
-// function's form for plain integers, which the line compiler takes where it applies (Calls.h).
-struct FunctionEntry {
-  std::string_view word;
-  std::size_t position;
-  FunctionHandler handler;
-  unsigned flags = 0;  // kNeedsDialog, kCallsNative
-  IntForm ints = {};
-  TextForm text = {};
-};
 
 // The eight packed name strings, by range of first letters.
 inline constexpr std::array<std::string_view, 8> kFunctionNames = {
     "ASCHRASKCLICKCOUNTCRCURDIRALTCTRLBOTHCOLORDLGBINFILECMDLINECLIPBRDADDRBINARYADJUSTABS",
     "EQUALDIVDDEITEMDIFFDLGTEXTDATETIMEDIRDLGPOSENVEVENTESCERRORDDEMACEXPANDENCRYPT",
     "GREATERFILEFADDFSUBFMULFDIVFLNFEXPFORMATFILEDLGFSQTFSINFCOSFATNFONTDLGFOCUSFABSFILLFRACFINTFSEP",
-    "INIREADINPUTITEMATCHLENMCINDEXHOTKEYHEXMOUSEPOSMSGBOXLOWERMODMOUSEDOWNLIBITEMSGPARAMSLF",
+    "INIREADINPUTITEMATCHLENMCINDEXHOTKEYHEXMOUSEPOSMSGBOXLOWERMODMOUSEDOWNLIBITEMSGPARAMSLFMUTEX",
     "OKNAMENEXTNOTNULLNUMERIC",
     "PREDPOSPRODQUERYREGREADRETCODEPATHRANDOMREGTYPEREGEXISTSPIPE",
     "SUMSUCCSUBSTRDELSTRINSYSINFOSHIFTABTEXTRIMSENDMSGSHORTNAMETIMERSELECTED",
@@ -54,12 +43,39 @@ constexpr std::size_t FunctionRange(char firstUpper) {
 }
 inline const std::array<std::string_view, 8>& FunctionNameStrings() { return kFunctionNames; }
 
-// Each family table checks itself with this where it is defined: every row's position is its name's
-// first occurrence in the string for its first letter.
+// Where a call of `upperName` is matched: its first occurrence in the string for its first letter.
+// A name that is not there stops the compilation of the row that names it.
+constexpr std::size_t FunctionPosition(std::string_view upperName) {
+  const std::size_t position =
+      upperName.empty() ? 0 : FindKeyword(kFunctionNames[FunctionRange(upperName[0])], upperName);
+  if (position == 0) throw "function row: the name is not in the packed string for its first letter";
+  return position;
+}
+
+// One row of a function family's table: the name and its handler; the position is worked out from
+// the name. `ints` and `text` are the function's forms for plain integers and for texts, which the
+// line compiler takes where they apply (language/Calls.h). Rows with more than the name and handler
+// are written with designated initializers.
+struct FunctionEntry {
+  std::string_view word;
+  FunctionHandler handler;
+  unsigned flags = 0;  // kNeedsDialog, kCallsNative
+  IntForm ints = {};
+  TextForm text = {};
+  std::size_t position = FunctionPosition(word);
+};
+
+// Each family table checks itself with this where it is defined: every row sits at its name's first
+// occurrence, and no two rows share one (the second would be captured by the first). Rows of
+// different families are held apart by the function tables' test.
 template <std::size_t N>
 constexpr bool FunctionRowsMatch(const FunctionEntry (&rows)[N]) {
-  for (const FunctionEntry& f : rows)
-    if (FindKeyword(kFunctionNames[FunctionRange(f.word[0])], f.word) != f.position) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (FindKeyword(kFunctionNames[FunctionRange(rows[i].word[0])], rows[i].word) != rows[i].position) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (FunctionRange(rows[j].word[0]) == FunctionRange(rows[i].word[0]) && rows[j].position == rows[i].position)
+        return false;
+  }
   return true;
 }
 
@@ -85,8 +101,8 @@ std::string ViewArgsThen(ArgCursor& c) {
 }
 // The row of such a function: its handler, and its core as its text form (Calls.h).
 template <std::size_t N, TextCore Core>
-constexpr FunctionEntry TextRow(std::string_view word, std::size_t position, IntForm ints = {}, bool noCallArgs = false) {
-  return {word, position, ViewArgsThen<N, Core>, 0, ints, {Core, static_cast<std::uint8_t>(N), noCallArgs}};
+constexpr FunctionEntry TextRow(std::string_view word, IntForm ints = {}) {
+  return {.word = word, .handler = ViewArgsThen<N, Core>, .ints = ints, .text = {Core, static_cast<std::uint8_t>(N)}};
 }
 
 // The text of a number and of a yes/no answer.

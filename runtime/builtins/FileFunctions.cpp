@@ -43,7 +43,12 @@ std::string FileFunction(ArgCursor& c) {
       out += Sep();
     };
     if (rq.full) field(full);
-    if (rq.target) field(files.ShortcutTarget(full));
+    if (rq.target) {
+      // The target's short form; a target that is gone has none, and is given as the link holds it.
+      const std::string target = files.ShortcutTarget(full);
+      const std::string shortName = target.empty() ? std::string() : files.ShortPathName(target);
+      field(shortName.empty() ? target : shortName);
+    }
     if (rq.size) field(IntText(static_cast<long long>(e.size)));
     if (rq.time) field(FloatText(e.modified));
     if (rq.attrs) field(AttributeLetters(e.attributes));
@@ -231,9 +236,8 @@ std::string SysInfoFunction(ArgCursor& c) {
 std::string EnvFunction(ArgCursor& c) {
   std::string value;
   if (!SysInfo().Environment(NextFuncArg(c), value)) return {};
-  value = value.substr(0, value.find('\0'));
-  // The value is read into a buffer of 255 characters: a longer one reads as absent.
-  return value.size() > 255 ? std::string() : value;
+  // Whole, however long (search paths often pass 255 characters), up to a NUL.
+  return value.substr(0, value.find('\0'));
 }
 
 std::string ExpandFunction(ArgCursor& c) {
@@ -309,20 +313,20 @@ std::string BinFileFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kFileFunctions[] = {
-    {"FILE", 8, FileFunction},            // the first matching directory entry
-    {"PATH", 31, PathFunction},           // folder part of a file name
-    {"NAME", 3, NameFunction},            // name without folder and extension
-    {"EXT", 24, ExtFunction},             // extension without its dot
-    {"SHORTNAME", 50, ShortNameFunction},  // 8.3 form of an existing path
-    {"CURDIR", 21, CurDirFunction},       // current folder of a drive
-    {"VOLINFO", 31, VolInfoFunction},     // volume fields
-    {"VERINFO", 45, VerInfoFunction},     // executable type and version strings
-    {"WINDIR", 19, WinDirFunction},       // system and shell folders
-    {"SYSINFO", 22, SysInfoFunction},     // facts about the running system
-    {"ENV", 44, EnvFunction},             // an environment variable
-    {"EXPAND", 66, ExpandFunction},       // %NAME% references expanded
-    {"CMDLINE", 53, CmdLineFunction},     // a range of the full command line
-    {"BINFILE", 46, BinFileFunction},     // reads from a binary file slot
+    {"FILE", FileFunction},  // the first matching directory entry
+    {"PATH", PathFunction},  // folder part of a file name
+    {"NAME", NameFunction},  // name without folder and extension
+    {"EXT", ExtFunction},  // extension without its dot
+    {"SHORTNAME", ShortNameFunction},  // 8.3 form of an existing path
+    {"CURDIR", CurDirFunction},  // current folder of a drive
+    {"VOLINFO", VolInfoFunction},  // volume fields
+    {"VERINFO", VerInfoFunction},  // executable type and version strings
+    {"WINDIR", WinDirFunction},  // system and shell folders
+    {"SYSINFO", SysInfoFunction},  // facts about the running system
+    {"ENV", EnvFunction},  // an environment variable
+    {"EXPAND", ExpandFunction},  // %NAME% references expanded
+    {"CMDLINE", CmdLineFunction},  // a range of the full command line
+    {"BINFILE", BinFileFunction},  // reads from a binary file slot
 };
 static_assert(FunctionRowsMatch(kFileFunctions));
 

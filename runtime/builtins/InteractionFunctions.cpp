@@ -27,13 +27,8 @@ namespace {
 constexpr unsigned kBoxOk = 0x0, kBoxOkCancel = 0x1, kBoxYesNo = 0x4, kBoxQuestion = 0x20;
 constexpr int kChoseOk = 1, kChoseYes = 6;
 
-// Boxes and dialogs belong to the dialog the script is working on; with none, the application's.
-WindowId OwnerWindow() {
-  const auto& list = dialogs::DialogList();
-  const int current = dialogs::CurrentDialogIndex();
-  if (current < 0 || static_cast<std::size_t>(current) >= list.size()) return 0;
-  return list[static_cast<std::size_t>(current)]->window;
-}
+// Boxes and dialogs belong to the dialog the script is working on; with none (0), the application's.
+WindowId OwnerWindow() { return dialogs::CurrentDialogWindow(); }
 
 std::string Localised(MessageId id) { return RuntimeMessage(id, CurrentSettings().language); }
 
@@ -306,20 +301,20 @@ std::string DdeItemFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kInteractionFunctions[] = {
-    {"ASK", 6, AskFunction},
-    {"QUERY", 12, QueryFunction},
-    {"MSGBOX", 48, MsgBoxFunction},
-    {"INPUT", 8, InputFunction},
-    {"FILEDLG", 41, FileDlgFunction, kNeedsDialog},
-    {"DIRDLG", 35, DirDlgFunction, kNeedsDialog},
-    {"COLORDLG", 38, ColorDlgFunction, kNeedsDialog},
-    {"FONTDLG", 64, FontDlgFunction, kNeedsDialog},
-    {"CLIPBRD", 60, ClipbrdFunction},
-    {"MCI", 24, MciFunction},
-    {"MSGPARAMS", 77, MsgParamsFunction},
-    {"HOTKEY", 31, HotKeyFunction},
-    {"DDEMAC", 60, DdeMacFunction},
-    {"DDEITEM", 9, DdeItemFunction, kNeedsDialog},
+    {"ASK", AskFunction},
+    {"QUERY", QueryFunction},
+    {"MSGBOX", MsgBoxFunction},
+    {"INPUT", InputFunction},
+    {.word = "FILEDLG", .handler = FileDlgFunction, .flags = kNeedsDialog},
+    {.word = "DIRDLG", .handler = DirDlgFunction, .flags = kNeedsDialog},
+    {.word = "COLORDLG", .handler = ColorDlgFunction, .flags = kNeedsDialog},
+    {.word = "FONTDLG", .handler = FontDlgFunction, .flags = kNeedsDialog},
+    {"CLIPBRD", ClipbrdFunction},
+    {"MCI", MciFunction},
+    {"MSGPARAMS", MsgParamsFunction},
+    {"HOTKEY", HotKeyFunction},
+    {"DDEMAC", DdeMacFunction},
+    {.word = "DDEITEM", .handler = DdeItemFunction, .flags = kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kInteractionFunctions));
 

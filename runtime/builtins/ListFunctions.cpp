@@ -101,14 +101,14 @@ std::string ItemsFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kLists[] = {
-    {"COUNT", 14, CountFunction},
-    {"ITEM", 13, ItemFunction, 0, {}, {ItemOf<false>, 3, true}},
-    {"MATCH", 16, MatchFunction},
-    {"INDEX", 26, IndexFunction},
-    {"ITEMS", 74, ItemsFunction},
-    {"NEXT", 7, NextFunction, 0, {}, {ItemOf<true>, 3, true}},
-    {"TEXT", 36, TextFunction},
-    {"SELECTED", 64, SelectedFunction},
+    {"COUNT", CountFunction},
+    {.word = "ITEM", .handler = ItemFunction, .text = {ItemOf<false>, 3, true}},
+    {"MATCH", MatchFunction},
+    {"INDEX", IndexFunction},
+    {"ITEMS", ItemsFunction},
+    {.word = "NEXT", .handler = NextFunction, .text = {ItemOf<true>, 3, true}},
+    {"TEXT", TextFunction},
+    {"SELECTED", SelectedFunction},
 };
 static_assert(FunctionRowsMatch(kLists));
 

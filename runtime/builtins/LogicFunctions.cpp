@@ -75,14 +75,14 @@ bool Zero(const std::string_view* args) {
 std::string NumericFunction(ArgCursor& c) { return YesNo(ReadFloat(NextFuncArg(c)).has_value()); }
 
 constexpr FunctionEntry kLogic[] = {
-    {"BOTH", 34, BothFunction},
-    {"EQUAL", 1, EqualFunction, 0, {EqualInts, 2, true}, {CompareText<IsEqual>, 2}},
-    {"GREATER", 1, GreaterFunction, 0, {GreaterInts, 2, true}, {CompareText<IsGreater>, 2}},
-    TextRow<1, TestText<Null>>("NOT", 11),
-    TextRow<1, TestText<Null>>("NULL", 14),
-    {"NUMERIC", 18, NumericFunction},
-    TextRow<1, TestText<Zero>>("ZERO", 1, {ZeroInt, 1, true}),
-    {"UNEQUAL", 82, UnequalFunction, 0, {UnequalInts, 2, true}, {CompareText<IsUnequal>, 2}},
+    {"BOTH", BothFunction},
+    {.word = "EQUAL", .handler = EqualFunction, .ints = {EqualInts, 2, true}, .text = {CompareText<IsEqual>, 2}},
+    {.word = "GREATER", .handler = GreaterFunction, .ints = {GreaterInts, 2, true}, .text = {CompareText<IsGreater>, 2}},
+    TextRow<1, TestText<Null>>("NOT"),
+    TextRow<1, TestText<Null>>("NULL"),
+    {"NUMERIC", NumericFunction},
+    TextRow<1, TestText<Zero>>("ZERO", {ZeroInt, 1, true}),
+    {.word = "UNEQUAL", .handler = UnequalFunction, .ints = {UnequalInts, 2, true}, .text = {CompareText<IsUnequal>, 2}},
 };
 static_assert(FunctionRowsMatch(kLogic));
 

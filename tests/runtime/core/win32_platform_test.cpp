@@ -1,4 +1,5 @@
-// The Win32 side of the platform interface, under Wine: the trace file, window references, saving.
+// The Win32 side of the platform interface, under Wine: the trace file, window references, saving,
+// the pointer moves of WINDOW CLICK.
 #include <windows.h>
 
 #include <filesystem>
@@ -8,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/ElementTypes.h"
 #include "language/Lookups.h"
 #include "language/Platform.h"
 #include "language/Runtime.h"
 #include "language/DateTime.h"
 #include "win32/Win32CorePlatform.h"
+#include "win32/Win32Elements.h"
+#include "win32/Win32Processes.h"
 
 namespace taluma {
 namespace {
@@ -50,6 +54,24 @@ TEST_F(Win32PlatformTest, TraceFileIsCreatedEmptyAndAppendedTo) {
   platform.AppendTrace(name, "2\tOK = true\tEND\r\n");
   EXPECT_EQ(Slurp(name), "1\tOK = true\tREM\r\n2\tOK = true\tEND\r\n");
   EXPECT_FALSE(platform.CreateTraceFile((dir_ / "no such dir" / "t.txt").string()));
+}
+
+// A kind is two rows, one on each side: a kind with only its model row would read its fields and
+// then fail to be made.
+TEST(ElementRows, EveryKindHasAModelRowAndAFactoryRow) {
+  for (int k = 0; k < static_cast<int>(ElementKind::External); ++k) {
+    const auto kind = static_cast<ElementKind>(k);
+    const dialogs::ElementType* type = dialogs::TypeOf(kind);
+    const ElementFactory* factory = FactoryOf(kind);
+    ASSERT_NE(type, nullptr) << "kind " << k;
+    ASSERT_NE(factory, nullptr) << "kind " << k;
+    EXPECT_EQ(type->kind, kind);
+    EXPECT_EQ(factory->kind, kind);
+    EXPECT_NE(type->read, nullptr) << "kind " << k;
+    EXPECT_NE(factory->make, nullptr) << "kind " << k;
+  }
+  EXPECT_EQ(dialogs::TypeOf(ElementKind::External), nullptr);
+  EXPECT_EQ(FactoryOf(ElementKind::External), nullptr);
 }
 
 TEST(Win32Lookups, WindowReferencesRoundTrip) {
@@ -119,6 +141,20 @@ TEST(Win32PlatformLocale, DateNamesComeFromTheThreadLocaleSundayFirst) {
   const auto text = FormatDateTime("dddddd", 37622, s);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find(SystemText(LOCALE_SDAYNAME3)), std::string::npos) << *text;
+}
+
+// The absolute coordinates a click sends land on the pixel asked for, at both ends of the screen.
+TEST(Win32Processes, ThePointerLandsOnThePixelAskedFor) {
+  Win32Processes processes;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  for (const POINT want : {POINT{0, 0}, POINT{1, 1}, POINT{width / 2, height / 3}, POINT{width - 100, height - 7},
+                           POINT{width - 1, height - 1}}) {
+    processes.MoveMouseTo(want.x, want.y);
+    POINT got{-1, -1};
+    ASSERT_TRUE(GetCursorPos(&got));
+    EXPECT_EQ(got.x, want.x) << "screen " << width << "x" << height;
+    EXPECT_EQ(got.y, want.y) << "screen " << width << "x" << height;
+  }
 }
 
 }  // namespace
