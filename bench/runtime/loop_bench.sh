@@ -8,8 +8,7 @@
 #           repeated N/20000 times (at least once);
 #   split   a text of 200 items cut at its separators with @pos and @substr, each item upper-cased and
 #           joined again: four statements per item, N/250 times;
-#   fibo    a recursive user-defined function, fibo(15) N/125 times: counted as two statements per
-#           call, as in Tcl and Lua (Taluma's takes three where it recurses).
+#   fibo    a recursive user-defined function, fibo(15) N/125 times: two statements per call.
 # Every contender leaves its loop's result, and the results must agree byte for byte.
 # Taluma runs natively (prepared lines, and every line read as text for comparison) and, when the
 # Windows build is there, inside the real ostrel.exe under Wine (the release build's when there is
@@ -158,8 +157,7 @@ EXIT
 IF @greater(2,%1)
 EXIT %1
 END
-%R = @sum(@FIBO(@pred(%1)),@FIBO(@diff(%1,2)))
-EXIT %R
+EXIT @sum(@FIBO(@pred(%1)),@FIBO(@diff(%1,2)))
 TAL
 
   # --- Tcl ---

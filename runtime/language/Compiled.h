@@ -98,8 +98,8 @@ enum class AssignForm : std::uint8_t {
 struct alignas(32) CompiledLine {
   enum class Kind : std::uint8_t {
     kUncompiled,  // not run yet
-    kNoOp,        // empty, a label or a carriage return: nothing to run
     kText,        // read as text every time
+    kNoOp,        // empty, a label or a carriage return: nothing to run
     kDynamic,     // an extension command, a user-defined command or an unknown word: looked up each time
     kHandler,     // `handler` runs it: a built-in command or an assignment
   };
@@ -189,11 +189,12 @@ class CompiledLines {
   }
   // The compiled form of line `index`, made now if it is not yet; nullptr while switched off.
   CompiledLine* At(const LineStore& lines, std::size_t index);
-  // A line compiled already, for the executor's quick look before every statement; nullptr otherwise.
+  // A line of a built-in command or an assignment compiled already, for the executor's quick look
+  // before every statement; nullptr otherwise.
   CompiledLine* Ready(const LineStore& lines, std::size_t index) {
     if (store_ != &lines) return nullptr;
     CompiledLine* p = &lines_[index];
-    return p->kind > CompiledLine::Kind::kText ? p : nullptr;
+    return p->kind == CompiledLine::Kind::kHandler ? p : nullptr;
   }
 
  private:

@@ -251,6 +251,24 @@ void GiveAll(GivenArg* given, IntArg* read, const CompiledArg* args, std::uint32
 IntTry TryNestedForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, std::string& text, std::size_t& stop) {
   const CompiledLine& line = *c.compiled;
   const IntForm& form = call.function.ints;
+  if (form.arity == 1) {
+    // The commonest shape, a form of one call of literals and variables (@zero(@mod(%I,100))): the
+    // same steps without the loops.
+    const CompiledCall& argCall = line.calls[call.ops[0].index];
+    std::int32_t inner[2] = {0, 0};
+    long long peak = 0;
+    if (!PeekLeaves(argCall, inner, peak)) return IntTry::kNotTaken;
+    const long long start = c.budget.compiled;
+    const NumberResult n = RunLeafForm(c, argCall, inner, peak);
+    const bool yesNo = argCall.function.ints.yesNo;
+    if (!n.ok || (yesNo && n.value == 0) || HasError()) {
+      stop = GiveToHandler(c, call, start, 1, &n, text);
+      return IntTry::kHandled;
+    }
+    r = form.core(yesNo ? 1 : n.value, 0);
+    CountGrowth(c, NumberLength(form.yesNo, r) - static_cast<long long>(call.close + 1 - call.at) - (c.budget.compiled - start));
+    return IntTry::kNumber;
+  }
   std::int32_t values[2] = {0, 0};
   std::int32_t inner[2][2] = {{0, 0}, {0, 0}};
   long long innerPeak[2] = {0, 0};

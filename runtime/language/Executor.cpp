@@ -106,22 +106,30 @@ void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& 
   RunCommandWord(s, level.word);
 }
 
-// Runs a compiled line that has something to run, the cursor put past its command word.
-void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& level) {
+// Runs a compiled line, the cursor put past its command word. The compiled word outlives the
+// statement: the lines are sized once per script.
+inline void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& level) {
   ArgCursor& c = level.cursor;
   StartCompiled(c, p);
-  // The compiled word outlives the statement: the lines are sized once per script.
   Statement s{c, p.word, level, counter};
-  if (p.kind == CompiledLine::Kind::kHandler) p.handler(s);
-  else RunCommandWord(s, p.word);
+  p.handler(s);
 }
 
-// A line not compiled yet, read as text or with nothing to run.
+// Every line but one of a built-in command or an assignment compiled already: compiled now, run as
+// text, looked up each time or nothing to run.
 [[gnu::noinline]] void ExecuteOtherLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
   using Kind = CompiledLine::Kind;
   const CompiledLine* p = Rt().compiled.At(lines, counter);
-  if (p && p->kind >= Kind::kDynamic) RunCompiled(*p, counter, level);
-  else if (!p || p->kind == Kind::kText) ExecuteTextLine(lines[counter], counter, level);
+  if (!p || p->kind == Kind::kText) {
+    ExecuteTextLine(lines[counter], counter, level);
+  } else if (p->kind == Kind::kHandler) {
+    RunCompiled(*p, counter, level);
+  } else if (p->kind == Kind::kDynamic) {
+    ArgCursor& c = level.cursor;
+    StartCompiled(c, *p);
+    Statement s{c, p->word, level, counter};
+    RunCommandWord(s, p->word);
+  }
 }
 
 [[gnu::noinline]] void StartTraceRecord(std::size_t counter, const std::string& stored) {
@@ -132,7 +140,7 @@ void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& level) {
   rt.trace.result.clear();
 }
 
-void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
+inline void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
   Runtime& rt = Rt();
   if (rt.trace.on) StartTraceRecord(counter, lines[counter]);
   if (const CompiledLine* p = rt.compiled.Ready(lines, counter)) [[likely]] {
@@ -164,7 +172,7 @@ RunLevel& LevelForDepth(const LineStore& lines) {
 
 // A user-defined call level on its reserved frame, arguments read: enters the frame, runs, and
 // always leaves it again. Returns EXIT's value.
-std::string RunNested(std::size_t line, VarFrame& frame) {
+std::string RunNested(std::size_t line, const FrameStack::Reserved& frame) {
   Runtime& rt = Rt();
   if (HasError()) {  // an argument failed: the body does not run
     rt.frames.Unreserve();
@@ -172,7 +180,7 @@ std::string RunNested(std::size_t line, VarFrame& frame) {
   }
   struct Leave {
     Runtime& rt;
-    VarFrame* caller;
+    std::size_t caller;
     TraceSave& save;
     ~Leave() {
       if (save.taken) {
@@ -187,7 +195,7 @@ std::string RunNested(std::size_t line, VarFrame& frame) {
       rt.frames.Leave(caller);
     }
   };
-  VarFrame* caller = rt.frames.Enter(frame);
+  const std::size_t caller = rt.frames.Enter(frame);
   Leave leave{rt, caller, rt.traceSaves[rt.frames.size()]};
   leave.save.lineNumber = rt.trace.lineNumber;
   if (rt.trace.on) {
@@ -272,9 +280,9 @@ void CallUserCommand(std::size_t line, ArgCursor& c) {
     SetError(kErrNestingTooDeep);
     return;
   }
-  VarFrame& frame = rt.frames.Reserve();
+  FrameStack::Reserved frame = rt.frames.Reserve();
   Reservation reservation;
-  for (std::size_t k = 1; k <= 9 && c.pos < c.Line().size(); ++k) NextArgInto(c, frame[k]);
+  for (std::size_t k = 1; k <= 9 && c.pos < c.Line().size(); ++k) NextArgInto(c, frame.Slot(k));
   reservation.kept = true;
   RunNested(line, frame);
 }
@@ -285,12 +293,12 @@ std::string CallUserFunction(std::size_t line, ArgCursor& c) {
     SetError(kErrNestingTooDeep);
     return {};
   }
-  VarFrame& frame = rt.frames.Reserve();
+  FrameStack::Reserved frame = rt.frames.Reserve();
   Reservation reservation;
   // Arguments past the 35th are still evaluated, but have nowhere to go.
   std::string spare;
   for (std::size_t k = 1; c.pos < c.Line().size() && c.Line()[c.pos] != ')' && !HasError(); ++k)
-    NextFuncArgInto(c, k <= kFrameSlots ? frame[k] : spare);
+    NextFuncArgInto(c, k <= kFrameSlots ? frame.Slot(k) : spare);
   reservation.kept = true;
   return RunNested(line, frame);
 }

@@ -70,9 +70,9 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   rt.labels.Build(lines);
   rt.program = program;
   ApplyStartSettings(program);
-  VarFrame& top = rt.frames.Reserve();
+  FrameStack::Reserved top = rt.frames.Reserve();
   rt.frames.Enter(top);
-  for (std::size_t i = 0; i < params.size(); ++i) top[i + 1] = params[i];
+  for (std::size_t i = 0; i < params.size(); ++i) top.Slot(i + 1) = params[i];
 }
 
 void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,

@@ -221,9 +221,9 @@ void ParseCommand(Statement& s) {
 }
 
 void ShiftCommand(Statement&) {
-  VarFrame& f = Rt().frames.back();
-  for (std::size_t i = 1; i < 9; ++i) f[i] = std::move(f[i + 1]);
-  f[9].clear();
+  FrameStack& f = Rt().frames;
+  for (std::size_t i = 1; i < 9; ++i) f.Slot(i) = std::move(f.Slot(i + 1));
+  f.Slot(9).clear();
 }
 
 }  // namespace taluma

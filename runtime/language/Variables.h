@@ -38,7 +38,7 @@ VariableRef AssignTarget(const std::string& name);
 // A target AssignTarget found.
 inline std::string& SlotOf(VariableRef ref) {
   Runtime& rt = Rt();
-  return ref.where == VariableRef::Where::kFrame ? rt.frames.back()[ref.index] : rt.globals[ref.index];
+  return ref.where == VariableRef::Where::kFrame ? rt.frames.Slot(ref.index) : rt.globals[ref.index];
 }
 // Past the blanks and '=' signs after an assignment's name; `sawEquals` tells whether one was there.
 std::size_t PastEquals(const std::string& line, std::size_t pos, bool& sawEquals);
