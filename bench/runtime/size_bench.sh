@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release ostrel.exe's size, by where its bytes come from: each runtime layer (its code, its
 # constant and initialised data, and the unwind tables of its functions), the C++ and C runtimes,
-# the import tables, and the rest (headers, alignment, relocations, resources); then its largest
-# functions. Zero-initialised data takes no room in the file and is left out.
+# zlib, the import tables, and the rest (headers, alignment, relocations, resources); then its
+# largest functions. Zero-initialised data takes no room in the file and is left out.
 # Reads the map the release link leaves beside the program (run scripts/build.sh first; nothing is
 # built here): bench/runtime/size_bench.sh [BUILD_DIR] [TOP]   (defaults: build/release, 15)
 set -euo pipefail
@@ -28,6 +28,8 @@ def group(path):
         return "app"
     if re.search(r"lib(stdc\+\+|gcc|gcc_eh|pthread)\.a", path):
         return "C++ runtime"
+    if re.search(r"libz\.a", path):
+        return "zlib"
     if re.search(r"(crt2|crtbegin|crtend|dllcrt2)\.o|lib(mingw32|mingwex|msvcrt|moldname)\.a", path):
         return "C runtime"
     return "imports"
@@ -76,7 +78,7 @@ def total(c):
 counted = sum(total(c) for c in sizes.values())
 print(f"ostrel.exe (release): {file_size:,} bytes ({file_size / 1024:.0f} KiB)")
 print(f"{'':16} {'code':>9} {'data':>9} {'unwind':>9} {'total':>9}")
-order = [g for g in layers if g in sizes] + [g for g in ("C++ runtime", "C runtime", "imports") if g in sizes]
+order = [g for g in layers if g in sizes] + [g for g in ("C++ runtime", "C runtime", "zlib", "imports") if g in sizes]
 for g in order:
     c = sizes[g]
     print(f"{g:16} {c['code']:9,} {c['data']:9,} {c['unwind']:9,} {total(c):9,}")

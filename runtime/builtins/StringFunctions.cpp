@@ -19,17 +19,17 @@ namespace {
 constexpr std::uint32_t kDefaultEncryptSeed = 0x6B3D9A51u;
 
 void UpperOf(const std::string_view* args, std::string& out) {
-  out.assign(args[0]);
+  SetText(out, args[0]);
   UpperInPlace(out);
 }
 
 void LowerOf(const std::string_view* args, std::string& out) {
-  out.assign(args[0]);
+  SetText(out, args[0]);
   for (char& ch : out)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
 }
 
-void TrimOf(const std::string_view* args, std::string& out) { out.assign(Trimmed(args[0])); }
+void TrimOf(const std::string_view* args, std::string& out) { SetText(out, Trimmed(args[0])); }
 NumberResult LenOf(const std::string_view* args) { return {true, static_cast<std::int32_t>(args[0].size())}; }
 
 std::string AscFunction(ArgCursor& c) {
@@ -90,9 +90,9 @@ TextPart PartOf(std::size_t length, NumberArg fromArg, NumberArg toArg) {
 }
 
 void PartInto(std::string_view text, const TextPart& p, std::string& out) {
-  if (p.from == 0) out.assign(text);
+  if (p.from == 0) SetText(out, text);
   else if (p.from > static_cast<std::int64_t>(text.size()) || p.to < p.from) out.clear();
-  else out.assign(text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1)));
+  else SetText(out, text.substr(static_cast<std::size_t>(p.from - 1), static_cast<std::size_t>(p.to - p.from + 1)));
 }
 void SubstrOf(const std::string_view* args, std::string& out) {
   PartInto(args[0], PartOf(args[0].size(), {ReadInt(args[1]), args[1].empty()}, {ReadInt(args[2]), args[2].empty()}), out);

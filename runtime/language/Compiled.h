@@ -60,6 +60,7 @@ struct CompiledCall {
   bool viewable = false;   // no call inside its arguments can change a variable
   bool leafArgs = false;   // useInts, and every argument is a literal or a reference
   bool useText = false;    // its text form applies to its arguments
+  bool viewArgs = false;   // useText, and no argument is a call or more than one piece
   std::uint32_t depth = 1;  // calls nested one inside the other, this one included
   std::uint32_t at = 0, open = 0, close = 0;  // its '@', '(' and ')'
   std::uint32_t firstArg = 0, argCount = 0;
@@ -92,6 +93,7 @@ enum class AssignForm : std::uint8_t {
   kText,     // one literal: it is the value
   kCall,     // one call: its result goes straight into the variable
   kAppend,   // the variable itself, then text that reads nothing it changes: appended in place
+  kAppendText,  // the variable itself, then one literal
 };
 
 // Aligned so that its size is a power of two: the executor finds a line with one shift.

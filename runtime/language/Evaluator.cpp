@@ -311,8 +311,33 @@ namespace {
 // A call whose text form the compiler chose: its arguments evaluated in order, as its handler's
 // readers would evaluate them (inside the call's nesting), then handed to the form. An argument that
 // leaves its compiled form hands what was read to the handler instead.
+}  // namespace
+
 std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) {
   const CompiledLine& line = *c.compiled;
+  if (call.viewArgs) {
+    // Literals and variables only: nothing nests inside the call, so only its own depth is checked.
+    if (Rt().callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
+    const CompiledArg* args = line.args.data() + call.firstArg;
+    const long long start = c.budget.compiled;
+    std::string_view views[kMaxTextArgs];
+    for (std::uint32_t k = 0; k < call.argCount; ++k) {
+      if (args[k].pieceCount == 0) continue;
+      const Piece& p = line.pieces[args[k].firstPiece];
+      if (p.kind == Piece::Kind::kText) {
+        c.budget.compiled -= p.quotes;
+        views[k] = line.TextOf(p);
+      } else {
+        const std::string& value = ValueOf(p.ref);
+        CountGrowth(c, static_cast<long long>(value.size()) - static_cast<long long>(p.length));
+        views[k] = value;
+      }
+    }
+    call.function.text.core(views, text);
+    CountGrowth(c, static_cast<long long>(text.size()) - static_cast<long long>(call.close + 1 - call.at) -
+                       (c.budget.compiled - start));
+    return kCompiledStop;
+  }
   const CompiledArg* args = line.args.data() + call.firstArg;
   const long long start = c.budget.compiled;
   std::string_view views[kMaxTextArgs];
@@ -387,8 +412,6 @@ std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) 
                      (c.budget.compiled - start));
   return kCompiledStop;
 }
-
-}  // namespace
 
 // A call TryIntForm did not take: its text form, one of calls that looks at its arguments one by one,
 // or its handler.

@@ -86,12 +86,20 @@ inline IntTry TryIntForm(ArgCursor& c, const CompiledCall& call, NumberResult& r
   return IntTry::kNumber;
 }
 
+// A call whose text form the compiler chose (CompiledCall::useText), while no error is set: like
+// EvalCall with a text result.
+std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text);
+
 // Evaluates a compiled call: kCompiledStop with its result in `r` (when `isNumber` comes back true) or
 // in `text`; otherwise the call left its compiled form (see EvalArg), its result was spliced into the
 // copy and this is the index just past it. Inline where the integer form applies: loops count and test
 // with these.
 std::size_t EvalCallSlow(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text);
 inline std::size_t EvalCall(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text) {
+  if (!call.useInts && call.useText && Rt().errorCode <= 0) {
+    isNumber = false;
+    return TextCall(c, call, text);
+  }
   std::size_t stop = kCompiledStop;
   switch (TryIntForm(c, call, r, text, stop)) {
     case IntTry::kNumber: isNumber = true; return kCompiledStop;
@@ -121,6 +129,13 @@ struct CallOutcome {
 CallOutcome EvalLoneCallSlow(ArgCursor& c, std::string& text, bool handled, std::size_t stop);
 inline CallOutcome EvalLoneCall(ArgCursor& c, std::string& text) {
   const CompiledCall& call = c.compiled->calls[c.next->loneCall];
+  if (!call.useInts && call.useText && Rt().errorCode <= 0) {
+    // A text form: its text, the cursor past it, unless it left its compiled form on the way.
+    if (const std::size_t stop = TextCall(c, call, text); stop != kCompiledStop) return EvalLoneCallSlow(c, text, true, stop);
+    c.pos = c.next->next;
+    ++c.next;
+    return {CallOutcome::Kind::kText, false};
+  }
   NumberResult r{};
   std::size_t stop = kCompiledStop;
   switch (TryIntForm(c, call, r, text, stop)) {

@@ -206,6 +206,9 @@ class Compiler {
     const TextForm& text = call.function.text;
     call.useText = call.builtin && text.core && call.viewable && !(call.function.flags & kNeedsDialog) &&
                    call.argCount <= text.arity && (!text.noCallArgs || call.depth == 1);
+    call.viewArgs = call.useText && call.depth == 1;
+    for (std::uint32_t k = 0; k < call.argCount; ++k)
+      call.viewArgs = call.viewArgs && p_.args[call.firstArg + k].pieceCount <= 1;
   }
 
   CompiledLine& p_;
@@ -245,7 +248,8 @@ void CompileAssignment(CompiledLine& p, const std::string& s, Compiler& compiler
     p.assign = AssignForm::kCall;
   } else if (value.pieceCount > 1 && p.pieces[value.firstPiece].kind == Piece::Kind::kReference &&
              p.pieces[value.firstPiece].ref == p.target && !Touches(p, value, p.target, 1)) {
-    p.assign = AssignForm::kAppend;
+    const bool oneText = value.pieceCount == 2 && p.pieces[value.firstPiece + 1].kind == Piece::Kind::kText;
+    p.assign = oneText ? AssignForm::kAppendText : AssignForm::kAppend;
   }
 }
 

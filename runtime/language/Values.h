@@ -40,14 +40,19 @@ inline void AssignIntText(std::string& out, long long value) { AssignIntText(out
 void WriteIntText(char* end, long long value);
 // IntText(value) appended to `out`.
 void AppendIntText(std::string& out, long long value);
+// `to` := `text`, keeping its buffer: emptied, then appended, which costs less than a general
+// assignment (functions' results are mostly short).
+inline void SetText(std::string& to, std::string_view text) {
+  to.clear();
+  to.append(text.data(), text.size());
+}
 // Gives `to` the value in `from`: a long one changes buffers, so both keep their capacity; a short
 // one is copied, which costs less than exchanging two short strings. `from` is left unspecified.
 inline void HandOver(std::string& to, std::string& from) {
   if (from.size() > 64) {
     to.swap(from);
   } else {
-    to.clear();  // then appended: cheaper than a general assignment
-    to.append(from.data(), from.size());
+    SetText(to, from);
   }
 }
 

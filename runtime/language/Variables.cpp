@@ -178,6 +178,20 @@ void AppendInPlace(Statement& s, const CompiledLine& p) {
   TraceAssigned(slot);
 }
 
+// %v = %v followed by one literal: appended in place (nothing can fail once the reference is counted).
+void AppendText(Statement& s, const CompiledLine& p) {
+  ArgCursor& c = s.args;
+  const CompiledArg& a = *c.next;
+  const Piece* pieces = p.pieces.data() + a.firstPiece;
+  std::string& slot = SlotOf(p.target);
+  CountGrowth(c, static_cast<long long>(slot.size()) - static_cast<long long>(pieces[0].length));
+  c.budget.compiled -= pieces[1].quotes;
+  slot.append(p.TextOf(pieces[1]));
+  c.pos = a.next;
+  ++c.next;
+  TraceAssigned(slot);
+}
+
 // %v = text: the literal is the value.
 void AssignText(Statement& s, const CompiledLine& p) {
   ArgCursor& c = s.args;
@@ -199,6 +213,7 @@ void Assignment(Statement& s) {
     case AssignForm::kText: AssignText(s, *p); return;
     case AssignForm::kCall: AssignCall(s, *p); return;
     case AssignForm::kAppend: AppendInPlace(s, *p); return;
+    case AssignForm::kAppendText: AppendText(s, *p); return;
     default: ReadAssignment(s); return;
   }
 }
