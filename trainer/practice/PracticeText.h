@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Random.h"
+
 namespace practice {
 
 // The test of one session: its text, the 1-based position of the next character to send and the
@@ -34,6 +36,7 @@ struct PracticeSettings {
   int type = kKochType;
   int kochChars = 2;          // clamped to 2..40 here: a typed value may be outside the spin range
   std::string textFileName;   // for kFileType; empty when none was chosen
+  const CharacterWeights* weights = nullptr;  // for the group types; none: every character alike
 };
 
 inline constexpr const char* kNoTestFileText = "No test file selected!";
@@ -58,10 +61,11 @@ std::int64_t RenderedBytes(const std::string& text, int wpm, int spacing);
 // Number of groups of a test: 4 * (12 * wpm / (spacing + 12)).
 std::int32_t GroupCount(int wpm, int spacing);
 
-// The four generators, each appending to text.
-void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars);
-void AppendLetterGroups(std::string& text, std::int32_t groups);
-void AppendNumberGroups(std::string& text, std::int32_t groups);
+// The four generators, each appending to text. The group generators draw their characters with
+// RandomPoolIndex, so weights (when given) change how often each comes, never which can come.
+void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars, const CharacterWeights* weights = nullptr);
+void AppendLetterGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights = nullptr);
+void AppendNumberGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights = nullptr);
 
 enum class FileRead { kRead, kCannotOpen, kTooLong };
 // Each line of the file in upper case followed by CR LF; a line ends at LF or CR LF and a Ctrl-Z
