@@ -64,7 +64,8 @@ struct Band {
   std::int64_t Width() const { return high - low + 1; }
 };
 
-// The least-cost alignment inside the band; returns its cost. Values are cost * scale - right
+// The least-cost alignment inside the band; returns its cost and leaves the moves from the end of
+// both texts to their start in `moves`. Values are cost * scale - right
 // characters, so equal costs are decided by the number right; Value is the narrowest integer that
 // holds them. Cells outside the band hold `infinite`, which no sum of costs brings near overflow.
 template <typename Value>
@@ -150,7 +151,6 @@ std::int64_t AlignInBand(const std::string& s, const std::string& t, Band band, 
     if (move != kLeft) --i;
     if (move != kUp) --j;
   }
-  std::reverse(moves.begin(), moves.end());
   // value = cost * scale - right, with 0 <= right < scale.
   return (value + scale - 1) / scale;
 }
@@ -242,6 +242,10 @@ std::string TypedTokens(std::string_view typed) { return Tokens(typed, IsVisible
 CheckResult CheckCopy(std::string_view sentText, std::string_view typedText) {
   const std::string s = SentTokens(sentText);
   const std::string t = TypedTokens(typedText);
+  // Aligned back to front, so the way back through the table runs front to back and, of equal
+  // alignments, takes the one that pairs characters as early as it can: "K1ABD X" for K1ABC reads
+  // as D for C and an extra X, not as an extra D and X for C.
+  const std::string sBack(s.rbegin(), s.rend()), tBack(t.rbegin(), t.rend());
   const auto n = static_cast<std::int64_t>(s.size());
   const auto m = static_cast<std::int64_t>(t.size());
   const std::int64_t d = m - n;
@@ -268,7 +272,7 @@ CheckResult CheckCopy(std::string_view sentText, std::string_view typedText) {
   // follow) is not trusted to ask for more than sixteen times the band at once.
   for (std::int64_t w = 32;;) {
     const Band band = bandOf(w);
-    const std::int64_t cost = Align(s, t, band, moves);
+    const std::int64_t cost = Align(sBack, tBack, band, moves);
     if (cost < 0) return tooFar();
     if (cost <= 2 * w + spread || (band.low == -n && band.high == m)) break;
     w = std::max(least, std::min((cost - spread + 1) / 2, 16 * w));
