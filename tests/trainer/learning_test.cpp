@@ -188,14 +188,17 @@ TEST(ChartLayout, MarksSitWhereTheirFiguresSay) {
   EXPECT_EQ(recent.points.size(), 100u);
   EXPECT_GT(recent.points.back().y, recent.points.front().y);
 
-  progress::CharSummary w{'W', 10, 10, 0, 400}, b{'B', 10, 5, 0, 800}, m{'M', 4, 0, 0, -1};
+  progress::CharSummary w{'W', 10, 10, 0, 700}, b{'B', 10, 5, 0, 1400}, m{'M', 4, 0, 0, -1};
   const auto bars = progress::LayCharacterChart({w, b, m}, area);
   ASSERT_EQ(bars.bars.size(), 3u);
   EXPECT_EQ(bars.bars[0].error.Height(), 0);
   EXPECT_EQ(bars.bars[1].error.Height(), bars.plot.Height() / 2);
   EXPECT_EQ(bars.bars[2].error.top, bars.plot.top);
-  EXPECT_EQ(bars.bars[1].response.top, bars.plot.top);  // the slowest reaches the top
-  EXPECT_EQ(bars.bars[0].response.Height(), bars.plot.Height() / 2);
+  EXPECT_EQ(bars.scaleMs, 1500);  // the slowest, rounded up to a half second
+  EXPECT_EQ(bars.bars[1].response.Height(), bars.plot.Height() * 1400 / 1500);
+  EXPECT_EQ(bars.bars[0].response.Height(), bars.plot.Height() * 700 / 1500);
+  progress::CharSummary quick{'W', 1, 1, 1, 200};
+  EXPECT_EQ(progress::LayCharacterChart({quick}, area).scaleMs, 1000);  // quick answers look quick
   EXPECT_EQ(bars.bars[2].response.Width(), 0);
   for (const auto& bar : bars.bars) {
     EXPECT_GE(bar.error.left, bars.plot.left);

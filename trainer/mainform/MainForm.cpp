@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ControlIds.h"
+#include "Learning.h"
+#include "MenuBar.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
 #include "sound/EncoderStart.h"
@@ -51,12 +53,16 @@ bool TMorseMain::Create(HINSTANCE instance, int show) {
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   // A single fixed border with system menu and minimise box only: the layout is made for one size.
+  // The menu bar sits above the client area, which keeps its size.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  HMENU menu = mainform::BuildMenuBar();
   RECT r{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&r, style, FALSE, 0);
+  AdjustWindowRectEx(&r, style, menu != nullptr, 0);
   if (!CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, "Dahdit", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                       r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this))
+                       r.right - r.left, r.bottom - r.top, nullptr, menu, instance, this)) {
+    if (menu) DestroyMenu(menu);
     return false;
+  }
   FormCreate();
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
@@ -226,6 +232,7 @@ void TMorseMain::OnCommand(int id, int code) {
       if (code == EN_KILLFOCUS) seKoch.Clamp();
       break;
     default:
+      if (learning_) learning_->OnCommand(id);
       break;
   }
 }
@@ -265,6 +272,20 @@ void TMorseMain::FormCreate() {
   session_.recorder.InitRecordingPaths(ProgramFolder());
 
   win::SetDialogWindow(hwnd_);
+  CreateLearning();
+}
+
+void TMorseMain::CreateLearning() {
+  mainform::MainParts parts;
+  parts.window = hwnd_;
+  parts.session = &session_;
+  parts.wave = &wave_;
+  parts.koch = &seKoch;
+  parts.speed = &SpeedTrackBar;
+  parts.type = &TextType;
+  parts.setStatus = [this](const std::string& text) { SetStatus(text); };
+  learning_ = std::make_unique<mainform::Learning>(std::move(parts));
+  learning_->LoadSettings(kRegKey);
 }
 
 void TMorseMain::FormCloseQuery() {
@@ -281,6 +302,7 @@ void TMorseMain::FormDestroy() {
   win::WriteRegInteger(kRegKey, "DisplayAtEnd", cbDispEnd.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "RecordToWav", cbMakeWav.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "KochChars", seKoch.Value());
+  if (learning_) learning_->SaveSettings(kRegKey);
   if (wave_) wave_->SetStopRequested();
   session_.recorder.DropRecording();
   if (wave_) wave_->Free();
@@ -338,11 +360,13 @@ void TMorseMain::StartBtnClick() {
   settings.type = TextType.ItemIndex();
   settings.kochChars = seKoch.Value();
   settings.textFileName = TextFileName;
+  settings.weights = learning_ ? learning_->WeightsFor(settings.type) : nullptr;
   const std::string problem = practice::GeneratePracticeText(session_.test, settings);
   if (!problem.empty()) SetStatus(problem);
   wave_->BeginTest();
   TextWin.Clear();
   if (session_.test.TestText.empty()) return;
+  if (learning_) learning_->TestStarted(settings);
 
   SetStatus("Test started");
   PauseBtn.SetText("&Pause");

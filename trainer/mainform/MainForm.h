@@ -12,6 +12,10 @@
 #include "win/Controls.h"
 #include "win/WinHandle.h"
 
+namespace mainform {
+class Learning;
+}
+
 class TMorseMain : public morse::WaveOutputHost {
  public:
   static constexpr const char* kClassName = "TMorseMain";
@@ -55,6 +59,7 @@ class TMorseMain : public morse::WaveOutputHost {
   void PauseBtnClick();
   void UpdateTitle();
   void FinishRecording();
+  void CreateLearning();
 
   HWND hwnd_ = nullptr;
   win::Button StartBtn, PauseBtn, TextFileBtn;
@@ -73,6 +78,7 @@ class TMorseMain : public morse::WaveOutputHost {
   std::string TextFileName;
   engine::Session session_;  // declared before wave_, which holds on to its test
   std::unique_ptr<morse::WaveOutput> wave_;
+  std::unique_ptr<mainform::Learning> learning_;  // the copy check, the record and what they teach
 
   bool inLeadIn_ = false;      // inside the one-second wait before the first sound
   bool closePending_ = false;  // the user closed the window during that wait

@@ -47,7 +47,9 @@ AccuracyChart LayAccuracyChart(const std::vector<int>& percents, Box area, std::
 CharacterChart LayCharacterChart(const std::vector<CharSummary>& chars, Box area) {
   CharacterChart chart;
   chart.plot = PlotIn(area);
-  for (const CharSummary& s : chars) chart.slowestMs = std::max(chart.slowestMs, s.meanResponseMs);
+  std::int64_t slowest = -1;
+  for (const CharSummary& s : chars) slowest = std::max(slowest, s.meanResponseMs);
+  if (slowest >= 0) chart.scaleMs = std::max<std::int64_t>(1000, (slowest + 499) / 500 * 500);
   if (chars.empty()) return chart;
   const int slot = std::max(1, chart.plot.Width() / static_cast<int>(chars.size()));
   // Two bars side by side in each slot, with a gap between slots.
@@ -59,8 +61,8 @@ CharacterChart LayCharacterChart(const std::vector<CharSummary>& chars, Box area
     const int left = chart.plot.left + slot * static_cast<int>(k) + (slot - 2 * bar) / 2;
     b.labelX = chart.plot.left + slot * static_cast<int>(k) + slot / 2;
     b.error = {left, s.sent > 0 ? YFor(s.ErrorPercent(), chart.plot) : chart.plot.bottom, left + bar, chart.plot.bottom};
-    if (s.meanResponseMs >= 0 && chart.slowestMs > 0) {
-      const int height = static_cast<int>(static_cast<std::int64_t>(chart.plot.Height()) * s.meanResponseMs / chart.slowestMs);
+    if (s.meanResponseMs >= 0 && chart.scaleMs > 0) {
+      const int height = static_cast<int>(static_cast<std::int64_t>(chart.plot.Height()) * s.meanResponseMs / chart.scaleMs);
       b.response = {left + bar, chart.plot.bottom - height, left + 2 * bar, chart.plot.bottom};
     } else {
       b.response = {left + bar, chart.plot.bottom, left + bar, chart.plot.bottom};

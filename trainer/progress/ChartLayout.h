@@ -32,7 +32,8 @@ struct AccuracyChart {
 AccuracyChart LayAccuracyChart(const std::vector<int>& percents, Box area, std::size_t maxSessions = 100);
 
 // The character chart: per character a bar of its error rate (0..100 % of the plot's height) and,
-// beside it, a bar of its mean response against the slowest one shown.
+// beside it, a bar of its mean response on a scale from 0 to scaleMs: the slowest response rounded
+// up to a whole half second, and at least one second, so that quick answers look quick.
 struct CharBars {
   char c = '\0';
   Box error;     // empty (zero height) at 0 %
@@ -42,7 +43,7 @@ struct CharBars {
 struct CharacterChart {
   Box plot;
   std::vector<CharBars> bars;
-  std::int64_t slowestMs = 0;
+  std::int64_t scaleMs = 0;  // the response time at the top of the plot; 0 when none was timed
 };
 CharacterChart LayCharacterChart(const std::vector<CharSummary>& chars, Box area);
 
