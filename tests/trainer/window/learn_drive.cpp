@@ -148,20 +148,30 @@ class Session {
   std::size_t testsBefore_ = 0;
 };
 
-// Every kind of mistake: each M typed as N, the third character dropped, an X after the tenth,
-// the second group run into the third.
+// Every kind of mistake: each M typed as N, the first character from the third on that is not an M
+// dropped, an X after the first from the tenth on whose neighbours are not M either (so that each
+// mistake reads one way only), and the second group run into the third.
 std::string CopyWithErrors(const std::string& heard) {
   std::string typed;
   int chars = 0, blanks = 0;
-  for (const char c : heard) {
+  bool dropped = false, added = false;
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    const char c = heard[i];
     if (c == ' ') {
       if (++blanks != 2) typed += ' ';
       continue;
     }
     ++chars;
-    if (chars == 3) continue;
+    if (!dropped && chars >= 3 && c != 'M') {
+      dropped = true;
+      continue;
+    }
     typed += c == 'M' ? 'n' : static_cast<char>(c - 'A' + 'a');
-    if (chars == 10) typed += 'x';
+    const char next = i + 1 < heard.size() ? heard[i + 1] : ' ';
+    if (!added && chars >= 10 && c != 'M' && next != 'M' && next != ' ') {
+      added = true;
+      typed += 'x';
+    }
   }
   return typed;
 }

@@ -119,8 +119,9 @@ def main():
               'check window: %r, expected %r at the top and as the last line of the check' % (got, want))
         columns = blocks(result)
         ms = [c for c in columns if c[0] == 'M']
+        missed = [c for c in columns if c[2] == '-']
         check(ms and all(c == ('M', 'N', 'x') for c in ms), 'every M marked as typed N: %r' % ms[:5])
-        check(sum(1 for c in columns if c[2] == '-') >= 1, 'the dropped character is marked missed')
+        check(len(missed) == 1, 'the dropped character, and only it, is marked missed: %r' % missed)
         check(('_', 'X', '+') in columns, 'the extra X is marked extra')
         check(result.split('Most often missed: ')[-1].startswith('M ('), 'M is missed most often')
         check('Recorded in ' in result, 'the check says it was recorded: ' + result[-200:])
@@ -131,8 +132,10 @@ def main():
         check((first['sent'], first['right'], first['percent']) == (str(total), str(right), str(percent)),
               'row counts %s/%s, expected %d/%d' % (first['right'], first['sent'], right, total))
         chars = entries(first['characters'])
-        check(chars.get('M', ['', 'x'])[1] == '0' and entries(first['confusions']).get('M>N') == [chars['M'][0]],
-              'M never right, always N: %r / %r' % (first['characters'], first['confusions']))
+        confusions = entries(first['confusions'])
+        check(chars.get('M', ['', 'x'])[1] == '0' and confusions.get('M>N') == [str(len(ms))] and
+              sorted(confusions) == sorted(['M>N', missed[0][0] + '>'] if missed else ['M>N']),
+              'M never right, always N, one dropped: %r / %r' % (first['characters'], first['confusions']))
         print('copy: ' + want)
 
         # Weighting on: the next test leans toward M, measured over the whole generated test.
