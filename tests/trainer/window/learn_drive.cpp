@@ -106,10 +106,11 @@ class Session {
            "the status line says \"" + trainer_.Status() + "\", not \"" + status + "\"");
   }
 
-  // Start, then Pause once `characters` have been played; returns what was heard.
+  // Start (unless the test runs already), then Pause once `characters` have been played; returns
+  // what was heard.
   std::string PlayAndPause(int characters) {
     const std::size_t before = driver::LinesWith(trainer_.Trace(), "closed sent=").size();
-    trainer_.Click(driver::kStartId);
+    if (trainer_.Enabled(driver::kStartId)) trainer_.Click(driver::kStartId);
     Expect(driver::WaitUntil([&] { return driver::LinesWith(trainer_.Trace(), "test ").size() > testsBefore_ &&
                                           CountDone() >= characters + doneBefore_; },
                              120s),
@@ -196,6 +197,10 @@ int Weighted(const std::string& folder) {
   Session s(folder);
   s.Option('E', "Weak characters come more often");
   HWND check = s.Open('K', mainform::kCopyCheckTitle);
+  // Copying into the box while the test plays; the check waits for its end or a pause.
+  s.T().Click(driver::kStartId);
+  Expect(driver::WaitUntil([&] { return s.T().Status().rfind("Test running", 0) == 0; }, 20s), "the test did not start");
+  Say("EARLY", s.Check(check, "w"));
   const std::string heard = s.PlayAndPause(20);
   Say("TEST", s.GeneratedText());
   Say("RESULT", s.Check(check, heard));

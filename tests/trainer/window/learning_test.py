@@ -140,6 +140,7 @@ def main():
 
         # Weighting on: the next test leans toward M, measured over the whole generated test.
         said = run_step(build, drive, 'weighted', work, shots)
+        check(said.get('EARLY', [''])[0].startswith('The test is still running'), 'a check while playing: %r' % said.get('EARLY'))
         text = said['TEST'][0].replace(' ', '')
         counts = {c: text.count(c) for c in 'WBMHA'}
         share = counts['M'] / len(text)
