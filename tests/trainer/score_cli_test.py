@@ -148,6 +148,11 @@ def main():
               'a sent text without codes: %d %r' % (rc, stderr))
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    return report()
+
+
+def report():
+    """The exit status of a run of checks, with its last line."""
     if batch.failures:
         print('%d check(s) failed' % len(batch.failures))
         return 1

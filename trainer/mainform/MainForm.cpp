@@ -110,15 +110,6 @@ LRESULT TMorseMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       // Labels, check boxes and track bars sit on the form's face colour.
       SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case morse::kMsgDeviceOpened:
-      if (wave_) wave_->DeviceOpened();
-      return 0;
-    case morse::kMsgBufferDone:
-      if (wave_) wave_->BufferDone(reinterpret_cast<WAVEHDR*>(lp));
-      return 0;
-    case morse::kMsgDeviceClosed:
-      if (wave_) wave_->DeviceClosed();
-      return 0;
     case WM_CLOSE:
       if (closing_) return 0;
       if (inLeadIn_) {
@@ -135,6 +126,7 @@ LRESULT TMorseMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       PostQuitMessage(0);
       return 0;
     default:
+      if (morse::HandleDeviceMessage(wave_.get(), msg, lp)) return 0;
       break;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);

@@ -93,16 +93,8 @@ void RecognitionForm::OnDestroy() {
 }
 
 LRESULT RecognitionForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (morse::HandleDeviceMessage(wave_.get(), msg, lp)) return 0;
   switch (msg) {
-    case morse::kMsgDeviceOpened:
-      if (wave_) wave_->DeviceOpened();
-      return 0;
-    case morse::kMsgBufferDone:
-      if (wave_) wave_->BufferDone(reinterpret_cast<WAVEHDR*>(lp));
-      return 0;
-    case morse::kMsgDeviceClosed:
-      if (wave_) wave_->DeviceClosed();
-      return 0;
     case WM_TIMER:
       if (wp == kNextTimer) {
         KillTimer(hwnd_, kNextTimer);

@@ -64,6 +64,22 @@ std::string MultimediaErrorText(unsigned code) {
   return "invalid parameter passed to error translation routine!";
 }
 
+bool HandleDeviceMessage(WaveOutput* wave, UINT msg, LPARAM lp) {
+  switch (msg) {
+    case kMsgDeviceOpened:
+      if (wave) wave->DeviceOpened();
+      return true;
+    case kMsgBufferDone:
+      if (wave) wave->BufferDone(reinterpret_cast<WAVEHDR*>(lp));
+      return true;
+    case kMsgDeviceClosed:
+      if (wave) wave->DeviceClosed();
+      return true;
+    default:
+      return false;
+  }
+}
+
 WaveOutput::WaveOutput(WaveOutputHost& host, const std::string& testText, int32_t& readPos)
     : host_(host), testText_(testText), readPos_(readPos) {}
 

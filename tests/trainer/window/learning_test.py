@@ -196,11 +196,7 @@ def main():
         check(len(rows) == 5 and rows[3]['type'] == 'recognition', 'readable rows kept, one added: %d' % len(rows))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    if batch.failures:
-        print('%d check(s) failed' % len(batch.failures))
-        return 1
-    print('all checks passed')
-    return 0
+    return score.report()
 
 
 if __name__ == '__main__':
