@@ -13,79 +13,79 @@ namespace {
 constexpr auto kUpToE = MakeKeywordTable<CommandHandler>(
     "BEEPDIALOGELSENDEXITDIRECTORYCLIPBOARDDELSIFEXITWINBINFILEXTERNALERROR",
     {
-    {"BEEP", 1, BeepCommand},
-    {"DIALOG", 5, dialogs::DialogCommand},  // dialog family
-    {"ELSE", 11, ElseCommand},
-    {"END", 14, EndCommand},
-    {"EXIT", 17, ExitCommand},
-    {"DIRECTORY", 21, DirectoryCommand},
-    {"CLIPBOARD", 30, ClipboardCommand},
-    {"DDE", 38, DdeCommand},
-    {"ELSIF", 40, ElsifCommand},
-    {"EXITWIN", 45, ExitWinCommand},
-    {"BINFILE", 52, BinfileCommand},
-    {"EXTERNAL", 58, ExternalCommand},
-    {"ERROR", 66, ErrorCommand},
+    {"BEEP", BeepCommand},
+    {"DIALOG", dialogs::DialogCommand},  // dialog family
+    {"ELSE", ElseCommand},
+    {"END", EndCommand},
+    {"EXIT", ExitCommand},
+    {"DIRECTORY", DirectoryCommand},
+    {"CLIPBOARD", ClipboardCommand},
+    {"DDE", DdeCommand},
+    {"ELSIF", ElsifCommand},
+    {"EXITWIN", ExitWinCommand},
+    {"BINFILE", BinfileCommand},
+    {"EXTERNAL", ExternalCommand},
+    {"ERROR", ErrorCommand},
     });
-static_assert(kUpToE.Consistent());
+static_assert(kUpToE.Consistent() && kUpToE.SpelledByRows());
 
 constexpr auto kFToM = MakeKeywordTable<CommandHandler>(
     "GOSUBGOTOIFINFOINIFILELISTLINKFONTFREELIBLOADLIBHOTKEYKILLTASKHTMLHELPICOTOBMP",
     {
-    {"GOSUB", 1, GosubCommand},
-    {"GOTO", 6, GotoCommand},
-    {"IF", 10, IfCommand},
-    {"INFO", 12, InfoCommand},
-    {"INIFILE", 16, IniFileCommand},
-    {"FILE", 19, FileCommand},
-    {"LIST", 23, ListCommand},
-    {"LINK", 27, LinkCommand},      // other system commands
-    {"FONT", 31, FontCommand},
-    {"FREELIB", 35, FreeLibCommand},
-    {"LOADLIB", 42, LoadLibCommand},
-    {"HOTKEY", 49, HotKeyCommand},
-    {"KILLTASK", 55, KillTaskCommand},
-    {"HTMLHELP", 63, HtmlHelpCommand},
-    {"ICOTOBMP", 71, IcoToBmpCommand},
+    {"GOSUB", GosubCommand},
+    {"GOTO", GotoCommand},
+    {"IF", IfCommand},
+    {"INFO", InfoCommand},
+    {"INIFILE", IniFileCommand},
+    {"FILE", FileCommand},
+    {"LIST", ListCommand},
+    {"LINK", LinkCommand},  // other system commands
+    {"FONT", FontCommand},
+    {"FREELIB", FreeLibCommand},
+    {"LOADLIB", LoadLibCommand},
+    {"HOTKEY", HotKeyCommand},
+    {"KILLTASK", KillTaskCommand},
+    {"HTMLHELP", HtmlHelpCommand},
+    {"ICOTOBMP", IcoToBmpCommand},
     });
-static_assert(kFToM.Consistent());
+static_assert(kFToM.Consistent() && kFToM.SpelledByRows());
 
 constexpr auto kNToR = MakeKeywordTable<CommandHandler>(
     "REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAYOPTIONPARSERANDOM",
     {
-    {"REGISTRY", 1, RegistryCommand},
-    {"REM", 9, RemCommand},
-    {"REPEAT", 12, RepeatCommand},
-    {"RUN", 18, RunCommand},
-    {"RUNH", 21, RunHiddenCommand},
-    {"RUNM", 25, RunMaximizedCommand},
-    {"RUNZ", 29, RunMinimizedCommand},
-    {"PLAY", 33, PlayCommand},
-    {"OPTION", 37, OptionCommand},
-    {"PARSE", 43, ParseCommand},
-    {"RANDOM", 48, RandomCommand},
+    {"REGISTRY", RegistryCommand},
+    {"REM", RemCommand},
+    {"REPEAT", RepeatCommand},
+    {"RUN", RunCommand},
+    {"RUNH", RunHiddenCommand},
+    {"RUNM", RunMaximizedCommand},
+    {"RUNZ", RunMinimizedCommand},
+    {"PLAY", PlayCommand},
+    {"OPTION", OptionCommand},
+    {"PARSE", ParseCommand},
+    {"RANDOM", RandomCommand},
     });
-static_assert(kNToR.Consistent());
+static_assert(kNToR.Consistent() && kNToR.SpelledByRows());
 
 constexpr auto kAboveR = MakeKeywordTable<CommandHandler>(
     "SHIFTITLEUNTILWAITWINDOWARNSHELLSTOPWINHELPWHILEWENDTIMERTASKBARTRACE",
     {
-    {"SHIFT", 1, ShiftCommand},
-    {"TITLE", 5, TitleCommand},
-    {"UNTIL", 10, UntilCommand},
-    {"WAIT", 15, WaitCommand},
-    {"WINDOW", 19, WindowCommand},
-    {"WARN", 24, WarnCommand},
-    {"SHELL", 28, ShellCommand},
-    {"STOP", 33, StopCommand},
-    {"WINHELP", 37, WinHelpCommand},
-    {"WHILE", 44, WhileCommand},
-    {"WEND", 49, WendCommand},
-    {"TIMER", 53, TimerCommand},
-    {"TASKBAR", 58, TaskbarCommand},
-    {"TRACE", 65, TraceCommand},
+    {"SHIFT", ShiftCommand},
+    {"TITLE", TitleCommand},
+    {"UNTIL", UntilCommand},
+    {"WAIT", WaitCommand},
+    {"WINDOW", WindowCommand},
+    {"WARN", WarnCommand},
+    {"SHELL", ShellCommand},
+    {"STOP", StopCommand},
+    {"WINHELP", WinHelpCommand},
+    {"WHILE", WhileCommand},
+    {"WEND", WendCommand},
+    {"TIMER", TimerCommand},
+    {"TASKBAR", TaskbarCommand},
+    {"TRACE", TraceCommand},
     });
-static_assert(kAboveR.Consistent());
+static_assert(kAboveR.Consistent() && kAboveR.SpelledByRows());
 
 const std::array<CommandTable, 4> kTables = {{
     {kUpToE.Packed(), kUpToE.Rows()},

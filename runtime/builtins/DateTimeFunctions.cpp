@@ -81,8 +81,8 @@ std::string TimerFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kDateTime[] = {
-    {"TIMER", 59, TimerFunction},
-    {"DATETIME", 27, DatetimeFunction},
+    {"TIMER", TimerFunction},
+    {"DATETIME", DatetimeFunction},
 };
 static_assert(FunctionRowsMatch(kDateTime));
 

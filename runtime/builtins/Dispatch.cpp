@@ -24,12 +24,12 @@ bool Ok(const Operand*) { return Rt().okFlag; }
 constexpr FunctionHandler OkFunction = ReadArgsThen<1, TestText<Ok>>;
 
 constexpr FunctionEntry kCore[] = {
-    {"EVENT", 47, EventFunction},        // the next queued event
-    {"ERROR", 55, ErrorFunction},        // trapped error code and line
-    {"OK", 1, OkFunction},               // the OK flag
-    {"DLGTEXT", 20, dialogs::DlgTextFunction, kNeedsDialog},
-    {"DLGPOS", 38, dialogs::DlgPosFunction, kNeedsDialog},
-    {"FOCUS", 71, dialogs::FocusFunction, kNeedsDialog},
+    {"EVENT", EventFunction},  // the next queued event
+    {"ERROR", ErrorFunction},  // trapped error code and line
+    {"OK", OkFunction},  // the OK flag
+    {.word = "DLGTEXT", .handler = dialogs::DlgTextFunction, .flags = kNeedsDialog},
+    {.word = "DLGPOS", .handler = dialogs::DlgPosFunction, .flags = kNeedsDialog},
+    {.word = "FOCUS", .handler = dialogs::FocusFunction, .flags = kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kCore));
 

@@ -33,12 +33,6 @@ std::size_t EvaluateWholeCondition(ArgCursor& c, std::size_t at, bool& yes);
 // result.
 using FunctionHandler = std::string (*)(ArgCursor&);
 
-// One row of a function family's table. The packed string is chosen by the name's first letter; the
-// position is the name's first occurrence in it, which is what a call is matched by.
-using FunctionEntry = KeywordRow<FunctionHandler>;
-// Row flag: error 22 before the handler runs when no dialog is open.
-inline constexpr unsigned kNeedsDialog = 1;
-
 // The eight packed name strings, by range of first letters.
 inline constexpr std::array<std::string_view, 8> kFunctionNames = {
     "ASCHRASKCLICKCOUNTCRCURDIRALTCTRLBOTHCOLORDLGBINFILECMDLINECLIPBRDADDRBINARYADJUSTABS",
@@ -63,12 +57,37 @@ constexpr std::size_t FunctionRange(char firstUpper) {
 }
 inline const std::array<std::string_view, 8>& FunctionNameStrings() { return kFunctionNames; }
 
-// Each family table checks itself with this where it is defined: every row's position is its name's
-// first occurrence in the string for its first letter.
+// Where a call of `upperName` is matched: its first occurrence in the string for its first letter.
+// A name that is not there stops the compilation of the row that names it.
+constexpr std::size_t FunctionPosition(std::string_view upperName) {
+  const std::size_t position =
+      upperName.empty() ? 0 : FindKeyword(kFunctionNames[FunctionRange(upperName[0])], upperName);
+  if (position == 0) throw "function row: the name is not in the packed string for its first letter";
+  return position;
+}
+
+// One row of a function family's table: the name and its handler; the position is worked out from
+// the name. Rows with flags are written with designated initializers.
+struct FunctionEntry {
+  std::string_view word;
+  FunctionHandler handler;
+  unsigned flags = 0;
+  std::size_t position = FunctionPosition(word);
+};
+// Row flag: error 22 before the handler runs when no dialog is open.
+inline constexpr unsigned kNeedsDialog = 1;
+
+// Each family table checks itself with this where it is defined: every row sits at its name's first
+// occurrence, and no two rows share one (the second would be captured by the first). Rows of
+// different families are held apart by the function tables' test.
 template <std::size_t N>
 constexpr bool FunctionRowsMatch(const FunctionEntry (&rows)[N]) {
-  for (const FunctionEntry& f : rows)
-    if (FindKeyword(kFunctionNames[FunctionRange(f.word[0])], f.word) != f.position) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (FindKeyword(kFunctionNames[FunctionRange(rows[i].word[0])], rows[i].word) != rows[i].position) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (FunctionRange(rows[j].word[0]) == FunctionRange(rows[i].word[0]) && rows[j].position == rows[i].position)
+        return false;
+  }
   return true;
 }
 

@@ -309,20 +309,20 @@ std::string BinFileFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kFileFunctions[] = {
-    {"FILE", 8, FileFunction},            // the first matching directory entry
-    {"PATH", 31, PathFunction},           // folder part of a file name
-    {"NAME", 3, NameFunction},            // name without folder and extension
-    {"EXT", 24, ExtFunction},             // extension without its dot
-    {"SHORTNAME", 50, ShortNameFunction},  // 8.3 form of an existing path
-    {"CURDIR", 21, CurDirFunction},       // current folder of a drive
-    {"VOLINFO", 31, VolInfoFunction},     // volume fields
-    {"VERINFO", 45, VerInfoFunction},     // executable type and version strings
-    {"WINDIR", 19, WinDirFunction},       // system and shell folders
-    {"SYSINFO", 22, SysInfoFunction},     // facts about the running system
-    {"ENV", 44, EnvFunction},             // an environment variable
-    {"EXPAND", 66, ExpandFunction},       // %NAME% references expanded
-    {"CMDLINE", 53, CmdLineFunction},     // a range of the full command line
-    {"BINFILE", 46, BinFileFunction},     // reads from a binary file slot
+    {"FILE", FileFunction},  // the first matching directory entry
+    {"PATH", PathFunction},  // folder part of a file name
+    {"NAME", NameFunction},  // name without folder and extension
+    {"EXT", ExtFunction},  // extension without its dot
+    {"SHORTNAME", ShortNameFunction},  // 8.3 form of an existing path
+    {"CURDIR", CurDirFunction},  // current folder of a drive
+    {"VOLINFO", VolInfoFunction},  // volume fields
+    {"VERINFO", VerInfoFunction},  // executable type and version strings
+    {"WINDIR", WinDirFunction},  // system and shell folders
+    {"SYSINFO", SysInfoFunction},  // facts about the running system
+    {"ENV", EnvFunction},  // an environment variable
+    {"EXPAND", ExpandFunction},  // %NAME% references expanded
+    {"CMDLINE", CmdLineFunction},  // a range of the full command line
+    {"BINFILE", BinFileFunction},  // reads from a binary file slot
 };
 static_assert(FunctionRowsMatch(kFileFunctions));
 

@@ -306,20 +306,20 @@ std::string DdeItemFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kInteractionFunctions[] = {
-    {"ASK", 6, AskFunction},
-    {"QUERY", 12, QueryFunction},
-    {"MSGBOX", 48, MsgBoxFunction},
-    {"INPUT", 8, InputFunction},
-    {"FILEDLG", 41, FileDlgFunction, kNeedsDialog},
-    {"DIRDLG", 35, DirDlgFunction, kNeedsDialog},
-    {"COLORDLG", 38, ColorDlgFunction, kNeedsDialog},
-    {"FONTDLG", 64, FontDlgFunction, kNeedsDialog},
-    {"CLIPBRD", 60, ClipbrdFunction},
-    {"MCI", 24, MciFunction},
-    {"MSGPARAMS", 77, MsgParamsFunction},
-    {"HOTKEY", 31, HotKeyFunction},
-    {"DDEMAC", 60, DdeMacFunction},
-    {"DDEITEM", 9, DdeItemFunction, kNeedsDialog},
+    {"ASK", AskFunction},
+    {"QUERY", QueryFunction},
+    {"MSGBOX", MsgBoxFunction},
+    {"INPUT", InputFunction},
+    {.word = "FILEDLG", .handler = FileDlgFunction, .flags = kNeedsDialog},
+    {.word = "DIRDLG", .handler = DirDlgFunction, .flags = kNeedsDialog},
+    {.word = "COLORDLG", .handler = ColorDlgFunction, .flags = kNeedsDialog},
+    {.word = "FONTDLG", .handler = FontDlgFunction, .flags = kNeedsDialog},
+    {"CLIPBRD", ClipbrdFunction},
+    {"MCI", MciFunction},
+    {"MSGPARAMS", MsgParamsFunction},
+    {"HOTKEY", HotKeyFunction},
+    {"DDEMAC", DdeMacFunction},
+    {.word = "DDEITEM", .handler = DdeItemFunction, .flags = kNeedsDialog},
 };
 static_assert(FunctionRowsMatch(kInteractionFunctions));
 

@@ -195,7 +195,7 @@ std::string LibFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kLibraryFunctions[] = {
-    {"LIB", 71, LibFunction},  // a function of a LOADLIB library
+    {"LIB", LibFunction},  // a function of a LOADLIB library
 };
 static_assert(FunctionRowsMatch(kLibraryFunctions));
 

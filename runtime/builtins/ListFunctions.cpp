@@ -108,14 +108,14 @@ std::string ItemsFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kLists[] = {
-    {"COUNT", 14, CountFunction},
-    {"ITEM", 13, ItemFunction},
-    {"MATCH", 16, MatchFunction},
-    {"INDEX", 26, IndexFunction},
-    {"ITEMS", 74, ItemsFunction},
-    {"NEXT", 7, NextFunction},
-    {"TEXT", 36, TextFunction},
-    {"SELECTED", 64, SelectedFunction},
+    {"COUNT", CountFunction},
+    {"ITEM", ItemFunction},
+    {"MATCH", MatchFunction},
+    {"INDEX", IndexFunction},
+    {"ITEMS", ItemsFunction},
+    {"NEXT", NextFunction},
+    {"TEXT", TextFunction},
+    {"SELECTED", SelectedFunction},
 };
 static_assert(FunctionRowsMatch(kLists));
 

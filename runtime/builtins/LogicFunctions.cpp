@@ -72,14 +72,14 @@ constexpr FunctionHandler ZeroFunction = ReadArgsThen<1, TestText<Zero>>;
 std::string NumericFunction(ArgCursor& c) { return YesNo(ReadFloat(NextFuncArg(c)).has_value()); }
 
 constexpr FunctionEntry kLogic[] = {
-    {"BOTH", 34, BothFunction},
-    {"EQUAL", 1, EqualFunction},
-    {"GREATER", 1, GreaterFunction},
-    {"NOT", 11, NullFunction},
-    {"NULL", 14, NullFunction},
-    {"NUMERIC", 18, NumericFunction},
-    {"ZERO", 1, ZeroFunction},
-    {"UNEQUAL", 82, UnequalFunction},
+    {"BOTH", BothFunction},
+    {"EQUAL", EqualFunction},
+    {"GREATER", GreaterFunction},
+    {"NOT", NullFunction},
+    {"NULL", NullFunction},
+    {"NUMERIC", NumericFunction},
+    {"ZERO", ZeroFunction},
+    {"UNEQUAL", UnequalFunction},
 };
 static_assert(FunctionRowsMatch(kLogic));
 

@@ -183,8 +183,8 @@ std::string PipeFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kProcessFunctions[] = {
-    {"RETCODE", 24, RetcodeFunction},  // exit code of the last program
-    {"PIPE", 57, PipeFunction},        // its captured output, once
+    {"RETCODE", RetcodeFunction},  // exit code of the last program
+    {"PIPE", PipeFunction},  // its captured output, once
 };
 static_assert(FunctionRowsMatch(kProcessFunctions));
 

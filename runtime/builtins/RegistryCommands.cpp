@@ -228,10 +228,10 @@ std::string IniReadFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kRegistryFunctions[] = {
-    {"REGREAD", 17, RegReadFunction},
-    {"REGTYPE", 41, RegTypeFunction},
-    {"REGEXISTS", 48, RegExistsFunction},
-    {"INIREAD", 1, IniReadFunction},
+    {"REGREAD", RegReadFunction},
+    {"REGTYPE", RegTypeFunction},
+    {"REGEXISTS", RegExistsFunction},
+    {"INIREAD", IniReadFunction},
 };
 static_assert(FunctionRowsMatch(kRegistryFunctions));
 

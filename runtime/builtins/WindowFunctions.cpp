@@ -201,12 +201,12 @@ std::string ClickFunction(ArgCursor& c) {
 }
 
 constexpr FunctionEntry kWindowFunctions[] = {
-    {"WINEXISTS", 10, WinExistsFunction},   {"WINPOS", 25, WinPosFunction},
-    {"WINACTIVE", 38, WinActiveFunction},   {"WINTEXT", 52, WinTextFunction},
-    {"WINCLASS", 59, WinClassFunction},     {"WINDOW", 67, WindowFunction},
-    {"WINATPOINT", 72, WinAtPointFunction}, {"SENDMSG", 43, SendMsgFunction},
-    {"MOUSEPOS", 40, MousePosFunction},     {"MOUSEDOWN", 62, MouseDownFunction},
-    {"CLICK", 9, ClickFunction},
+    {"WINEXISTS", WinExistsFunction},   {"WINPOS", WinPosFunction},
+    {"WINACTIVE", WinActiveFunction},   {"WINTEXT", WinTextFunction},
+    {"WINCLASS", WinClassFunction},     {"WINDOW", WindowFunction},
+    {"WINATPOINT", WinAtPointFunction}, {"SENDMSG", SendMsgFunction},
+    {"MOUSEPOS", MousePosFunction},     {"MOUSEDOWN", MouseDownFunction},
+    {"CLICK", ClickFunction},
 };
 static_assert(FunctionRowsMatch(kWindowFunctions));
 

@@ -4,8 +4,8 @@
 
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
+#include "dialogs/ElementTypes.h"
 #include "dialogs/ExternalElements.h"
-#include "dialogs/ListElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Events.h"
 #include "language/Keywords.h"
@@ -16,14 +16,10 @@
 namespace taluma::dialogs {
 namespace {
 
-constexpr PackedWords kSub{
-    "TITLESETFOCUSCLEAREMOVECLEARSELECTCLOSETPOSHOWCURSORHIDENABLEADDISABLECREATEPOPUPATTACHDETACHSHOWMODAL"
-    "SNAPSETTIP"};
-static_assert(kSub["CREATE"] == 71 && kSub["SHOWMODAL"] == 94 && kSub["SETTIP"] == 107);
-
 constexpr PackedWords kStyles{
     "CLICKDRAGDROPDESIGNOMINOSYSAVEPOSMALLCAPONTOPAINTRESIZABLENOTITLEINVISIBLECOLORDDESERVERSNAP"};
-static_assert(kStyles["SNAP"] == 89 && kStyles["COLOR"] == 75);
+static_assert(kStyles.SpelledBy({"CLICK", "DRAGDROP", "DESIGN", "NOMIN", "NOSYS", "SAVEPOS", "SMALLCAP", "ONTOP",
+                                 "PAINT", "RESIZABLE", "NOTITLE", "INVISIBLE", "COLOR", "DDESERVER", "SNAP"}));
 
 // A number of CREATE or SETPOS: empty or not a number counts as -1.
 int NumberOrMinusOne(const std::string& text) {
@@ -110,111 +106,19 @@ Element* NamedElement(Dialog& d, const std::string& name) {
   return e;
 }
 
+// DIALOG SET, CLEAR and @DLGTEXT as the element's type row has them; an extension's element is told.
 void SetValue(Element& e, const std::string& value) {
-  if (e.external) {
-    SendElementCommand(e, "SET", {value});
-    return;
-  }
-  if (SetListElementValue(e, value)) return;
-  DialogPlatform& p = Dialogs();
-  switch (e.kind) {
-    case ElementKind::Text:
-    case ElementKind::Edit:
-    case ElementKind::Group:
-    case ElementKind::Button: p.SetElementText(e.handle, value); break;
-    case ElementKind::Check: p.SetChecked(e.handle, !value.empty()); break;
-    case ElementKind::BitBtn:
-      // A value with a "." is a picture for the glyph; anything else the caption.
-      if (value.find('.') == std::string::npos) p.SetElementText(e.handle, value);
-      else Rt().okFlag = p.LoadPicture(e.handle, Files().ResolveDataFile(value));
-      break;
-    case ElementKind::Level:
-    case ElementKind::PieChart:
-    case ElementKind::Progress: {
-      const std::int32_t n = ReadInt(value);
-      if (n == kNotANumber) SetError(kErrNoSuchElement);
-      else p.SetGaugePosition(e.handle, n);
-      break;
-    }
-    case ElementKind::Radio: {
-      int index = -1;
-      for (std::size_t i = 0; i < e.items.size(); ++i)
-        if (Upper(e.items[i]) == Upper(value)) {
-          index = static_cast<int>(i);
-          break;
-        }
-      p.SetRadioIndex(e.handle, index);
-      break;
-    }
-    case ElementKind::Bitmap: Rt().okFlag = p.LoadPicture(e.handle, Files().ResolveDataFile(value)); break;
-    case ElementKind::Trackbar: {
-      const std::int32_t n = ReadInt(value);
-      if (n == kNotANumber) SetError(kErrNoSuchElement);
-      else p.SetGaugePosition(e.handle, e.vertical ? 100 - n : n);
-      break;
-    }
-    case ElementKind::Status: {
-      if (e.items.empty()) {
-        p.SetPanelTexts(e.handle, {value});
-        break;
-      }
-      // With panels, TAB-separated parts go to panels 0, 1, ...; a panel without a part is emptied.
-      std::vector<std::string> texts(e.items.size());
-      std::size_t from = 0;
-      for (std::size_t i = 0; i < texts.size() && from <= value.size(); ++i) {
-        const std::size_t tab = value.find('\t', from);
-        texts[i] = value.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
-        from = tab == std::string::npos ? value.size() + 1 : tab + 1;
-      }
-      p.SetPanelTexts(e.handle, texts);
-      break;
-    }
-    case ElementKind::BitList:
-    case ElementKind::BitCombo:
-      if (!value.empty()) e.list->SetText(value);
-      break;
-    case ElementKind::Line: SetError(kErrNoSuchElement); break;
-    case ElementKind::Scope: {
-      const std::int32_t n = ReadInt(value);
-      if (n == kNotANumber) SetError(kErrNoSuchElement);
-      else p.SetGaugePosition(e.handle, n);  // the next value plotted
-      break;
-    }
-    case ElementKind::AniIcon: Rt().okFlag = p.LoadPicture(e.handle, ImageSourceFile(value)); break;
-    case ElementKind::TaskIcon:
-      // An icon when the value is one, else the tray's tooltip.
-      if (value.empty() || !p.LoadPicture(e.handle, ImageSourceFile(value))) p.SetTrayTip(e.handle, value);
-      break;
-    case ElementKind::Gradient:
-    case ElementKind::Shape: SetFigureValue(e.handle, e.kind, value); break;
-    case ElementKind::ColorGrid: SetError(kErrNoSuchElement); break;
-    default: SetError(kErrNoSuchElement); break;
-  }
+  if (e.external) return SendElementCommand(e, "SET", {value});
+  const ElementType* t = TypeOf(e.kind);
+  if (t && t->set) t->set(e, value);
+  else SetError(kErrNoSuchElement);
 }
 
 void ClearValue(Element& e, bool selectedOnly) {
-  if (e.external) {
-    SendElementCommand(e, "CLEAR");  // CLEARSEL too: the element decides what a selection is
-    return;
-  }
-  if (ClearListElement(e, selectedOnly)) return;
-  DialogPlatform& p = Dialogs();
-  switch (e.kind) {
-    case ElementKind::BitList:
-      if (!selectedOnly) e.list->Clear();
-      else if (e.list->HasCurrent()) e.list->DeleteCurrent();
-      break;
-    case ElementKind::BitCombo: e.list->Clear(); break;
-    case ElementKind::Text:
-    case ElementKind::Edit: p.SetElementText(e.handle, {}); break;
-    case ElementKind::Check: p.SetChecked(e.handle, false); break;
-    case ElementKind::Radio: p.SetRadioIndex(e.handle, -1); break;
-    case ElementKind::Progress: p.SetGaugePosition(e.handle, 0); break;
-    case ElementKind::Bitmap: p.LoadPicture(e.handle, {}); break;
-    case ElementKind::Trackbar: p.SetGaugePosition(e.handle, e.vertical ? 100 : 0); break;
-    case ElementKind::Status: p.SetPanelTexts(e.handle, std::vector<std::string>(std::max<std::size_t>(1, e.items.size()))); break;
-    default: SetError(kErrNoSuchElement); break;
-  }
+  if (e.external) return SendElementCommand(e, "CLEAR");  // CLEARSEL too: the element decides what a selection is
+  const ElementType* t = TypeOf(e.kind);
+  if (t && t->clear) t->clear(e, selectedOnly);
+  else SetError(kErrNoSuchElement);
 }
 
 // Reads four numbers as CREATE does (empty or not a number: -1).
@@ -300,191 +204,210 @@ void RemoveElement(Dialog& d, const Element& target) {
   });
 }
 
-// SHOW, HIDE, ENABLE, DISABLE and FOCUS of one element; an extension's element gets the word.
-void ElementState(Dialog& d, std::size_t sub, std::string_view word, const std::string& name) {
+// SHOW, HIDE, ENABLE, DISABLE and FOCUS of one element; an extension's element gets the word written.
+void ElementState(Dialog& d, std::string_view word, std::string_view written, const std::string& name) {
   Element* e = NamedElement(d, name);
   if (!e) return;
   if (e->external) {
-    SendElementCommand(*e, word);
+    SendElementCommand(*e, written);
     return;
   }
   DialogPlatform& p = Dialogs();
-  switch (sub) {
-    case kSub["SHOW"]: p.SetVisible(e->handle, true); break;
-    case kSub["HIDE"]: p.SetVisible(e->handle, false); break;
-    case kSub["ENABLE"]: p.SetEnabled(e->handle, true); break;
-    case kSub["DISABLE"]: p.SetEnabled(e->handle, false); break;
-    case kSub["FOCUS"]:
-      if (!p.Focus(e->handle)) SetError(kErrNoLibraryOrFocus);
-      break;
-    default: break;
+  if (word == "SHOW" || word == "HIDE") p.SetVisible(e->handle, word == "SHOW");
+  else if (word == "ENABLE" || word == "DISABLE") p.SetEnabled(e->handle, word == "ENABLE");
+  else if (!p.Focus(e->handle)) SetError(kErrNoLibraryOrFocus);
+}
+
+// One subcommand: the cursor after its word, the current dialog (none for CREATE), the word as its
+// row spells it and as the script wrote it (upper-cased), which an extension's element is told.
+struct Sub {
+  ArgCursor& a;
+  Dialog* d;
+  std::string_view word;
+  std::string_view written;
+};
+using SubHandler = void (*)(Sub&);
+
+void TitleSub(Sub& s) { Dialogs().SetCaption(s.d->window, RequiredArg(s.a)); }
+
+void SetSub(Sub& s) {
+  const std::string name = RequiredArg(s.a);
+  const std::string value = NextArg(s.a);
+  if (Element* e = NamedElement(*s.d, name)) SetValue(*e, value);
+}
+
+void ClearSub(Sub& s) {
+  if (Element* e = NamedElement(*s.d, RequiredArg(s.a))) ClearValue(*e, s.word == "CLEARSEL");
+}
+
+void SelectSub(Sub& s) {
+  const std::int32_t n = ReadInt(RequiredArg(s.a));
+  if (n == kNotANumber || n < 0 || n >= static_cast<int>(DialogList().size())) SetError(kErrDialogNumber);
+  else SetCurrentDialog(n);
+}
+
+void CloseSub(Sub& s) {
+  s.d->mayClose = true;
+  Dialogs().RequestClose(s.d->window);
+}
+
+void StateSub(Sub& s) { ElementState(*s.d, s.word, s.written, RequiredArg(s.a)); }
+
+void ShowModalSub(Sub& s) {
+  Dialog& d = *s.d;
+  ClearEvents();
+  d.modal = true;
+  d.mayClose = true;
+  if (d.restorePosition) RestorePosition(d);
+  const DialogWindow w = d.window;
+  Dialogs().ShowModal(w);
+  // Whatever ended the session (a button, Esc, a close), the dialog, if it still exists, is no
+  // longer modal; it may have been freed meanwhile, so it is looked up again.
+  if (const int i = IndexOf(w); i >= 0) DialogList()[static_cast<std::size_t>(i)]->modal = false;
+}
+
+void PopupSub(Sub& s) {
+  const std::string items = RequiredArg(s.a);
+  const std::int32_t x = ReadInt(NextArgOr("-1", s.a)), y = ReadInt(NextArgOr("-1", s.a));
+  std::vector<std::string> captions;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = items.find('|', from);
+    captions.push_back(items.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  Dialogs().PopupMenu(s.d->window, captions, x == kNotANumber ? -1 : x, y == kNotANumber ? -1 : y);
+}
+
+void SetPosSub(Sub& s) {
+  const std::string name = NextArg(s.a);
+  SetPos(*s.d, name, ReadPlace(s.a));
+}
+
+void RemoveSub(Sub& s) {
+  Dialog& d = *s.d;
+  const std::string name = RequiredArg(s.a);
+  Element* e = IsIdentifier(name) ? FindElement(d, name) : nullptr;
+  if (e) {
+    if (d.design) Dialogs().DetachHandle(d.window);
+    RemoveElement(d, *e);
+  } else if (const TextStyle* st = FindStyle(d, name)) {
+    d.styles.erase(d.styles.begin() + (st - d.styles.data()));
+  } else {
+    SetError(kErrNoSuchElement);
   }
 }
+
+void CursorSub(Sub& s) {
+  const std::string name(Trimmed(NextArg(s.a)));
+  int slot = CursorSlotOf(Upper(name));
+  std::string file;
+  if (slot == kCustomCursorSlot) file = RequiredArg(s.a);
+  else if (!name.empty() && slot == 0) slot = kCustomCursorSlot, file = name;  // a cursor file
+  if (slot == kCustomCursorSlot) {
+    if (!file.empty() && file[0] == '#') {
+      // A cursor resource: its file name without extension, at most 8 characters.
+      std::string res = file.substr(1);
+      const std::size_t slash = res.find_last_of("\\/:");
+      if (slash != std::string::npos) res.erase(0, slash + 1);
+      file = "#" + Upper(res.substr(0, res.find('.')).substr(0, 8));
+    } else if (!file.empty()) {
+      file = Files().ResolveDataFile(file);
+    }
+  }
+  Dialogs().SetAppCursor(slot, file);
+}
+
+// An extension's element has no window of ours for the handle to sit on.
+void AttachSub(Sub& s) {
+  if (Element* e = NamedElement(*s.d, RequiredArg(s.a)); e && s.d->design && !e->external)
+    Dialogs().AttachHandle(s.d->window, e->handle);
+}
+
+void DetachSub(Sub& s) {
+  // Otherwise the element is not needed: there is one handle.
+  const std::string name = NextArg(s.a);
+  if (Element* e = IsIdentifier(name) ? FindElement(*s.d, name) : nullptr; e && e->external) {
+    SendElementCommand(*e, s.written);
+    return;
+  }
+  if (s.d->design) Dialogs().DetachHandle(s.d->window);
+}
+
+void SnapSub(Sub& s) {
+  const std::string arg = Upper(Trimmed(NextArg(s.a)));
+  Dialogs().SetSnap(s.d->window, !arg.empty() && arg != "OFF");
+}
+
+void SetTipSub(Sub& s) {
+  const std::string name = RequiredArg(s.a);
+  const std::string tip = NextArg(s.a);
+  if (!IsIdentifier(name)) {
+    SetError(kErrNoSuchElement);
+    return;
+  }
+  if (Element* e = FindElement(*s.d, name); e && !e->external) Dialogs().SetTip(s.d->window, e->handle, tip);
+}
+
+// With an element's name its state; without, the dialog shown (not modally) or hidden.
+void ShowHideSub(Sub& s) {
+  Dialog& d = *s.d;
+  if (const std::string name = NextArg(s.a); !name.empty()) return ElementState(d, s.word, s.written, name);
+  DialogPlatform& p = Dialogs();
+  if (s.word == "HIDE") return p.HideDialog(d.window);
+  ClearEvents();
+  d.modal = false;
+  if (d.restorePosition) RestorePosition(d);
+  p.ShowDialog(d.window);
+  p.FocusFirst(d.window);
+}
+
+void AddSub(Sub& s) {
+  std::string fields;
+  while (!s.a.AtEnd()) {
+    fields += NextArg(s.a);
+    fields += '\0';
+  }
+  AddElement(*s.d, FieldList(std::move(fields)));
+}
+
+void CreateSub(Sub& s) { Create(s.a); }
+
+// Row flag: the subcommand runs without a current dialog.
+constexpr unsigned kWithoutDialog = 1;
+
+constexpr auto kSubcommands = MakeKeywordTable<SubHandler>(
+    "TITLESETFOCUSCLEAREMOVECLEARSELECTCLOSETPOSHOWCURSORHIDENABLEADDISABLECREATEPOPUPATTACHDETACHSHOWMODAL"
+    "SNAPSETTIP",
+    {
+        {"TITLE", TitleSub},       {"SET", SetSub},         {"FOCUS", StateSub},      {"CLEAR", ClearSub},
+        {"REMOVE", RemoveSub},     {"CLEARSEL", ClearSub},  {"SELECT", SelectSub},    {"CLOSE", CloseSub},
+        {"SETPOS", SetPosSub},     {"SHOW", ShowHideSub},   {"CURSOR", CursorSub},    {"HIDE", ShowHideSub},
+        {"ENABLE", StateSub},      {"ADD", AddSub},         {"DISABLE", StateSub},    {"POPUP", PopupSub},
+        {"ATTACH", AttachSub},     {"DETACH", DetachSub},   {"SHOWMODAL", ShowModalSub}, {"SNAP", SnapSub},
+        {"SETTIP", SetTipSub},     {.word = "CREATE", .handler = CreateSub, .flags = kWithoutDialog},
+    });
+static_assert(kSubcommands.Consistent() && kSubcommands.SpelledByRows());
 
 }  // namespace
 
 void DialogCommand(Statement& s) {
   ArgCursor& a = s.args;
   const std::string word = Upper(RequiredArg(a));
-  const std::size_t sub = kSub.Find(word);
-  if (sub == kSub["CREATE"]) {
-    Create(a);
+  const std::size_t position = FindKeyword(kSubcommands.Packed(), word);
+  const auto* row = kSubcommands.AtPosition(position);
+  Dialog* d = nullptr;
+  if (!row || !(row->flags & kWithoutDialog)) {
+    d = CurrentOrError();
+    if (!d) return;
+  }
+  if (position == 0) {
+    if (!HasError()) SetError(kErrBadCommandArg);
     return;
   }
-  Dialog* d = CurrentOrError();
-  if (!d) return;
-  DialogPlatform& p = Dialogs();
-  switch (sub) {
-    case kSub["TITLE"]: p.SetCaption(d->window, RequiredArg(a)); break;
-    case kSub["SET"]: {
-      const std::string name = RequiredArg(a);
-      const std::string value = NextArg(a);
-      if (Element* e = NamedElement(*d, name)) SetValue(*e, value);
-      break;
-    }
-    case kSub["CLEAR"]:
-    case kSub["CLEARSEL"]:
-      if (Element* e = NamedElement(*d, RequiredArg(a))) ClearValue(*e, sub == kSub["CLEARSEL"]);
-      break;
-    case kSub["SELECT"]: {
-      const std::int32_t n = ReadInt(RequiredArg(a));
-      if (n == kNotANumber || n < 0 || n >= static_cast<int>(DialogList().size())) SetError(kErrDialogNumber);
-      else SetCurrentDialog(n);
-      break;
-    }
-    case kSub["CLOSE"]:
-      d->mayClose = true;
-      p.RequestClose(d->window);
-      break;
-    case kSub["FOCUS"]:
-    case kSub["ENABLE"]:
-    case kSub["DISABLE"]: ElementState(*d, sub, word, RequiredArg(a)); break;
-    case kSub["SHOWMODAL"]: {
-      ClearEvents();
-      d->modal = true;
-      d->mayClose = true;
-      if (d->restorePosition) RestorePosition(*d);
-      const DialogWindow w = d->window;
-      p.ShowModal(w);
-      // Whatever ended the session (a button, Esc, a close), the dialog, if it still exists, is no
-      // longer modal; it may have been freed meanwhile, so it is looked up again.
-      if (const int i = IndexOf(w); i >= 0) DialogList()[static_cast<std::size_t>(i)]->modal = false;
-      break;
-    }
-    case kSub["POPUP"]: {
-      const std::string items = RequiredArg(a);
-      const std::int32_t x = ReadInt(NextArgOr("-1", a)), y = ReadInt(NextArgOr("-1", a));
-      std::vector<std::string> captions;
-      for (std::size_t from = 0;;) {
-        const std::size_t bar = items.find('|', from);
-        captions.push_back(items.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-        if (bar == std::string::npos) break;
-        from = bar + 1;
-      }
-      p.PopupMenu(d->window, captions, x == kNotANumber ? -1 : x, y == kNotANumber ? -1 : y);
-      break;
-    }
-    case kSub["SETPOS"]: {
-      const std::string name = NextArg(a);
-      SetPos(*d, name, ReadPlace(a));
-      break;
-    }
-    case kSub["REMOVE"]: {
-      const std::string name = RequiredArg(a);
-      Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr;
-      if (e) {
-        if (d->design) p.DetachHandle(d->window);
-        RemoveElement(*d, *e);
-      } else if (const TextStyle* st = FindStyle(*d, name)) {
-        d->styles.erase(d->styles.begin() + (st - d->styles.data()));
-      } else {
-        SetError(kErrNoSuchElement);
-      }
-      break;
-    }
-    case kSub["CURSOR"]: {
-      const std::string name(Trimmed(NextArg(a)));
-      int slot = CursorSlotOf(Upper(name));
-      std::string file;
-      if (slot == kCustomCursorSlot) file = RequiredArg(a);
-      else if (!name.empty() && slot == 0) slot = kCustomCursorSlot, file = name;  // a cursor file
-      if (slot == kCustomCursorSlot) {
-        if (!file.empty() && file[0] == '#') {
-          // A cursor resource: its file name without extension, at most 8 characters.
-          std::string res = file.substr(1);
-          const std::size_t slash = res.find_last_of("\\/:");
-          if (slash != std::string::npos) res.erase(0, slash + 1);
-          file = "#" + Upper(res.substr(0, res.find('.')).substr(0, 8));
-        } else if (!file.empty()) {
-          file = Files().ResolveDataFile(file);
-        }
-      }
-      p.SetAppCursor(slot, file);
-      break;
-    }
-    case kSub["ATTACH"]:
-      // An extension's element has no window of ours for the handle to sit on.
-      if (Element* e = NamedElement(*d, RequiredArg(a)); e && d->design && !e->external)
-        p.AttachHandle(d->window, e->handle);
-      break;
-    case kSub["DETACH"]: {
-      // Otherwise the element is not needed: there is one handle.
-      const std::string name = NextArg(a);
-      if (Element* e = IsIdentifier(name) ? FindElement(*d, name) : nullptr; e && e->external) {
-        SendElementCommand(*e, word);
-        break;
-      }
-      if (d->design) p.DetachHandle(d->window);
-      break;
-    }
-    case kSub["SNAP"]: {
-      const std::string arg = Upper(Trimmed(NextArg(a)));
-      p.SetSnap(d->window, !arg.empty() && arg != "OFF");
-      break;
-    }
-    case kSub["SETTIP"]: {
-      const std::string name = RequiredArg(a);
-      const std::string tip = NextArg(a);
-      if (!IsIdentifier(name)) {
-        SetError(kErrNoSuchElement);
-        break;
-      }
-      if (Element* e = FindElement(*d, name); e && !e->external) p.SetTip(d->window, e->handle, tip);
-      break;
-    }
-    case kSub["SHOW"]:
-    case kSub["HIDE"]: {
-      if (const std::string name = NextArg(a); !name.empty()) {
-        ElementState(*d, sub, word, name);
-        break;
-      }
-      if (sub == kSub["HIDE"]) {
-        p.HideDialog(d->window);
-        break;
-      }
-      ClearEvents();
-      d->modal = false;
-      if (d->restorePosition) RestorePosition(*d);
-      p.ShowDialog(d->window);
-      p.FocusFirst(d->window);
-      break;
-    }
-    case kSub["ADD"]: {
-      std::string fields;
-      while (!a.AtEnd()) {
-        fields += NextArg(a);
-        fields += '\0';
-      }
-      AddElement(*d, FieldList(std::move(fields)));
-      break;
-    }
-    case 0:
-      if (!HasError()) SetError(kErrBadCommandArg);
-      break;
-    default:
-      SetError(kErrUnknownCommand);  // a subcommand this runtime does not have yet
-      break;
-  }
+  if (!row) return SetError(kErrUnknownCommand);  // a subcommand this runtime does not have yet
+  Sub sub{a, d, row->word, word};
+  row->handler(sub);
 }
 
 std::string DlgTextFunction(ArgCursor& c) {
@@ -496,28 +419,10 @@ std::string DlgTextFunction(ArgCursor& c) {
   Element* e = NamedElement(*d, name);
   if (!e) return {};
   if (e->external) return ExternalElementText(*e);
-  if (std::string text; ListElementText(*e, text)) return text;
-  switch (e->kind) {
-    case ElementKind::Text:
-    case ElementKind::Edit: return p.ElementText(e->handle);
-    case ElementKind::Check: return p.Checked(e->handle) ? "1" : "";
-    case ElementKind::BitList:
-      if (!e->list->HasCurrent()) {
-        Rt().okFlag = false;
-        return {};
-      }
-      return e->list->CurrentItem();
-    case ElementKind::BitCombo: return e->list->Text();
-    case ElementKind::Trackbar: {
-      const int pos = p.GaugePosition(e->handle);
-      return IntText(e->vertical ? 100 - pos : pos);
-    }
-    case ElementKind::Radio: {
-      const int i = p.RadioIndex(e->handle);
-      return i >= 0 && i < static_cast<int>(e->items.size()) ? e->items[static_cast<std::size_t>(i)] : "";
-    }
-    default: SetError(kErrNoSuchElement); return {};
-  }
+  const ElementType* t = TypeOf(e->kind);
+  if (t && t->text) return t->text(*e);
+  SetError(kErrNoSuchElement);
+  return {};
 }
 
 }  // namespace taluma::dialogs

@@ -1,9 +1,11 @@
 #pragma once
-// DIALOG ADD: the field list, the element type words, placement with its defaults, scaling and the
-// container search, and the style words of each type. Windows-free: the control is made by the
-// dialog platform slice from the ElementSpec worked out here.
+// DIALOG ADD: the field list, placement with its defaults, scaling and the container search, named
+// styles and style words, walked over the type's row (ElementTypes.h). Windows-free: the control is
+// made by the dialog platform slice from the ElementSpec worked out here.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -70,16 +72,23 @@ class ElementList final : public ListAccess {
 // as data files are, with its "|n" suffix kept.
 std::string ImageSourceFile(const std::string& source);
 
-// DIALOG SET of a GRADIENT ("start;end;direction;FITTODIALOG") or a SHAPE ("fill;outline;figure"):
-// colours that name none, and words that are none, keep what the element has.
-void SetFigureValue(ElementHandle e, ElementKind kind, const std::string& value);
-
 // Items separated by "|", each cut to 98 characters.
 std::vector<std::string> SplitBar(const std::string& text);
 
 // The cursor slot of a cursor word (0: none); the two letters NO are the "not allowed" cursor.
 int CursorSlotOf(std::string_view upperWord);
 inline constexpr int kCustomCursorSlot = 22;
+
+// One style word of a type that knows only whole-word keywords: true when it was one of `words`,
+// whose bit then goes into `flags`.
+bool KeywordFlag(std::string_view upper, std::initializer_list<std::pair<std::string_view, unsigned>> words,
+                 unsigned& flags);
+
+// A whole-number field: the number, or `fallback` when empty or not a number.
+int NumberOr(const std::string& field, int fallback);
+
+// STYLE records: name, font, size, flags, background, text colour; repeated until an empty name.
+void AddStyles(Dialog& d, FieldList& fields);
 
 // The entry of DIALOG ADD on the current dialog; errors go to the runtime's error code.
 void AddElement(Dialog& d, FieldList fields);

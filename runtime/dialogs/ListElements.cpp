@@ -15,8 +15,8 @@ namespace {
 constexpr PackedWords kSpinWords{"CLICKNOEDIT"};
 constexpr PackedWords kCalendarWords{"CLICKNOGRIDNOBORDER"};
 constexpr PackedWords kTimeWords{"CLICKNOBORDERLOWER"};
-
-bool Is(std::string_view upper, std::string_view word) { return upper == word; }
+static_assert(kSpinWords.SpelledBy({"CLICK", "NOEDIT"}) && kCalendarWords.SpelledBy({"CLICK", "NOGRID", "NOBORDER"}) &&
+              kTimeWords.SpelledBy({"CLICK", "NOBORDER", "LOWER"}));
 
 // A valid whole number or nothing.
 bool WholeNumber(std::string_view text, int& out) {
@@ -50,6 +50,11 @@ ListKind ListKindOf(ElementKind kind) {
   return kind == ElementKind::Combo ? ListKind::Combo : ListKind::ListBox;
 }
 
+bool Flag(ElementSpec& spec, unsigned bit) {
+  spec.flags |= bit;
+  return true;
+}
+
 }  // namespace
 
 int BracketWidth(std::string_view format, char& letter) {
@@ -61,7 +66,7 @@ int BracketWidth(std::string_view format, char& letter) {
   return digits ? width : 80;
 }
 
-void ParseColumns(const std::string& text, ElementSpec& spec) {
+void ParseBracketedParts(const std::string& text, bool panels, ElementSpec& spec) {
   spec.items.clear();
   spec.panelWidths.clear();
   spec.panelAligns.clear();
@@ -71,20 +76,23 @@ void ParseColumns(const std::string& text, ElementSpec& spec) {
     more = bar != std::string::npos;
     std::string part(Trimmed(std::string_view(text).substr(from, more ? bar - from : std::string::npos)));
     from = bar + 1;
-    int width = -1, align = 0;
+    if (panels && !more && part.empty() && !spec.items.empty()) break;  // a trailing "|" adds no panel
+    int width = -1, align = panels && !spec.items.empty() ? 2 : 0;
     const std::size_t open = part.find('[');
     if (open != std::string::npos) {
       const std::string format = Upper(std::string_view(part).substr(open + 1));
       part = std::string(Trimmed(std::string_view(part).substr(0, open)));
       char letter = ' ';
-      width = BracketWidth(format, letter);
-      align = letter == 'C' ? 2 : letter == 'R' ? 1 : 0;
+      width = BracketWidth(format, letter);  // a long run of digits must not overflow
+      align = letter == 'C' ? 2 : letter == 'L' ? 0 : letter == 'R' ? 1 : align;
     }
     spec.items.push_back(part);
     spec.panelWidths.push_back(width);
     spec.panelAligns.push_back(align);
   }
 }
+
+void ParseColumns(const std::string& text, ElementSpec& spec) { ParseBracketedParts(text, false, spec); }
 
 bool ParseCalendarDate(const std::string& text, char dateSep, int& year, int& month, int& day) {
   const char sep = text.find('|') != std::string::npos ? '|' : dateSep;
@@ -101,184 +109,131 @@ bool ParseCalendarDate(const std::string& text, char dateSep, int& year, int& mo
   return true;
 }
 
-void ReadListElementFields(ElementKind kind, FieldList& fields, ElementSpec& spec) {
-  switch (kind) {
-    case ElementKind::List:
-    case ElementKind::Time: spec.hint = fields.NextField(); break;
-    case ElementKind::Combo:
-      spec.caption = fields.NextField();  // the value, applied once the control exists
-      spec.hint = fields.NextField();
-      break;
-    case ElementKind::Table:
-      ParseColumns(fields.NextField(), spec);
-      spec.hint = fields.NextField();
-      break;
-    case ElementKind::Tab:
-      spec.items = SplitBar(fields.NextField());
-      spec.hint = fields.NextField();
-      break;
-    case ElementKind::Spin: {
-      const std::string range = fields.NextField();
-      const std::string value = fields.NextField();
-      ReadSpinRange(range, value, spec);
-      spec.hint = fields.NextField();
-      break;
-    }
-    case ElementKind::Calendar: {
-      int month = 0;
-      spec.position = WholeNumber(fields.NextField(), month) && month >= 1 && month <= 12 ? month : 0;
-      spec.hint = fields.NextField();
-      break;
-    }
-    default: break;
-  }
+bool ReadTableFields(const Dialog&, FieldList& fields, ElementSpec& spec) {
+  ParseColumns(fields.NextField(), spec);
+  spec.hint = fields.NextField();
+  return true;
 }
 
-bool ListElementStyleWord(ElementKind kind, std::string_view upper, ElementSpec& spec) {
-  auto flag = [&](unsigned bit) {
-    spec.flags |= bit;
-    return true;
-  };
-  switch (kind) {
-    case ElementKind::List:
-      if (Is(upper, "SORTED")) return flag(kElemSorted);
-      if (Is(upper, "MULTI")) return flag(kElemMulti);
-      if (Is(upper, "CLICK")) return flag(kElemClick);
-      if (Is(upper, "DBLCLICK")) return flag(kElemDblClick);
-      return false;
-    case ElementKind::Combo:
-      if (Is(upper, "SORTED")) return flag(kElemSorted);
-      if (Is(upper, "LIST")) return flag(kElemDropDownList);
-      if (Is(upper, "CLICK")) return flag(kElemClick);
-      if (Is(upper, "EXIT")) return flag(kElemExit);
-      return false;
-    case ElementKind::Table:
-      if (Is(upper, "MULTI")) return flag(kElemMulti);
-      if (Is(upper, "SORTED")) return flag(kElemSorted);
-      if (Is(upper, "COLUMNSORT")) return flag(kElemColumnSort);
-      if (Is(upper, "CLICK")) return flag(kElemClick);
-      if (Is(upper, "DBLCLICK")) return flag(kElemDblClick);
-      return false;
-    case ElementKind::Tab: return false;
-    // Whole words by first occurrence: a beginning of a keyword counts, a piece from its middle not.
-    case ElementKind::Spin:
-      switch (kSpinWords.Find(upper)) {
-        case kSpinWords["CLICK"]: return flag(kElemClick);
-        case kSpinWords["NOEDIT"]: return flag(kElemNoEdit);
-        default: return false;
-      }
-    case ElementKind::Calendar:
-      switch (kCalendarWords.Find(upper)) {
-        case kCalendarWords["CLICK"]: return flag(kElemClick);
-        case kCalendarWords["NOGRID"]: return flag(kElemNoGrid);
-        case kCalendarWords["NOBORDER"]: return flag(kElemNoBorder);
-        default: return false;
-      }
-    case ElementKind::Time:
-      switch (kTimeWords.Find(upper)) {
-        case kTimeWords["CLICK"]: return flag(kElemClick);
-        case kTimeWords["NOBORDER"]: return flag(kElemNoBorder);
-        case kTimeWords["LOWER"]: return flag(kElemLowered);
-        default: return false;
-      }
+bool ReadTabFields(const Dialog&, FieldList& fields, ElementSpec& spec) {
+  spec.items = SplitBar(fields.NextField());
+  spec.hint = fields.NextField();
+  return true;
+}
+
+bool ReadSpinFields(const Dialog&, FieldList& fields, ElementSpec& spec) {
+  const std::string range = fields.NextField();
+  const std::string value = fields.NextField();
+  ReadSpinRange(range, value, spec);
+  spec.hint = fields.NextField();
+  return true;
+}
+
+bool ReadCalendarFields(const Dialog&, FieldList& fields, ElementSpec& spec) {
+  int month = 0;
+  spec.position = WholeNumber(fields.NextField(), month) && month >= 1 && month <= 12 ? month : 0;
+  spec.hint = fields.NextField();
+  return true;
+}
+
+bool ListWord(std::string_view upper, ElementSpec& spec) {
+  return KeywordFlag(upper, {{"SORTED", kElemSorted}, {"MULTI", kElemMulti}, {"CLICK", kElemClick}, {"DBLCLICK", kElemDblClick}},
+                     spec.flags);
+}
+
+bool ComboWord(std::string_view upper, ElementSpec& spec) {
+  return KeywordFlag(upper, {{"SORTED", kElemSorted}, {"LIST", kElemDropDownList}, {"CLICK", kElemClick}, {"EXIT", kElemExit}},
+                     spec.flags);
+}
+
+bool TableWord(std::string_view upper, ElementSpec& spec) {
+  return KeywordFlag(upper,
+                     {{"MULTI", kElemMulti}, {"SORTED", kElemSorted}, {"COLUMNSORT", kElemColumnSort}, {"CLICK", kElemClick},
+                      {"DBLCLICK", kElemDblClick}},
+                     spec.flags);
+}
+
+// Whole words by first occurrence: a beginning of a keyword counts, a piece from its middle not.
+bool SpinWord(std::string_view upper, ElementSpec& spec) {
+  switch (kSpinWords.Find(upper)) {
+    case kSpinWords["CLICK"]: return Flag(spec, kElemClick);
+    case kSpinWords["NOEDIT"]: return Flag(spec, kElemNoEdit);
     default: return false;
   }
 }
 
-void FinishListElement(Element& e, const ElementSpec& spec) {
-  e.flags = spec.flags;
-  if (e.kind != ElementKind::List && e.kind != ElementKind::Combo && e.kind != ElementKind::Table) return;
+bool CalendarWord(std::string_view upper, ElementSpec& spec) {
+  switch (kCalendarWords.Find(upper)) {
+    case kCalendarWords["CLICK"]: return Flag(spec, kElemClick);
+    case kCalendarWords["NOGRID"]: return Flag(spec, kElemNoGrid);
+    case kCalendarWords["NOBORDER"]: return Flag(spec, kElemNoBorder);
+    default: return false;
+  }
+}
+
+bool TimeWord(std::string_view upper, ElementSpec& spec) {
+  switch (kTimeWords.Find(upper)) {
+    case kTimeWords["CLICK"]: return Flag(spec, kElemClick);
+    case kTimeWords["NOBORDER"]: return Flag(spec, kElemNoBorder);
+    case kTimeWords["LOWER"]: return Flag(spec, kElemLowered);
+    default: return false;
+  }
+}
+
+void FinishItemList(Element& e, const ElementSpec& spec) {
   e.list = std::make_shared<ElementList>(e.handle, ListKindOf(e.kind));
   // The combo's value goes in as DIALOG SET would put it.
-  if (e.kind == ElementKind::Combo) SetListElementValue(e, spec.caption);
+  if (e.kind == ElementKind::Combo) SetComboValue(e, spec.caption);
 }
 
-bool SetListElementValue(Element& e, const std::string& value) {
-  DialogPlatform& p = Dialogs();
-  switch (e.kind) {
-    case ElementKind::Combo:
-      if (!(e.flags & kElemDropDownList)) {
-        p.SetElementText(e.handle, value);
-        return true;
-      }
-      [[fallthrough]];
-    case ElementKind::List:
-    case ElementKind::Table:
-      if (!value.empty()) e.list->SetText(value);
-      return true;
-    case ElementKind::Spin: {
-      const std::int32_t n = ReadInt(value);
-      if (n == kNotANumber) SetError(kErrNoSuchElement);
-      else p.SetGaugePosition(e.handle, n);
-      return true;
-    }
-    case ElementKind::Tab: {
-      // Every tab of that caption in turn: the last one stays selected.
-      for (std::size_t i = 0; i < e.items.size(); ++i)
-        if (Upper(e.items[i]) == Upper(value)) p.SetTabIndex(e.handle, static_cast<int>(i));
-      return true;
-    }
-    case ElementKind::Calendar: {
-      int year = 0, month = 0, day = 0;
-      if (!ParseCalendarDate(value, CurrentSettings().dateSep, year, month, day) || year <= 0 ||
-          !p.SetDate(e.handle, year, month, day))
-        SetError(kErrBadCommandArg);
-      return true;
-    }
-    case ElementKind::Time: SetError(kErrNoSuchElement); return true;
-    default: return false;
-  }
+void SetItemListValue(Element& e, const std::string& value) {
+  if (!value.empty()) e.list->SetText(value);
 }
 
-bool ClearListElement(Element& e, bool selectedOnly) {
-  DialogPlatform& p = Dialogs();
-  switch (e.kind) {
-    case ElementKind::List:
-      if (!selectedOnly) e.list->Clear();
-      else if (e.list->HasCurrent()) e.list->DeleteCurrent();
-      return true;
-    case ElementKind::Combo:
-      if (e.flags & kElemDropDownList) e.list->Clear();
-      else p.SetElementText(e.handle, {});
-      return true;
-    case ElementKind::Spin: p.SetGaugePosition(e.handle, 0); return true;
-    case ElementKind::Calendar: p.SetDate(e.handle, 0, 0, 0); return true;
-    case ElementKind::Table:
-    case ElementKind::Tab:
-    case ElementKind::Time: SetError(kErrNoSuchElement); return true;
-    default: return false;
-  }
+void ClearItemList(Element& e, bool selectedOnly) {
+  if (!selectedOnly) e.list->Clear();
+  else if (e.list->HasCurrent()) e.list->DeleteCurrent();
 }
 
-bool ListElementText(Element& e, std::string& text) {
-  DialogPlatform& p = Dialogs();
-  switch (e.kind) {
-    case ElementKind::Combo: text = p.ElementText(e.handle); return true;
-    case ElementKind::List:
-    case ElementKind::Table:
-      if (!e.list->HasCurrent()) {
-        Rt().okFlag = false;
-        text.clear();
-      } else {
-        text = e.list->CurrentItem();
-      }
-      return true;
-    case ElementKind::Spin: text = IntText(p.GaugePosition(e.handle)); return true;
-    case ElementKind::Calendar: {
-      int year = 0, month = 0, day = 0;
-      p.DateOf(e.handle, year, month, day);
-      char buf[48];
-      std::snprintf(buf, sizeof buf, "%2d|%2d|%4d", month, day, year);
-      text = buf;
-      return true;
-    }
-    case ElementKind::Tab:
-    case ElementKind::Time:
-      SetError(kErrNoSuchElement);
-      text.clear();
-      return true;
-    default: return false;
+std::string ItemListText(Element& e) {
+  if (!e.list->HasCurrent()) {
+    Rt().okFlag = false;
+    return {};
   }
+  return e.list->CurrentItem();
+}
+
+void SetComboValue(Element& e, const std::string& value) {
+  if (e.flags & kElemDropDownList) SetItemListValue(e, value);
+  else Dialogs().SetElementText(e.handle, value);
+}
+
+void ClearCombo(Element& e, bool) {
+  if (e.flags & kElemDropDownList) e.list->Clear();
+  else Dialogs().SetElementText(e.handle, {});
+}
+
+// Every tab of that caption in turn: the last one stays selected.
+void SetTabValue(Element& e, const std::string& value) {
+  for (std::size_t i = 0; i < e.items.size(); ++i)
+    if (Upper(e.items[i]) == Upper(value)) Dialogs().SetTabIndex(e.handle, static_cast<int>(i));
+}
+
+void SetCalendarValue(Element& e, const std::string& value) {
+  int year = 0, month = 0, day = 0;
+  if (!ParseCalendarDate(value, CurrentSettings().dateSep, year, month, day) || year <= 0 ||
+      !Dialogs().SetDate(e.handle, year, month, day))
+    SetError(kErrBadCommandArg);
+}
+
+void ClearCalendar(Element& e, bool) { Dialogs().SetDate(e.handle, 0, 0, 0); }
+
+std::string CalendarText(Element& e) {
+  int year = 0, month = 0, day = 0;
+  Dialogs().DateOf(e.handle, year, month, day);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%2d|%2d|%4d", month, day, year);
+  return buf;
 }
 
 }  // namespace taluma::dialogs

@@ -30,8 +30,8 @@ struct DialogFrame {
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
 
-// One row per element type that has a control class; a new type adds a row here, one in the type
-// table of DIALOG ADD and one case where the window side makes the control.
+// The element kinds. Each has one row in the dialog model's type table (runtime/dialogs/ElementTypes.cpp)
+// and one in the window side's factory table (runtime/win32/Win32Elements.cpp).
 enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
                          BitCombo, BitBtn, Level, PieChart,
                          Scope, AniIcon, Gradient, Shape, ColorGrid, TaskIcon,

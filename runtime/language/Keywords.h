@@ -3,12 +3,13 @@
 // language (commands, functions, LIST operations, OPTION words, flag and style words) is a packed
 // string: words written one after another, some sharing letters. A word is matched by the position of
 // its first occurrence, so a leading part of a keyword selects that keyword unless it occurs earlier
-// inside another one; the tables depend on exactly this. Positions are computed at compile time and
-// each table checks, with a static_assert where it is defined, that they are the positions its rows
-// were written with. Windows-free.
+// inside another one; the tables depend on exactly this. Rows name a word and what it selects; its
+// position is computed at compile time, and a table whose rows cannot all be told apart by it does not
+// compile. Windows-free.
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -22,10 +23,29 @@ constexpr std::size_t FindKeyword(std::string_view packed, std::string_view word
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+// True when every letter of `packed` belongs to one of `words` at that word's first occurrence. A
+// string that is only its words run together fails this when a word written into it is captured by
+// an earlier occurrence: the copy written for it is left over.
+template <typename Words, typename WordOf>
+constexpr bool SpelledOut(std::string_view packed, const Words& words, WordOf wordOf) {
+  for (std::size_t at = 0; at < packed.size(); ++at) {
+    bool covered = false;
+    for (const auto& w : words) {
+      const std::string_view word = wordOf(w);
+      const std::size_t position = FindKeyword(packed, word);
+      if (position != 0 && position - 1 <= at && at < position - 1 + word.size()) covered = true;
+    }
+    if (!covered) return false;
+  }
+  return true;
+}
+
 // A packed string whose positions are used as switch labels:
 //   constexpr PackedWords kModes{"HIGHREALTIMEIDLE"};
+//   static_assert(kModes.SpelledBy({"HIGH", "REALTIME", "IDLE"}));
 //   switch (kModes.Find(word)) { case kModes["HIGH"]: ... }
-// Indexing with a word that does not occur fails to compile where it is a constant.
+// Indexing with a word that does not occur fails to compile where it is a constant; two words sharing
+// a first occurrence fail as duplicate case labels.
 class PackedWords {
  public:
   constexpr explicit PackedWords(std::string_view packed) : packed_(packed) {}
@@ -37,25 +57,30 @@ class PackedWords {
   }
   constexpr std::size_t Find(std::string_view upperWord) const { return FindKeyword(packed_, upperWord); }
   constexpr std::string_view Text() const { return packed_; }
+  // For a string of whole words: they spell it out (see SpelledOut).
+  consteval bool SpelledBy(std::initializer_list<std::string_view> words) const {
+    return SpelledOut(packed_, words, [](std::string_view w) { return w; });
+  }
 
  private:
   std::string_view packed_;
 };
 
-// One row of a keyword table: the word, the position it was written with, what it selects, and a few
-// bits of meaning a family may give it (for example "needs an open dialog").
+// One row of a keyword table: the word, what it selects, and a few bits of meaning a family may give
+// it (for example "needs an open dialog"). The position is the table's to fill in.
 template <typename Handler>
 struct KeywordRow {
   std::string_view word;
-  std::size_t position;
   Handler handler;
   unsigned flags = 0;
+  std::size_t position = 0;  // the word's first occurrence in the table's string
 };
 
 // True when every row's position is its word's first occurrence in `packed`, and every word has its
-// own position (two rows with one position would make the second unreachable).
-template <typename Handler>
-constexpr bool PositionsMatch(std::string_view packed, std::span<const KeywordRow<Handler>> rows) {
+// own position: a word whose first occurrence is another row's is captured by it, and its own row
+// could never be reached.
+template <typename Row>
+constexpr bool PositionsMatch(std::string_view packed, std::span<const Row> rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].position == 0 || FindKeyword(packed, rows[i].word) != rows[i].position) return false;
     for (std::size_t j = 0; j < i; ++j)
@@ -73,7 +98,11 @@ class KeywordTable {
 
   constexpr KeywordTable(std::string_view packed, const std::array<Row, N>& rows) : packed_(packed), rows_(rows) {}
 
-  constexpr bool Consistent() const { return PositionsMatch<Handler>(packed_, rows_); }
+  constexpr bool Consistent() const { return PositionsMatch<Row>(packed_, rows_); }
+  // For a string that is only the rows' words: they spell it out, so none was captured (see SpelledOut).
+  constexpr bool SpelledByRows() const {
+    return SpelledOut(packed_, rows_, [](const Row& row) { return row.word; });
+  }
 
   // The row an upper-cased word selects; nullptr when none.
   constexpr const Row* Find(std::string_view upperWord) const { return AtPosition(FindKeyword(packed_, upperWord)); }
@@ -94,11 +123,19 @@ class KeywordTable {
   std::array<Row, N> rows_;
 };
 
-// Deduces the size from a braced list of rows: KeywordTable kT = MakeKeywordTable<H>("...", {{...}, ...});
+// Deduces the size from a braced list of rows and works out their positions; a word that is not in
+// the string, or is captured by another row's occurrence, stops the compilation here:
+//   constexpr auto kT = MakeKeywordTable<H>("...", {{"WORD", Handler}, ...});
 template <typename Handler, std::size_t N>
-constexpr KeywordTable<Handler, N> MakeKeywordTable(std::string_view packed, const KeywordRow<Handler> (&rows)[N]) {
+consteval KeywordTable<Handler, N> MakeKeywordTable(std::string_view packed, const KeywordRow<Handler> (&rows)[N]) {
   std::array<KeywordRow<Handler>, N> copy{};
-  for (std::size_t i = 0; i < N; ++i) copy[i] = rows[i];
+  for (std::size_t i = 0; i < N; ++i) {
+    copy[i] = rows[i];
+    copy[i].position = FindKeyword(packed, rows[i].word);
+    if (copy[i].position == 0) throw "keyword row: the word is not in the packed string";
+    for (std::size_t j = 0; j < i; ++j)
+      if (copy[j].position == copy[i].position) throw "keyword row: the word is captured by another row's occurrence";
+  }
   return KeywordTable<Handler, N>(packed, copy);
 }
 

@@ -12,16 +12,16 @@ ElementWindowFinder elementWindows = nullptr;
 constexpr auto kRoots = MakeKeywordTable<std::int64_t>(
     "ROOTCURUSERSLOCALSTATSHCRHCUHLMHUDEFAULT",
     {
-        {"ROOT", 1, kHkeyClassesRoot},
-        {"CURUSER", 5, kHkeyCurrentUser},
-        {"USERS", 8, kHkeyUsers},
-        {"LOCAL", 13, kHkeyLocalMachine},
-        {"STAT", 18, kHkeyDynData},
-        {"HCR", 23, kHkeyClassesRoot},
-        {"HCU", 26, kHkeyCurrentUser},
-        {"HLM", 29, kHkeyLocalMachine},
-        {"HU", 32, kHkeyUsers},
-        {"DEFAULT", 34, kHkeyCurrentUser},  // with the script's key as prefix
+        {"ROOT", kHkeyClassesRoot},
+        {"CURUSER", kHkeyCurrentUser},
+        {"USERS", kHkeyUsers},
+        {"LOCAL", kHkeyLocalMachine},
+        {"STAT", kHkeyDynData},
+        {"HCR", kHkeyClassesRoot},
+        {"HCU", kHkeyCurrentUser},
+        {"HLM", kHkeyLocalMachine},
+        {"HU", kHkeyUsers},
+        {"DEFAULT", kHkeyCurrentUser},  // with the script's key as prefix
     });
 static_assert(kRoots.Consistent());
 
@@ -41,13 +41,12 @@ constexpr auto kKeys = MakeKeywordTable<std::uint16_t>(
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZF1F2F3F4F5F6F7F8F9F10F11F12SHIFTCTRLALTESCINSDELHOMENDOWNLEFTRIGHTAB"
     "KSPACEPGUPGDNENTERCAPSCROLLNUMPRINT",
     {
-    {"F1", 37, 112},      {"F2", 39, 113},      {"F3", 41, 114},     {"F4", 43, 115},   {"F5", 45, 116},
-    {"F6", 47, 117},      {"F7", 49, 118},      {"F8", 51, 119},     {"F9", 53, 120},   {"F10", 55, 121},
-    {"F11", 58, 122},     {"F12", 61, 123},     {"SHIFT", 64, 0x2000}, {"CTRL", 69, 0x4000},
-    {"ALT", 73, 0x8000},  {"ESC", 76, 27},      {"INS", 79, 45},     {"DEL", 82, 46},   {"HOME", 85, 36},
-    {"END", 88, 35},      {"DOWN", 90, 40},     {"LEFT", 94, 37},    {"RIGHT", 98, 39}, {"TAB", 102, 9},
-    {"BKSPACE", 104, 8},  {"SPACE", 106, 32},   {"PGUP", 111, 33},   {"UP", 113, 38},   {"PGDN", 114, 34},
-    {"ENTER", 118, 13},   {"CAPS", 123, 20},    {"SCROLL", 126, 145}, {"NUM", 132, 144}, {"PRINT", 135, 44},
+    {"F1", 112},        {"F2", 113},        {"F3", 114},        {"F4", 115},        {"F5", 116},        {"F6", 117},
+    {"F7", 118},        {"F8", 119},        {"F9", 120},        {"F10", 121},       {"F11", 122},       {"F12", 123},
+    {"SHIFT", 0x2000},  {"CTRL", 0x4000},   {"ALT", 0x8000},    {"ESC", 27},        {"INS", 45},        {"DEL", 46},
+    {"HOME", 36},       {"END", 35},        {"DOWN", 40},       {"LEFT", 37},       {"RIGHT", 39},      {"TAB", 9},
+    {"BKSPACE", 8},     {"SPACE", 32},      {"PGUP", 33},       {"UP", 38},         {"PGDN", 34},       {"ENTER", 13},
+    {"CAPS", 20},       {"SCROLL", 145},    {"NUM", 144},       {"PRINT", 44},
 });
 static_assert(kKeys.Consistent());
 constexpr std::size_t kLastSingleCharacter = 36;

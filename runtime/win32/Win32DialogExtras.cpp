@@ -138,86 +138,108 @@ controls::GradientDirection Direction(int variant) {
 
 }  // namespace
 
-std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogWindow w, const ElementSpec& s,
-                                                          HWND parent, const win::Place& p) {
-  const std::string name = s.name;
-  switch (s.kind) {
-    case ElementKind::Scope: {
-      auto c = std::make_unique<controls::TTLMScope>();
-      if (!c->Create(parent, p)) return nullptr;
-      c->SetBaseColor(RGB(0, 128, 0));
-      c->SetPosition(s.position);
-      c->SetInterval(s.variant);
-      c->SetActive((s.flags & kElemDesign) == 0);  // a scope being designed stands still
-      return c;
-    }
-    case ElementKind::AniIcon: {
-      auto c = std::make_unique<controls::TTLMAniIcon>();
-      if (!c->Create(parent, p)) return nullptr;
-      return c;
-    }
-    case ElementKind::Gradient: {
-      auto c = std::make_unique<controls::TTLMGradient>();
-      win::Place at = p;
-      if (s.flags & kElemFitToDialog) {
-        // Under every other element, over the whole client area, and kept so when the dialog is resized.
-        RECT r;
-        GetClientRect(d.Handle(), &r);
-        at = {0, 0, r.right, r.bottom};
-        parent = d.Handle();
-      }
-      if (!c->Create(parent, at)) return nullptr;
-      // Under the other elements it paints only around them.
-      SetWindowLongA(c->Handle(), GWL_STYLE, GetWindowLongA(c->Handle(), GWL_STYLE) | WS_CLIPSIBLINGS);
-      c->Set(Ref(s.colour1, c->From()), Ref(s.colour2, c->To()), 255, Direction(s.variant));
-      if (s.flags & kElemFitToDialog) {
-        SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        d.fitToDialog.push_back(c->Handle());
-      }
-      return c;
-    }
-    case ElementKind::Shape: {
-      auto c = std::make_unique<controls::TTLMShape>();
-      if (!c->Create(parent, p)) return nullptr;
-      c->SetShape(static_cast<controls::ShapeKind>(std::clamp(s.variant, 0, 5)));
-      c->SetFillColor(Ref(s.colour1, c->FillColor()));
-      c->SetOutlineColor(Ref(s.colour2, c->OutlineColor()));
-      return c;
-    }
-    case ElementKind::ColorGrid: {
-      auto c = std::make_unique<controls::TTLMColorGrd>();
-      if (!c->Create(parent, p)) return nullptr;
-      if (s.position >= 0) c->SetForegroundIndex(s.position);
-      if (s.flags & kElemClick)
-        // A right press picks the background colour: a click too, with the right button recorded.
-        c->OnMouseDown = [w, name](int button, int, int) {
-          if (button == 1) dialogs::ControlClicked(w, name + "CLICK", true);
-        };
-      return c;
-    }
-    case ElementKind::TaskIcon: {
-      auto c = std::make_unique<controls::TTLMTaskIcon>();
-      if (!c->Create(d.Handle())) return nullptr;
-      bool loaded = false;
-      win::UniqueIcon icon = LoadIconSource(s.image, loaded);
-      if (icon) {
-        c->SetIcon(icon.Get());
-        d.icons.push_back(std::move(icon));
-      } else {
-        if (!d.programIcon) d.programIcon = win::UniqueIcon(ProgramIcon());
-        c->SetIcon(d.programIcon ? d.programIcon.Get() : LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
-      }
-      c->SetToolTip(s.hint);
-      c->SetActive(true);
-      if (!(s.flags & kElemDesign))
-        c->OnTrayClick = [w, name](int button, int x, int y) {
-          dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
-        };
-      return c;
-    }
-    default: return nullptr;
-  }
+MadeControl MakeScope(const ElementMaking& m) {
+  auto c = std::make_unique<controls::TTLMScope>();
+  if (!c->Create(m.parent, m.place)) return nullptr;
+  c->SetBaseColor(RGB(0, 128, 0));
+  c->SetPosition(m.spec.position);
+  c->SetInterval(m.spec.variant);
+  c->SetActive((m.spec.flags & kElemDesign) == 0);  // a scope being designed stands still
+  return c;
 }
+void StyleScope(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
+  if (back != CLR_INVALID) static_cast<controls::TScope&>(c).SetColors(back, text != CLR_INVALID ? text : RGB(0, 255, 0));
+}
+int ReadScope(controls::TTLMControl& c) { return static_cast<controls::TScope&>(c).Position(); }
+void WriteScope(controls::TTLMControl& c, int position) { static_cast<controls::TScope&>(c).SetPosition(position); }
+
+MadeControl MakeAniIcon(const ElementMaking& m) {
+  auto c = std::make_unique<controls::TTLMAniIcon>();
+  if (!c->Create(m.parent, m.place)) return nullptr;
+  return c;
+}
+bool AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
+  return LoadAnimation(static_cast<controls::TTLMAniIcon&>(c), source);
+}
+
+MadeControl MakeGradient(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto c = std::make_unique<controls::TTLMGradient>();
+  win::Place at = m.place;
+  HWND parent = m.parent;
+  if (s.flags & kElemFitToDialog) {
+    // Under every other element, over the whole client area, and kept so when the dialog is resized.
+    RECT r;
+    GetClientRect(m.dialog.Handle(), &r);
+    at = {0, 0, r.right, r.bottom};
+    parent = m.dialog.Handle();
+  }
+  if (!c->Create(parent, at)) return nullptr;
+  // Under the other elements it paints only around them.
+  SetWindowLongA(c->Handle(), GWL_STYLE, GetWindowLongA(c->Handle(), GWL_STYLE) | WS_CLIPSIBLINGS);
+  c->Set(Ref(s.colour1, c->From()), Ref(s.colour2, c->To()), 255, Direction(s.variant));
+  if (s.flags & kElemFitToDialog) {
+    SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m.dialog.fitToDialog.push_back(c->Handle());
+  }
+  return c;
+}
+
+MadeControl MakeShape(const ElementMaking& m) {
+  auto c = std::make_unique<controls::TTLMShape>();
+  if (!c->Create(m.parent, m.place)) return nullptr;
+  c->SetShape(static_cast<controls::ShapeKind>(std::clamp(m.spec.variant, 0, 5)));
+  c->SetFillColor(Ref(m.spec.colour1, c->FillColor()));
+  c->SetOutlineColor(Ref(m.spec.colour2, c->OutlineColor()));
+  return c;
+}
+
+MadeControl MakeColorGrid(const ElementMaking& m) {
+  auto c = std::make_unique<controls::TTLMColorGrd>();
+  if (!c->Create(m.parent, m.place)) return nullptr;
+  if (m.spec.position >= 0) c->SetForegroundIndex(m.spec.position);
+  if (m.spec.flags & kElemClick)
+    // A right press picks the background colour: a click too, with the right button recorded.
+    c->OnMouseDown = [w = m.window, name = m.spec.name](int button, int, int) {
+      if (button == 1) dialogs::ControlClicked(w, name + "CLICK", true);
+    };
+  return c;
+}
+void StyleColorGrid(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF) {
+  if (back != CLR_INVALID) static_cast<controls::TTLMColorGrd&>(c).SetColor(back);
+}
+
+MadeControl MakeTaskIcon(const ElementMaking& m) {
+  TTLMDialog& d = m.dialog;
+  auto c = std::make_unique<controls::TTLMTaskIcon>();
+  if (!c->Create(d.Handle())) return nullptr;
+  bool loaded = false;
+  win::UniqueIcon icon = LoadIconSource(m.spec.image, loaded);
+  if (icon) {
+    c->SetIcon(icon.Get());
+    d.icons.push_back(std::move(icon));
+  } else {
+    if (!d.programIcon) d.programIcon = win::UniqueIcon(ProgramIcon());
+    c->SetIcon(d.programIcon ? d.programIcon.Get() : LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
+  }
+  c->SetToolTip(m.spec.hint);
+  c->SetActive(true);
+  if (!(m.spec.flags & kElemDesign))
+    c->OnTrayClick = [w = m.window, name = m.spec.name](int button, int x, int y) {
+      dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
+    };
+  return c;
+}
+bool TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source) {
+  bool loaded = false;
+  win::UniqueIcon icon = LoadIconSource(source, loaded);
+  if (loaded) {
+    static_cast<controls::TTLMTaskIcon&>(c).SetIcon(icon.Get());
+    if (icon) d.icons.push_back(std::move(icon));
+  }
+  return loaded;
+}
+void EnableTaskIcon(controls::TTLMControl& c, bool on) { static_cast<controls::TTLMTaskIcon&>(c).SetActive(on); }
 
 void ApplyElementStyle(TTLMDialog& d, controls::TTLMControl& c, const ElementSpec& s) {
   if (s.cursor != 0) d.cursors.emplace_back(c.Handle(), s.cursor);
@@ -255,79 +277,9 @@ void ApplyElementStyle(TTLMDialog& d, controls::TTLMControl& c, const ElementSpe
       d.fonts.push_back(std::move(f));
     }
   }
-  const COLORREF back = Ref(st.background, CLR_INVALID), text = Ref(st.text, CLR_INVALID);
-  switch (s.kind) {
-    case ElementKind::Text: {
-      auto& t = static_cast<controls::TTLMText&>(c);
-      if (st.align != 0) t.SetAlignment(st.align == 2 ? controls::TextAlign::Centre : controls::TextAlign::Right);
-      if (back != CLR_INVALID) t.SetBackground(back);
-      if (text != CLR_INVALID) t.SetTextColor(text);
-      break;
-    }
-    case ElementKind::Edit:
-    case ElementKind::Check:
-      if (back != CLR_INVALID || text != CLR_INVALID) d.colours.push_back({c.Handle(), back, text});
-      break;
-    case ElementKind::Level:
-      if (back != CLR_INVALID) static_cast<controls::TIndicator&>(c).SetColors(back, Ref(st.text, RGB(0, 255, 0)));
-      break;
-    case ElementKind::PieChart:
-      if (back != CLR_INVALID) static_cast<controls::TSimplePie&>(c).SetColors(back, Ref(st.text, RGB(0, 0, 255)));
-      break;
-    case ElementKind::Scope:
-      if (back != CLR_INVALID) static_cast<controls::TScope&>(c).SetColors(back, Ref(st.text, RGB(0, 255, 0)));
-      break;
-    case ElementKind::Progress:
-      if (back != CLR_INVALID)
-        static_cast<controls::TExtProgressBar&>(c).SetColors(back, Ref(st.text, GetSysColor(COLOR_HIGHLIGHT)));
-      break;
-    case ElementKind::ColorGrid:
-      if (back != CLR_INVALID) static_cast<controls::TTLMColorGrd&>(c).SetColor(back);
-      break;
-    default: break;
-  }
+  if (const ElementFactory* f = FactoryOf(s.kind); f && f->style)
+    f->style(d, c, st, Ref(st.background, CLR_INVALID), Ref(st.text, CLR_INVALID));
   InvalidateRect(c.Handle(), nullptr, TRUE);
-}
-
-bool SetExtraPosition(ElementHandle e, int position) {
-  if (auto* s = As<controls::TScope>(e)) {
-    s->SetPosition(position);
-    return true;
-  }
-  return false;
-}
-
-bool ExtraPosition(ElementHandle e, int& position) {
-  if (auto* s = As<controls::TScope>(e)) {
-    position = s->Position();
-    return true;
-  }
-  return false;
-}
-
-bool LoadExtraPicture(TTLMDialog* d, ElementHandle e, const std::string& source, bool& loaded) {
-  if (auto* a = As<controls::TTLMAniIcon>(e)) {
-    loaded = LoadAnimation(*a, source);
-    return true;
-  }
-  if (auto* t = As<controls::TTLMTaskIcon>(e)) {
-    win::UniqueIcon icon = LoadIconSource(source, loaded);
-    if (loaded) {
-      t->SetIcon(icon.Get());
-      if (d && icon) d->icons.push_back(std::move(icon));
-    }
-    return true;
-  }
-  return false;
-}
-
-bool SetExtraEnabled(ElementHandle e, bool on) {
-  // A tray icon is shown and taken out of the tray instead.
-  if (auto* t = As<controls::TTLMTaskIcon>(e)) {
-    t->SetActive(on);
-    return true;
-  }
-  return false;
 }
 
 void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) {
@@ -508,7 +460,7 @@ bool DesignModeMessage(const MSG& msg) {
   HWND element = nullptr;
   for (HWND h = msg.hwnd; h && h != root && !element; h = GetParent(h))
     for (const auto& e : d->elements)
-      if (e->Handle() == h) element = h;
+      if (e.control->Handle() == h) element = h;
   if (!element) return false;
   if (d->designHandle) d->designHandle->Detach();
   POINT p{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};

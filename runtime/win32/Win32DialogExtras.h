@@ -1,7 +1,6 @@
 #pragma once
 // The decorative and tray elements of script dialogs (scope, animated icon, gradient, shape, colour
-// grid, task icon), named text styles and element cursors: made and driven here so that the element
-// switch of the dialog slice stays one line per type.
+// grid, task icon), named text styles, element cursors, shaped dialogs, the magnet and design mode.
 
 #include <windows.h>
 
@@ -10,23 +9,32 @@
 
 #include "controls/Common.h"
 #include "language/DialogPlatform.h"
+#include "win32/Win32Elements.h"
 
 namespace taluma {
 
 class TTLMDialog;
 
-// The control of one of the kinds above, created in `parent`; nullptr when it could not be made.
-std::unique_ptr<controls::TTLMControl> CreateExtraElement(TTLMDialog& d, DialogWindow w, const ElementSpec& s,
-                                                          HWND parent, const win::Place& p);
+// The factory rows' parts for these kinds (Win32Elements.h).
+MadeControl MakeScope(const ElementMaking& m);
+void StyleScope(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
+int ReadScope(controls::TTLMControl& c);
+void WriteScope(controls::TTLMControl& c, int position);
+MadeControl MakeAniIcon(const ElementMaking& m);
+bool AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source);
+MadeControl MakeGradient(const ElementMaking& m);
+MadeControl MakeShape(const ElementMaking& m);
+MadeControl MakeColorGrid(const ElementMaking& m);
+void StyleColorGrid(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
+MadeControl MakeTaskIcon(const ElementMaking& m);
+bool TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source);
+// A tray icon is shown and taken out of the tray instead.
+void EnableTaskIcon(controls::TTLMControl& c, bool on);
+
 // After the dialog's font went on: the named style's font and colours, a TEXT's alignment and the
 // element's cursor.
 void ApplyElementStyle(TTLMDialog& d, controls::TTLMControl& c, const ElementSpec& s);
 
-// The operations of the dialog slice for these kinds; false when `e` is none of them.
-bool SetExtraPosition(ElementHandle e, int position);
-bool ExtraPosition(ElementHandle e, int& position);
-bool LoadExtraPicture(TTLMDialog* d, ElementHandle e, const std::string& source, bool& loaded);
-bool SetExtraEnabled(ElementHandle e, bool on);
 void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags);
 void SetExtraTrayTip(ElementHandle e, const std::string& tip);
 

@@ -1,6 +1,7 @@
 #include "win32/Win32DialogLists.h"
 
 #include <climits>
+#include <functional>
 
 #include "controls/Animation.h"
 #include "controls/Calendar.h"
@@ -23,106 +24,109 @@ controls::ColumnAlign AlignOf(int a) {
 
 }  // namespace
 
-bool IsListElementKind(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::List:
-    case ElementKind::Combo:
-    case ElementKind::Table:
-    case ElementKind::Tab:
-    case ElementKind::Spin:
-    case ElementKind::Calendar:
-    case ElementKind::Time: return true;
-    default: return false;
-  }
+namespace {
+// CLICK: the control's own notification posts the click.
+void WireClick(controls::TTLMControl& c, const ElementMaking& m) {
+  if (m.spec.flags & kElemClick)
+    c.OnClick = [w = m.window, name = m.spec.name] { dialogs::ControlClicked(w, name + "CLICK"); };
+}
+void WireDblClick(controls::Notify& to, const ElementMaking& m) {
+  if (m.spec.flags & kElemDblClick)
+    to = [w = m.window, name = m.spec.name] { dialogs::PostDialogEvent(w, name + "DBLCLICK"); };
+}
+}  // namespace
+
+MadeControl MakeList(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto l = std::make_unique<controls::TTLMList>();
+  if (!l->Create(m.parent, m.place, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
+  int tabWidth = 16;  // dialog units, for tab characters in items
+  SendMessageA(l->Handle(), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabWidth));
+  WireClick(*l, m);
+  WireDblClick(l->OnDblClick, m);
+  return l;
 }
 
-std::unique_ptr<controls::TTLMControl> CreateListElement(DialogWindow w, HWND parent, const ElementSpec& s) {
-  const win::Place p{s.left, s.top, s.width, s.height};
-  const std::string name = s.name;
-  const bool click = (s.flags & kElemClick) != 0;
-  auto clicked = [w, name] { dialogs::ControlClicked(w, name + "CLICK"); };
-  switch (s.kind) {
-    case ElementKind::List: {
-      auto l = std::make_unique<controls::TTLMList>();
-      if (!l->Create(parent, p, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
-      int tabWidth = 16;  // dialog units, for tab characters in items
-      SendMessageA(l->Handle(), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabWidth));
-      if (click) l->OnClick = clicked;
-      if (s.flags & kElemDblClick) l->OnDblClick = [w, name] { dialogs::PostDialogEvent(w, name + "DBLCLICK"); };
-      return l;
-    }
-    case ElementKind::Combo: {
-      auto c = std::make_unique<controls::TTLMCombo>();
-      if (!c->Create(parent, p, (s.flags & kElemDropDownList) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
-      if (click) c->OnClick = clicked;
-      if (s.flags & kElemExit) c->OnExit = [w, name] { dialogs::PostDialogEvent(w, name + "EXIT"); };
-      return c;
-    }
-    case ElementKind::Table: {
-      auto t = std::make_unique<controls::TTLMListView>();
-      if (!t->Create(parent, p, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
-      // A column without a width fits its caption; measured in the font the table shows.
-      t->SetFont(win::DefaultGuiFont());
-      for (std::size_t i = 0; i < s.items.size(); ++i) {
-        int width = s.panelWidths[i];
-        if (width < 0)
-          width = static_cast<int>(SendMessageA(t->Handle(), LVM_GETSTRINGWIDTHA, 0,
-                                                reinterpret_cast<LPARAM>(s.items[i].c_str()))) + kHeaderPadding;
-        t->AddColumn(s.items[i], width, AlignOf(s.panelAligns[i]));
-      }
-      t->SetColumnClick((s.flags & kElemColumnSort) != 0);
-      if (click) {
-        t->OnChange = clicked;
-        // The press comes after the selection change it caused: it posts only when that posted nothing.
-        HWND h = t->Handle();
-        t->OnClick = [w, name, h] {
-          POINT at{};
-          GetCursorPos(&at);
-          ScreenToClient(h, &at);
-          dialogs::ElementPressed(w, name + "CLICK", 0, at.x, at.y, true);
-        };
-      }
-      if (s.flags & kElemDblClick) t->OnDblClick = [w, name] { dialogs::PostDialogEvent(w, name + "DBLCLICK"); };
-      return t;
-    }
-    case ElementKind::Tab: {
-      auto t = std::make_unique<controls::TTLMTab>();
-      if (!t->Create(parent, s.items, p)) return nullptr;
-      // Named after the tab chosen, not the element; no CLICK word needed.
-      t->OnTabSelected = [w](const std::string& caption) { dialogs::ControlClicked(w, caption + "CLICK"); };
-      return t;
-    }
-    case ElementKind::Spin: {
-      auto n = std::make_unique<controls::TTLMSpinEdit>();
-      if (!n->Create(parent, p)) return nullptr;
-      // The control limits only when minimum and maximum differ: a limit not given is the widest.
-      n->SetMinValue(s.hasMin ? s.minValue : INT_MIN);
-      n->SetMaxValue(s.hasMax ? s.maxValue : INT_MAX);
-      n->SetValue(s.position);
-      if (s.flags & kElemNoEdit) n->SetEditable(false);
-      if (click) n->OnClick = clicked;
-      return n;
-    }
-    case ElementKind::Calendar: {
-      auto c = std::make_unique<controls::TTLMCalendar>();
-      if (!c->Create(parent, p)) return nullptr;
-      if (s.position >= 1 && s.position <= 12) c->SetMonth(s.position);
-      if (s.flags & kElemNoGrid) c->SetGridLines(false);
-      if (s.flags & kElemNoBorder) c->SetBorder(false);
-      if (click) c->OnClick = clicked;
-      return c;
-    }
-    case ElementKind::Time: {
-      auto t = std::make_unique<controls::TTLMTimeBox>();
-      if (!t->Create(parent, p)) return nullptr;
-      t->SetBevel((s.flags & kElemNoBorder) ? controls::Bevel::None
-                  : (s.flags & kElemLowered) ? controls::Bevel::Lowered
-                                             : controls::Bevel::Raised);
-      if (click) t->OnClick = clicked;
-      return t;
-    }
-    default: return nullptr;
+MadeControl MakeCombo(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto c = std::make_unique<controls::TTLMCombo>();
+  if (!c->Create(m.parent, m.place, (s.flags & kElemDropDownList) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
+  WireClick(*c, m);
+  if (s.flags & kElemExit) c->OnExit = [w = m.window, name = s.name] { dialogs::PostDialogEvent(w, name + "EXIT"); };
+  return c;
+}
+
+MadeControl MakeTable(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto t = std::make_unique<controls::TTLMListView>();
+  if (!t->Create(m.parent, m.place, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
+  // A column without a width fits its caption; measured in the font the table shows.
+  t->SetFont(win::DefaultGuiFont());
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    int width = s.panelWidths[i];
+    if (width < 0)
+      width = static_cast<int>(SendMessageA(t->Handle(), LVM_GETSTRINGWIDTHA, 0,
+                                            reinterpret_cast<LPARAM>(s.items[i].c_str()))) + kHeaderPadding;
+    t->AddColumn(s.items[i], width, AlignOf(s.panelAligns[i]));
   }
+  t->SetColumnClick((s.flags & kElemColumnSort) != 0);
+  if (s.flags & kElemClick) {
+    t->OnChange = [w = m.window, name = s.name] { dialogs::ControlClicked(w, name + "CLICK"); };
+    // The press comes after the selection change it caused: it posts only when that posted nothing.
+    t->OnClick = [w = m.window, name = s.name, h = t->Handle()] {
+      POINT at{};
+      GetCursorPos(&at);
+      ScreenToClient(h, &at);
+      dialogs::ElementPressed(w, name + "CLICK", 0, at.x, at.y, true);
+    };
+  }
+  WireDblClick(t->OnDblClick, m);
+  return t;
+}
+
+MadeControl MakeTab(const ElementMaking& m) {
+  auto t = std::make_unique<controls::TTLMTab>();
+  if (!t->Create(m.parent, m.spec.items, m.place)) return nullptr;
+  // Named after the tab chosen, not the element; no CLICK word needed.
+  t->OnTabSelected = [w = m.window](const std::string& caption) { dialogs::ControlClicked(w, caption + "CLICK"); };
+  return t;
+}
+
+MadeControl MakeSpin(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto n = std::make_unique<controls::TTLMSpinEdit>();
+  if (!n->Create(m.parent, m.place)) return nullptr;
+  // The control limits only when minimum and maximum differ: a limit not given is the widest.
+  n->SetMinValue(s.hasMin ? s.minValue : INT_MIN);
+  n->SetMaxValue(s.hasMax ? s.maxValue : INT_MAX);
+  n->SetValue(s.position);
+  if (s.flags & kElemNoEdit) n->SetEditable(false);
+  WireClick(*n, m);
+  return n;
+}
+int ReadSpin(controls::TTLMControl& c) { return static_cast<controls::TTLMSpinEdit&>(c).Value(); }
+void WriteSpin(controls::TTLMControl& c, int value) { static_cast<controls::TTLMSpinEdit&>(c).SetValue(value); }
+
+MadeControl MakeCalendar(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto c = std::make_unique<controls::TTLMCalendar>();
+  if (!c->Create(m.parent, m.place)) return nullptr;
+  if (s.position >= 1 && s.position <= 12) c->SetMonth(s.position);
+  if (s.flags & kElemNoGrid) c->SetGridLines(false);
+  if (s.flags & kElemNoBorder) c->SetBorder(false);
+  WireClick(*c, m);
+  return c;
+}
+
+MadeControl MakeTime(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto t = std::make_unique<controls::TTLMTimeBox>();
+  if (!t->Create(m.parent, m.place)) return nullptr;
+  t->SetBevel((s.flags & kElemNoBorder) ? controls::Bevel::None
+              : (s.flags & kElemLowered) ? controls::Bevel::Lowered
+                                         : controls::Bevel::Raised);
+  WireClick(*t, m);
+  return t;
 }
 
 }  // namespace taluma

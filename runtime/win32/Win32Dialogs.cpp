@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "controls/BitBtn.h"
-#include "controls/Bitmap.h"
 #include "controls/Button.h"
 #include "controls/Calendar.h"
-#include "controls/Edit.h"
-#include "controls/Gauges.h"
-#include "controls/Group.h"
 #include "controls/ImageLists.h"
 #include "controls/ListView.h"
 #include "controls/Lists.h"
 #include "controls/RadioGroup.h"
-#include "controls/SpinEdit.h"
 #include "controls/Tab.h"
 #include "controls/Text.h"
 #include "controls/DialogKeys.h"
@@ -29,17 +23,6 @@ namespace taluma {
 namespace {
 
 constexpr const char* kDialogClass = "TTLMDialog";
-
-// A one-line edit placed without a height: its font's line plus the sunken border.
-int NaturalEditHeight() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, win::DefaultGuiFont());
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return tm.tmHeight + 8;
-}
 
 HWND H(ElementHandle e) { return reinterpret_cast<HWND>(e); }
 template <typename T>
@@ -156,6 +139,50 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   return true;
 }
 
+// A list or combo notification the script asked for: CLICK, DBLCLICK or EXIT.
+void TTLMDialog::ListNotified(HWND control, UINT code) {
+  const auto self = reinterpret_cast<DialogWindow>(Handle());
+  for (const ListWatch& watch : listWatches) {
+    if (control != watch.control) continue;
+    char cls[32] = {};
+    GetClassNameA(watch.control, cls, sizeof cls);
+    const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
+    if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
+      dialogs::PostDialogEvent(self, watch.name + "CLICK");
+    else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
+      dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
+    else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
+      dialogs::PostDialogEvent(self, watch.name + "EXIT");
+  }
+}
+
+// Check marks and enabled states come from the script's registry key each time a menu opens.
+void TTLMDialog::ShowMenuStates(HMENU menu) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    const UINT id = GetMenuItemID(menu, i);
+    if (id < kFirstMenuId || id - kFirstMenuId >= menuItems.size()) continue;
+    const dialogs::MenuItemState state = dialogs::MenuStateOf(menuItems[id - kFirstMenuId].caption);
+    CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
+    EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
+  }
+}
+
+// The colours of a named style on an edit, check box or static control: its brush, or 0 when the
+// control has none.
+LRESULT TTLMDialog::StyleColours(HWND control, HDC dc, UINT msg) {
+  for (ElementColours& c : colours)
+    if (control == c.control) {
+      if (c.text != CLR_INVALID) SetTextColor(dc, c.text);
+      const COLORREF back =
+          c.background != CLR_INVALID ? c.background : GetSysColor(msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
+      SetBkColor(dc, back);
+      if (!c.brush) c.brush.Reset(CreateSolidBrush(back));
+      return reinterpret_cast<LRESULT>(c.brush.Get());
+    }
+  return 0;
+}
+
 LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   const auto self = reinterpret_cast<DialogWindow>(Handle());
   switch (msg) {
@@ -172,40 +199,16 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (lp != 0) {
-        for (const ListWatch& watch : listWatches) {
-          if (reinterpret_cast<HWND>(lp) != watch.control) continue;
-          const UINT code = HIWORD(wp);
-          char cls[32] = {};
-          GetClassNameA(watch.control, cls, sizeof cls);
-          const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
-          if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
-            dialogs::PostDialogEvent(self, watch.name + "CLICK");
-          else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
-            dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
-          else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
-            dialogs::PostDialogEvent(self, watch.name + "EXIT");
-        }
+        ListNotified(reinterpret_cast<HWND>(lp), HIWORD(wp));
         break;
       }
       // Menu items and their shortcuts; the ids below are the system's (IDOK from Enter).
-      if (lp == 0 && LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
+      if (LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
         dialogs::MenuChosen(self, menuItems[LOWORD(wp) - kFirstMenuId].caption);
         return 0;
       }
       break;
-    case WM_INITMENUPOPUP: {
-      // Check marks and enabled states come from the script's registry key each time a menu opens.
-      HMENU menu = reinterpret_cast<HMENU>(wp);
-      const int count = GetMenuItemCount(menu);
-      for (int i = 0; i < count; ++i) {
-        const UINT id = GetMenuItemID(menu, i);
-        if (id < kFirstMenuId || id - kFirstMenuId >= menuItems.size()) continue;
-        const dialogs::MenuItemState state = dialogs::MenuStateOf(menuItems[id - kFirstMenuId].caption);
-        CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
-        EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
-      }
-      return 0;
-    }
+    case WM_INITMENUPOPUP: ShowMenuStates(reinterpret_cast<HMENU>(wp)); return 0;
     case WM_QUERYENDSESSION: return dialogs::QueryEndSession() ? TRUE : FALSE;
     case WM_ENDSESSION:
       // The session really ends: the script stops where it waits and the runtime shuts down.
@@ -251,16 +254,7 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-      for (ElementColours& c : colours)
-        if (reinterpret_cast<HWND>(lp) == c.control) {
-          HDC dc = reinterpret_cast<HDC>(wp);
-          if (c.text != CLR_INVALID) SetTextColor(dc, c.text);
-          const COLORREF back =
-              c.background != CLR_INVALID ? c.background : GetSysColor(msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
-          SetBkColor(dc, back);
-          if (!c.brush) c.brush.Reset(CreateSolidBrush(back));
-          return reinterpret_cast<LRESULT>(c.brush.Get());
-        }
+      if (const LRESULT brush = StyleColours(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), msg)) return brush;
       break;
     default: break;
   }
@@ -356,7 +350,7 @@ void Win32Dialogs::FocusFirst(DialogWindow w) {
   TTLMDialog* d = Find(w);
   if (!d) return;
   for (const auto& e : d->elements) {
-    HWND h = e->Handle();
+    HWND h = e.control->Handle();
     if ((GetWindowLongA(h, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(h) && IsWindowVisible(h)) {
       SetFocus(h);
       return;
@@ -364,218 +358,65 @@ void Win32Dialogs::FocusFirst(DialogWindow w) {
   }
 }
 
-ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) {
-  TTLMDialog* d = Find(w);
-  if (!d) return 0;
-  HWND parent = s.parent ? H(s.parent) : d->Handle();
-  const win::Place p{s.left, s.top, s.width, s.height};
-  const std::string name = s.name;
-  std::unique_ptr<controls::TTLMControl> made;
-  bool ok = false;
-  switch (s.kind) {
-    case ElementKind::Button: {
-      auto b = std::make_unique<controls::TTLMButton>();
-      b->SetDefault((s.flags & kElemDefault) != 0);
-      b->SetCancel((s.flags & kElemCancel) != 0);
-      ok = b->Create(parent, s.caption, p);
-      b->OnClick = [w, name] { dialogs::ButtonClicked(w, name); };
-      made = std::move(b);
+namespace {
+
+// What every kind's control gets once made: the clicks its row does not wire itself, and MOUSEOVER.
+void WireClicks(controls::TTLMControl& made, Clicks clicks, DialogWindow w, const ElementSpec& s) {
+  const std::string& name = s.name;
+  const bool click = (s.flags & kElemClick) != 0, design = (s.flags & kElemDesign) != 0;
+  switch (clicks) {
+    case Clicks::Own:
+    case Clicks::ListWatch: break;
+    case Clicks::Button:
+      if (design) made.OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK"); };  // selects, presses nothing
       break;
-    }
-    case ElementKind::Edit: {
-      auto e = std::make_unique<controls::TTLMEdit>();
-      win::Place at = p;
-      if (at.height <= 0) at.height = NaturalEditHeight();
-      ok = e->Create(parent, s.caption, at);
-      if (ok) {
-        if (s.flags & kElemMulti) e->SetWantReturns(true);
-        if (s.flags & kElemWrap) e->SetWordWrap(true);
-        if (s.flags & kElemScroll) e->SetScrollBars(true);
-        e->SetWantTabs((s.flags & kElemTabs) != 0);
-        if (s.flags & kElemPassword) e->SetPasswordChar('*');
-        if (s.flags & kElemReadOnly) e->SetReadOnly(true);
-        if (s.flags & kElemExit) e->OnExit = [w, name] { dialogs::PostDialogEvent(w, name + "EXIT"); };
-      }
-      made = std::move(e);
-      break;
-    }
-    case ElementKind::Text: {
-      // Width 0 sizes the text to its caption, again when the font below arrives.
-      auto t = std::make_unique<controls::TTLMText>();
-      ok = t->Create(parent, s.caption, p, (s.flags & kElemWrap) != 0);
-      if (ok && !(s.flags & kElemTransparent)) t->SetTransparent(false);
-      // A click on a text is a mouse press, and ClickInfo records where.
-      if (s.flags & kElemClick)
-        t->OnMouseDown = [w, name](int button, int x, int y) {
+    case Clicks::Press:
+      if (click && !design) {
+        // The mouse press, with the button and the point.
+        made.OnMouseDown = [w, name](int button, int x, int y) {
           dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
         };
-      made = std::move(t);
-      break;
-    }
-    case ElementKind::Check: {
-      auto c = std::make_unique<controls::TTLMCheck>();
-      ok = c->Create(parent, s.caption, p);
-      if (ok) c->SetChecked(s.checked);
-      made = std::move(c);
-      break;
-    }
-    case ElementKind::Radio: {
-      auto r = std::make_unique<controls::TTLMRadio>();
-      ok = r->Create(parent, s.caption, p);
-      if (ok) {
-        r->SetItems(s.items);
-        r->SetItemIndex(s.selected);
+        break;
       }
-      made = std::move(r);
+      [[fallthrough]];
+    case Clicks::OnClick:
+      if (click) made.OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK", GetKeyState(VK_RBUTTON) < 0); };
       break;
-    }
-    case ElementKind::Group:
-    case ElementKind::Line: {
-      if (s.kind == ElementKind::Group) {
-        auto g = std::make_unique<controls::TTLMGroup>();
-        ok = g->Create(parent, s.caption, p);
-        made = std::move(g);
-      } else {
-        auto l = std::make_unique<controls::TTLMLine>();
-        ok = l->Create(parent, p);
-        made = std::move(l);
-      }
-      break;
-    }
-    case ElementKind::Progress: {
-      auto g = std::make_unique<controls::TExtProgressBar>();
-      ok = g->Create(parent, p, (s.flags & kElemVertical) != 0, (s.flags & kElemSmooth) != 0);
-      if (ok) {
-        g->SetRange(0, 100);
-        g->SetPosition(s.position);
-      }
-      made = std::move(g);
-      break;
-    }
-    case ElementKind::Trackbar: {
-      auto t = std::make_unique<controls::TTLMTrackbar>();
-      ok = t->Create(parent, p, (s.flags & kElemVertical) != 0);
-      if (ok) {
-        t->SetRange(0, 100);
-        SendMessageA(t->Handle(), TBM_SETPAGESIZE, 0, 10);
-        SendMessageA(t->Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(s.tickFrequency), 0);
-        t->SetPosition(s.position);
-      }
-      made = std::move(t);
-      break;
-    }
-    case ElementKind::Status: {
-      auto b = std::make_unique<controls::TTLMStatus>();
-      ok = b->Create(d->Handle(), (s.flags & kElemSizeGrip) != 0);
-      if (ok) {
-        if (s.items.empty()) {
-          b->SetSimpleText(s.caption);
-        } else {
-          std::vector<int> edges;
-          int right = 0;
-          for (std::size_t i = 0; i < s.items.size(); ++i) {
-            right += s.panelWidths[i] < 0 ? 50 : s.panelWidths[i];
-            edges.push_back(i + 1 == s.items.size() ? -1 : right);
-          }
-          b->SetPanels(edges);
-          for (std::size_t i = 0; i < s.items.size(); ++i) {
-            // The status bar centres or right-aligns a part given with a leading tab or two.
-            const std::string lead = s.panelAligns[i] == 2 ? "\t" : s.panelAligns[i] == 1 ? "\t\t" : "";
-            b->SetPanelText(static_cast<int>(i), lead + s.items[i]);
-          }
-        }
-      }
-      made = std::move(b);
-      break;
-    }
-    case ElementKind::BitBtn: {
-      auto b = std::make_unique<controls::TTLMBitBtn>();
-      ok = b->Create(parent, p);
-      if (ok) {
-        b->SetCaption(s.caption);
-        b->SetDefault((s.flags & kElemDefault) != 0);
-      }
-      b->OnClick = [w, name] { dialogs::ButtonClicked(w, name); };
-      made = std::move(b);
-      break;
-    }
-    case ElementKind::Level: {
-      auto g = std::make_unique<controls::TIndicator>();
-      ok = g->Create(parent, p);
-      if (ok) g->SetPosition(s.position);
-      made = std::move(g);
-      break;
-    }
-    case ElementKind::PieChart: {
-      auto g = std::make_unique<controls::TSimplePie>();
-      ok = g->Create(parent, p);
-      if (ok) g->SetPosition(s.position);
-      made = std::move(g);
-      break;
-    }
-    case ElementKind::BitList: {
-      auto l = std::make_unique<controls::TTLMBitList>();
-      ok = l->Create(parent, p, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0);
-      if (ok) SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, s.itemHeight);
-      made = std::move(l);
-      break;
-    }
-    case ElementKind::BitCombo: {
-      auto c = std::make_unique<controls::TTLMBitCombo>();
-      ok = c->Create(parent, p, (s.flags & kElemSorted) != 0);
-      if (ok) SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, s.itemHeight);
-      made = std::move(c);
-      break;
-    }
-    case ElementKind::Bitmap: {
-      auto b = std::make_unique<controls::TTLMBitmap>();
-      ok = b->Create(parent, p);
-      if (ok) {
-        b->SetStretch((s.flags & kElemStretch) != 0);
-        b->SetAutoSize((s.flags & kElemAutoSize) != 0);
-      }
-      made = std::move(b);
-      break;
-    }
-    case ElementKind::Scope:
-    case ElementKind::AniIcon:
-    case ElementKind::Gradient:
-    case ElementKind::Shape:
-    case ElementKind::ColorGrid:
-    case ElementKind::TaskIcon:
-      made = CreateExtraElement(*d, w, s, parent, p);
-      ok = made != nullptr;
-      break;
-    default:
-      made = CreateListElement(w, parent, s);
-      ok = made != nullptr;
-      break;
-  }
-  if (!ok || !made) return 0;
-  if (s.kind != ElementKind::Status) made->SetFont(win::DefaultGuiFont());
-  ApplyElementStyle(*d, *made, s);
-  if (s.kind == ElementKind::BitList || s.kind == ElementKind::BitCombo)
-    d->listWatches.push_back({made->Handle(), name, s.flags});
-  else if (s.kind != ElementKind::Button && s.kind != ElementKind::BitBtn && s.kind != ElementKind::Text &&
-           !IsListElementKind(s.kind) && (s.flags & kElemClick))
-    made->OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK", GetKeyState(VK_RBUTTON) < 0); };
-  if ((s.flags & kElemDesign) && (s.kind == ElementKind::Button || s.kind == ElementKind::BitBtn))
-    made->OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK"); };  // selects, presses nothing
-  if (s.kind == ElementKind::Bitmap && (s.flags & kElemClick) && !(s.flags & kElemDesign)) {
-    // A bitmap's click is the mouse press, with the button and the point.
-    made->OnClick = nullptr;
-    made->OnMouseDown = [w, name](int button, int x, int y) {
-      dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
-    };
   }
   if (s.flags & kElemMouseOver) {
-    made->OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
-    made->OnMouseLeave = [w, name] { dialogs::PostDialogEvent(w, name + "LEAVE", false); };
+    made.OnMouseEnter = [w, name] { dialogs::PostDialogEvent(w, name + "ENTER", false); };
+    made.OnMouseLeave = [w, name] { dialogs::PostDialogEvent(w, name + "LEAVE", false); };
   }
+}
+
+}  // namespace
+
+ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) {
+  TTLMDialog* d = Find(w);
+  const ElementFactory* f = FactoryOf(s.kind);
+  if (!d || !f) return 0;
+  HWND parent = s.parent ? H(s.parent) : d->Handle();
+  MadeControl made = f->make({*d, w, s, parent, {s.left, s.top, s.width, s.height}});
+  if (!made) return 0;
+  if (f->dialogFont) made->SetFont(win::DefaultGuiFont());
+  ApplyElementStyle(*d, *made, s);
+  if (f->clicks == Clicks::ListWatch) d->listWatches.push_back({made->Handle(), s.name, s.flags});
+  WireClicks(*made, f->clicks, w, s);
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());
-  d->elements.push_back(std::move(made));
-  if (!s.hint.empty() && s.kind != ElementKind::TaskIcon) SetTip(w, handle, s.hint);
+  d->elements.push_back({std::move(made), f});
+  if (!s.hint.empty() && f->hintTip) SetTip(w, handle, s.hint);
   return handle;
+}
+
+TTLMDialog::Made* Win32Dialogs::FindMade(ElementHandle e, TTLMDialog** owner) {
+  HWND h = H(e);
+  for (auto& d : live_)
+    for (TTLMDialog::Made& m : d->elements)
+      if (m.control->Handle() == h) {
+        if (owner) *owner = d.get();
+        return &m;
+      }
+  return nullptr;
 }
 
 ElementPlace Win32Dialogs::WindowBounds(DialogWindow w) {
@@ -725,15 +566,16 @@ void Win32Dialogs::DestroyElement(DialogWindow w, ElementHandle e) {
   if (!d) return;
   // Its own object first, then those of the elements inside it, whose windows went with it.
   HWND gone = H(e);
-  std::erase_if(d->elements, [&](const std::unique_ptr<controls::TTLMControl>& c) {
-    return c->Handle() == gone || (c->Handle() && IsChild(gone, c->Handle()));
+  std::erase_if(d->elements, [&](const TTLMDialog::Made& m) {
+    HWND h = m.control->Handle();
+    return h == gone || (h && IsChild(gone, h));
   });
 }
 
 void Win32Dialogs::SetVisible(ElementHandle e, bool on) { ShowWindow(H(e), on ? SW_SHOWNA : SW_HIDE); }
 
 void Win32Dialogs::SetEnabled(ElementHandle e, bool on) {
-  if (SetExtraEnabled(e, on)) return;
+  if (TTLMDialog::Made* m = FindMade(e); m && m->factory->enable) return m->factory->enable(*m->control, on);
   if (auto* c = dynamic_cast<win::Window*>(win::Window::FromHandle(H(e)))) c->SetEnabled(on);
   else EnableWindow(H(e), on);
 }
@@ -756,11 +598,8 @@ void Win32Dialogs::SetTip(DialogWindow w, ElementHandle e, const std::string& ti
 }
 
 int Win32Dialogs::GaugePosition(ElementHandle e) {
-  if (int pos = 0; ExtraPosition(e, pos)) return pos;
-  if (auto* n = As<controls::TTLMSpinEdit>(e)) return n->Value();
-  if (auto* t = As<controls::TTLMTrackbar>(e)) return t->Position();
-  if (auto* g = As<controls::TExtProgressBar>(e)) return g->Position();
-  return 0;
+  TTLMDialog::Made* m = FindMade(e);
+  return m && m->factory->read ? m->factory->read(*m->control) : 0;
 }
 
 void Win32Dialogs::SetPanelTexts(ElementHandle e, const std::vector<std::string>& texts) {
@@ -928,12 +767,7 @@ int Win32Dialogs::RadioIndex(ElementHandle e) {
 }
 
 void Win32Dialogs::SetGaugePosition(ElementHandle e, int position) {
-  if (SetExtraPosition(e, position)) return;
-  if (auto* l = As<controls::TIndicator>(e)) l->SetPosition(position);
-  if (auto* c = As<controls::TSimplePie>(e)) c->SetPosition(position);
-  if (auto* t = As<controls::TTLMTrackbar>(e)) t->SetPosition(position);
-  if (auto* g = As<controls::TExtProgressBar>(e)) g->SetPosition(position);
-  if (auto* n = As<controls::TTLMSpinEdit>(e)) n->SetValue(position);
+  if (TTLMDialog::Made* m = FindMade(e); m && m->factory->write) m->factory->write(*m->control, position);
 }
 
 void Win32Dialogs::SetTabIndex(ElementHandle e, int index) {
@@ -966,27 +800,9 @@ void Win32Dialogs::DateOf(ElementHandle e, int& year, int& month, int& day) {
 }
 
 bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {
-  if (bool loaded = false; LoadExtraPicture(
-          dynamic_cast<TTLMDialog*>(win::Window::FromHandle(GetAncestor(H(e), GA_ROOT))), e, file, loaded))
-    return loaded;
-  if (auto* button = As<controls::TTLMBitBtn>(e)) {
-    if (file.empty()) return false;
-    HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (!h) return false;
-    win::UniqueBitmap glyph(static_cast<HBITMAP>(h));  // the button keeps a copy
-    button->SetGlyph(glyph.Get());
-    return true;
-  }
-  auto* b = As<controls::TTLMBitmap>(e);
-  if (!b) return false;
-  if (file.empty()) {
-    b->SetPicture(win::UniqueBitmap());
-    return true;
-  }
-  HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  if (!h) return false;
-  b->SetPicture(win::UniqueBitmap(static_cast<HBITMAP>(h)));
-  return true;
+  TTLMDialog* d = nullptr;
+  TTLMDialog::Made* m = FindMade(e, &d);
+  return m && m->factory->picture && m->factory->picture(*d, *m->control, file);
 }
 
 void Win32Dialogs::SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) {

@@ -10,6 +10,7 @@
 #include "controls/Common.h"
 #include "controls/DesignHandle.h"
 #include "language/DialogPlatform.h"
+#include "win32/Win32Elements.h"
 #include "winbase/Handle.h"
 #include "winbase/Window.h"
 
@@ -31,7 +32,12 @@ class TTLMDialog : public win::Window {
   std::vector<std::pair<HWND, int>> cursors;  // element window, cursor slot
   std::vector<HWND> fitToDialog;              // gradients that fill the client area
   std::vector<std::pair<HWND, COLORREF>> invisibleParts;  // INV elements; CLR_INVALID: the top-left pixel
-  std::vector<std::unique_ptr<controls::TTLMControl>> elements;
+  // Each element's control and the factory row it was made from.
+  struct Made {
+    std::unique_ptr<controls::TTLMControl> control;
+    const ElementFactory* factory;
+  };
+  std::vector<Made> elements;
   std::unique_ptr<controls::TTLMHintWindow> tips;
   // Menu items by command id (kFirstMenuId + index): caption and shortcut.
   std::vector<MenuSpec::Item> menuItems;
@@ -58,6 +64,11 @@ class TTLMDialog : public win::Window {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void ListNotified(HWND control, UINT code);
+  void ShowMenuStates(HMENU menu);
+  LRESULT StyleColours(HWND control, HDC dc, UINT msg);
 };
 
 // The keyboard of a script dialog, for every message loop of the runtime: Enter and Esc to the
@@ -131,6 +142,8 @@ class Win32Dialogs : public DialogPlatform {
 
  private:
   TTLMDialog* Find(DialogWindow w);
+  // The element of a live dialog whose window `e` is, and that dialog; nullptr when none.
+  TTLMDialog::Made* FindMade(ElementHandle e, TTLMDialog** owner = nullptr);
   std::vector<std::unique_ptr<TTLMDialog>> live_;
   // Dialogs freed from inside their own messages: kept until no message of theirs is running.
   std::vector<std::unique_ptr<TTLMDialog>> dead_;

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/ElementTypes.h"
 #include "language/Lookups.h"
 #include "language/Platform.h"
 #include "language/Runtime.h"
 #include "language/DateTime.h"
 #include "win32/Win32CorePlatform.h"
+#include "win32/Win32Elements.h"
 
 namespace taluma {
 namespace {
@@ -50,6 +52,24 @@ TEST_F(Win32PlatformTest, TraceFileIsCreatedEmptyAndAppendedTo) {
   platform.AppendTrace(name, "2\tOK = true\tEND\r\n");
   EXPECT_EQ(Slurp(name), "1\tOK = true\tREM\r\n2\tOK = true\tEND\r\n");
   EXPECT_FALSE(platform.CreateTraceFile((dir_ / "no such dir" / "t.txt").string()));
+}
+
+// A kind is two rows, one on each side: a kind with only its model row would read its fields and
+// then fail to be made.
+TEST(ElementRows, EveryKindHasAModelRowAndAFactoryRow) {
+  for (int k = 0; k < static_cast<int>(ElementKind::External); ++k) {
+    const auto kind = static_cast<ElementKind>(k);
+    const dialogs::ElementType* type = dialogs::TypeOf(kind);
+    const ElementFactory* factory = FactoryOf(kind);
+    ASSERT_NE(type, nullptr) << "kind " << k;
+    ASSERT_NE(factory, nullptr) << "kind " << k;
+    EXPECT_EQ(type->kind, kind);
+    EXPECT_EQ(factory->kind, kind);
+    EXPECT_NE(type->read, nullptr) << "kind " << k;
+    EXPECT_NE(factory->make, nullptr) << "kind " << k;
+  }
+  EXPECT_EQ(dialogs::TypeOf(ElementKind::External), nullptr);
+  EXPECT_EQ(FactoryOf(ElementKind::External), nullptr);
 }
 
 TEST(Win32Lookups, WindowReferencesRoundTrip) {

@@ -2,6 +2,7 @@
 // by the executor and its argument readers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <span>
 #include <string>
@@ -25,6 +26,17 @@ TEST(FunctionTables, EveryRowIsTheFirstOccurrenceOfItsName) {
       EXPECT_TRUE(seen.insert({range, f.position}).second) << f.word << " has a second row";
     }
   }
+}
+
+// The families are compiled apart, so only here can a name written into a string be seen to be
+// captured by an earlier occurrence that another family's row made: its written copy is left over.
+TEST(FunctionTables, EveryLetterOfEveryNameStringBelongsToAFunction) {
+  std::array<std::string, 8> covered;
+  for (std::size_t r = 0; r < covered.size(); ++r) covered[r].assign(FunctionNameStrings()[r].size(), '.');
+  for (std::span<const FunctionEntry> family : FunctionFamilies())
+    for (const FunctionEntry& f : family)
+      covered[FunctionRange(f.word[0])].replace(f.position - 1, f.word.size(), f.word);
+  for (std::size_t r = 0; r < covered.size(); ++r) EXPECT_EQ(covered[r], FunctionNameStrings()[r]);
 }
 
 // A planned call whose arguments are plain integers takes a function's integer form: it must give

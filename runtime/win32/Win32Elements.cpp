@@ -1,0 +1,279 @@
+// The element factory rows and the controls of the plain kinds; the decorative and tray kinds are
+// made in Win32DialogExtras.cpp, the list-like ones in Win32DialogLists.cpp.
+#include "win32/Win32Elements.h"
+
+#include "controls/Bars.h"
+#include "controls/BitBtn.h"
+#include "controls/Bitmap.h"
+#include "controls/Button.h"
+#include "controls/Edit.h"
+#include "controls/Gauges.h"
+#include "controls/Group.h"
+#include "controls/ImageLists.h"
+#include "controls/RadioGroup.h"
+#include "controls/Text.h"
+#include "dialogs/DialogList.h"
+#include "win32/Win32DialogExtras.h"
+#include "win32/Win32DialogLists.h"
+#include "win32/Win32Dialogs.h"
+#include "winbase/Handle.h"
+
+namespace taluma {
+namespace {
+
+bool Has(const ElementSpec& s, unsigned flag) { return (s.flags & flag) != 0; }
+COLORREF Or(COLORREF colour, COLORREF fallback) { return colour != CLR_INVALID ? colour : fallback; }
+
+// A one-line edit placed without a height: its font's line plus the sunken border.
+int NaturalEditHeight() {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, win::DefaultGuiFont());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight + 8;
+}
+
+MadeControl MakeButton(const ElementMaking& m) {
+  auto b = std::make_unique<controls::TTLMButton>();
+  b->SetDefault(Has(m.spec, kElemDefault));
+  b->SetCancel(Has(m.spec, kElemCancel));
+  if (!b->Create(m.parent, m.spec.caption, m.place)) return nullptr;
+  b->OnClick = [w = m.window, name = m.spec.name] { dialogs::ButtonClicked(w, name); };
+  return b;
+}
+
+MadeControl MakeEdit(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto e = std::make_unique<controls::TTLMEdit>();
+  win::Place at = m.place;
+  if (at.height <= 0) at.height = NaturalEditHeight();
+  if (!e->Create(m.parent, s.caption, at)) return nullptr;
+  if (Has(s, kElemMulti)) e->SetWantReturns(true);
+  if (Has(s, kElemWrap)) e->SetWordWrap(true);
+  if (Has(s, kElemScroll)) e->SetScrollBars(true);
+  e->SetWantTabs(Has(s, kElemTabs));
+  if (Has(s, kElemPassword)) e->SetPasswordChar('*');
+  if (Has(s, kElemReadOnly)) e->SetReadOnly(true);
+  if (Has(s, kElemExit)) e->OnExit = [w = m.window, name = s.name] { dialogs::PostDialogEvent(w, name + "EXIT"); };
+  return e;
+}
+
+MadeControl MakeText(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  // Width 0 sizes the text to its caption, again when a named style's font arrives.
+  auto t = std::make_unique<controls::TTLMText>();
+  if (!t->Create(m.parent, s.caption, m.place, Has(s, kElemWrap))) return nullptr;
+  if (!Has(s, kElemTransparent)) t->SetTransparent(false);
+  // A click on a text is a mouse press, and ClickInfo records where.
+  if (Has(s, kElemClick))
+    t->OnMouseDown = [w = m.window, name = s.name](int button, int x, int y) {
+      dialogs::ElementPressed(w, name + "CLICK", button, x, y, false);
+    };
+  return t;
+}
+
+void StyleText(TTLMDialog&, controls::TTLMControl& c, const TextStyle& st, COLORREF back, COLORREF text) {
+  auto& t = static_cast<controls::TTLMText&>(c);
+  if (st.align != 0) t.SetAlignment(st.align == 2 ? controls::TextAlign::Centre : controls::TextAlign::Right);
+  if (back != CLR_INVALID) t.SetBackground(back);
+  if (text != CLR_INVALID) t.SetTextColor(text);
+}
+
+MadeControl MakeCheck(const ElementMaking& m) {
+  auto c = std::make_unique<controls::TTLMCheck>();
+  if (!c->Create(m.parent, m.spec.caption, m.place)) return nullptr;
+  c->SetChecked(m.spec.checked);
+  return c;
+}
+
+MadeControl MakeRadio(const ElementMaking& m) {
+  auto r = std::make_unique<controls::TTLMRadio>();
+  if (!r->Create(m.parent, m.spec.caption, m.place)) return nullptr;
+  r->SetItems(m.spec.items);
+  r->SetItemIndex(m.spec.selected);
+  return r;
+}
+
+MadeControl MakeGroup(const ElementMaking& m) {
+  auto g = std::make_unique<controls::TTLMGroup>();
+  if (!g->Create(m.parent, m.spec.caption, m.place)) return nullptr;
+  return g;
+}
+
+MadeControl MakeLine(const ElementMaking& m) {
+  auto l = std::make_unique<controls::TTLMLine>();
+  if (!l->Create(m.parent, m.place)) return nullptr;
+  return l;
+}
+
+MadeControl MakeProgress(const ElementMaking& m) {
+  auto g = std::make_unique<controls::TExtProgressBar>();
+  if (!g->Create(m.parent, m.place, Has(m.spec, kElemVertical), Has(m.spec, kElemSmooth))) return nullptr;
+  g->SetRange(0, 100);
+  g->SetPosition(m.spec.position);
+  return g;
+}
+void StyleProgress(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
+  if (back != CLR_INVALID)
+    static_cast<controls::TExtProgressBar&>(c).SetColors(back, Or(text, GetSysColor(COLOR_HIGHLIGHT)));
+}
+int ReadProgress(controls::TTLMControl& c) { return static_cast<controls::TExtProgressBar&>(c).Position(); }
+void WriteProgress(controls::TTLMControl& c, int v) { static_cast<controls::TExtProgressBar&>(c).SetPosition(v); }
+
+MadeControl MakeTrackbar(const ElementMaking& m) {
+  auto t = std::make_unique<controls::TTLMTrackbar>();
+  if (!t->Create(m.parent, m.place, Has(m.spec, kElemVertical))) return nullptr;
+  t->SetRange(0, 100);
+  SendMessageA(t->Handle(), TBM_SETPAGESIZE, 0, 10);
+  SendMessageA(t->Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(m.spec.tickFrequency), 0);
+  t->SetPosition(m.spec.position);
+  return t;
+}
+int ReadTrackbar(controls::TTLMControl& c) { return static_cast<controls::TTLMTrackbar&>(c).Position(); }
+void WriteTrackbar(controls::TTLMControl& c, int v) { static_cast<controls::TTLMTrackbar&>(c).SetPosition(v); }
+
+// Docked at the dialog's bottom edge, whatever container the point is in.
+MadeControl MakeStatus(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto b = std::make_unique<controls::TTLMStatus>();
+  if (!b->Create(m.dialog.Handle(), Has(s, kElemSizeGrip))) return nullptr;
+  if (s.items.empty()) {
+    b->SetSimpleText(s.caption);
+    return b;
+  }
+  std::vector<int> edges;
+  int right = 0;
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    right += s.panelWidths[i] < 0 ? 50 : s.panelWidths[i];
+    edges.push_back(i + 1 == s.items.size() ? -1 : right);
+  }
+  b->SetPanels(edges);
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    // The status bar centres or right-aligns a part given with a leading tab or two.
+    const std::string lead = s.panelAligns[i] == 2 ? "\t" : s.panelAligns[i] == 1 ? "\t\t" : "";
+    b->SetPanelText(static_cast<int>(i), lead + s.items[i]);
+  }
+  return b;
+}
+
+MadeControl MakeBitBtn(const ElementMaking& m) {
+  auto b = std::make_unique<controls::TTLMBitBtn>();
+  if (!b->Create(m.parent, m.place)) return nullptr;
+  b->SetCaption(m.spec.caption);
+  b->SetDefault(Has(m.spec, kElemDefault));
+  b->OnClick = [w = m.window, name = m.spec.name] { dialogs::ButtonClicked(w, name); };
+  return b;
+}
+bool BitBtnPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& file) {
+  if (file.empty()) return false;
+  HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+  if (!h) return false;
+  win::UniqueBitmap glyph(static_cast<HBITMAP>(h));  // the button keeps a copy
+  static_cast<controls::TTLMBitBtn&>(c).SetGlyph(glyph.Get());
+  return true;
+}
+
+MadeControl MakeLevel(const ElementMaking& m) {
+  auto g = std::make_unique<controls::TIndicator>();
+  if (!g->Create(m.parent, m.place)) return nullptr;
+  g->SetPosition(m.spec.position);
+  return g;
+}
+void StyleLevel(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
+  if (back != CLR_INVALID) static_cast<controls::TIndicator&>(c).SetColors(back, Or(text, RGB(0, 255, 0)));
+}
+void WriteLevel(controls::TTLMControl& c, int v) { static_cast<controls::TIndicator&>(c).SetPosition(v); }
+
+MadeControl MakePieChart(const ElementMaking& m) {
+  auto g = std::make_unique<controls::TSimplePie>();
+  if (!g->Create(m.parent, m.place)) return nullptr;
+  g->SetPosition(m.spec.position);
+  return g;
+}
+void StylePieChart(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
+  if (back != CLR_INVALID) static_cast<controls::TSimplePie&>(c).SetColors(back, Or(text, RGB(0, 0, 255)));
+}
+void WritePieChart(controls::TTLMControl& c, int v) { static_cast<controls::TSimplePie&>(c).SetPosition(v); }
+
+MadeControl MakeBitList(const ElementMaking& m) {
+  auto l = std::make_unique<controls::TTLMBitList>();
+  if (!l->Create(m.parent, m.place, Has(m.spec, kElemMulti), Has(m.spec, kElemSorted))) return nullptr;
+  SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, m.spec.itemHeight);
+  return l;
+}
+
+MadeControl MakeBitCombo(const ElementMaking& m) {
+  auto c = std::make_unique<controls::TTLMBitCombo>();
+  if (!c->Create(m.parent, m.place, Has(m.spec, kElemSorted))) return nullptr;
+  SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, m.spec.itemHeight);
+  return c;
+}
+
+MadeControl MakeBitmap(const ElementMaking& m) {
+  auto b = std::make_unique<controls::TTLMBitmap>();
+  if (!b->Create(m.parent, m.place)) return nullptr;
+  b->SetStretch(Has(m.spec, kElemStretch));
+  b->SetAutoSize(Has(m.spec, kElemAutoSize));
+  return b;
+}
+// An empty source takes the picture away.
+bool BitmapPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& file) {
+  auto& b = static_cast<controls::TTLMBitmap&>(c);
+  if (file.empty()) {
+    b.SetPicture(win::UniqueBitmap());
+    return true;
+  }
+  HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+  if (!h) return false;
+  b.SetPicture(win::UniqueBitmap(static_cast<HBITMAP>(h)));
+  return true;
+}
+
+using K = ElementKind;
+constexpr ElementFactory kFactories[] = {
+    {.kind = K::Button, .make = MakeButton, .clicks = Clicks::Button},
+    {.kind = K::Edit, .make = MakeEdit, .style = DialogPaintsColours},
+    {.kind = K::Text, .make = MakeText, .clicks = Clicks::Own, .style = StyleText},
+    {.kind = K::Check, .make = MakeCheck, .style = DialogPaintsColours},
+    {.kind = K::Radio, .make = MakeRadio},
+    {.kind = K::Group, .make = MakeGroup},
+    {.kind = K::Line, .make = MakeLine},
+    {.kind = K::Progress, .make = MakeProgress, .style = StyleProgress, .read = ReadProgress, .write = WriteProgress},
+    {.kind = K::Bitmap, .make = MakeBitmap, .clicks = Clicks::Press, .picture = BitmapPicture},
+    {.kind = K::Trackbar, .make = MakeTrackbar, .read = ReadTrackbar, .write = WriteTrackbar},
+    {.kind = K::Status, .make = MakeStatus, .dialogFont = false},
+    {.kind = K::BitList, .make = MakeBitList, .clicks = Clicks::ListWatch},
+    {.kind = K::BitCombo, .make = MakeBitCombo, .clicks = Clicks::ListWatch},
+    {.kind = K::BitBtn, .make = MakeBitBtn, .clicks = Clicks::Button, .picture = BitBtnPicture},
+    {.kind = K::Level, .make = MakeLevel, .style = StyleLevel, .write = WriteLevel},
+    {.kind = K::PieChart, .make = MakePieChart, .style = StylePieChart, .write = WritePieChart},
+    {.kind = K::Scope, .make = MakeScope, .style = StyleScope, .read = ReadScope, .write = WriteScope},
+    {.kind = K::AniIcon, .make = MakeAniIcon, .picture = AniIconPicture},
+    {.kind = K::Gradient, .make = MakeGradient},
+    {.kind = K::Shape, .make = MakeShape},
+    {.kind = K::ColorGrid, .make = MakeColorGrid, .style = StyleColorGrid},
+    {.kind = K::TaskIcon, .make = MakeTaskIcon, .hintTip = false, .picture = TaskIconPicture, .enable = EnableTaskIcon},
+    {.kind = K::List, .make = MakeList, .clicks = Clicks::Own},
+    {.kind = K::Combo, .make = MakeCombo, .clicks = Clicks::Own},
+    {.kind = K::Table, .make = MakeTable, .clicks = Clicks::Own},
+    {.kind = K::Tab, .make = MakeTab, .clicks = Clicks::Own},
+    {.kind = K::Spin, .make = MakeSpin, .clicks = Clicks::Own, .read = ReadSpin, .write = WriteSpin},
+    {.kind = K::Calendar, .make = MakeCalendar, .clicks = Clicks::Own},
+    {.kind = K::Time, .make = MakeTime, .clicks = Clicks::Own},
+};
+
+}  // namespace
+
+void DialogPaintsColours(TTLMDialog& d, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
+  if (back != CLR_INVALID || text != CLR_INVALID) d.colours.push_back({c.Handle(), back, text});
+}
+
+const ElementFactory* FactoryOf(ElementKind kind) {
+  for (const ElementFactory& f : kFactories)
+    if (f.kind == kind) return &f;
+  return nullptr;
+}
+
+}  // namespace taluma
