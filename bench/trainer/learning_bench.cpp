@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
       out << progress::FormatRow(row) << "\n";
     }
   }
-  const progress::RecordStore store(path);
+  const progress::RecordStore store(path, progress::RecordStore::RenameCommit);
   progress::RecordStore::Loaded loaded;
   const double loadMs = BestMs(3, [&] { loaded = store.Load(); });
   std::printf("record: %zu sessions, %lld bytes, loaded in %.1f ms%s\n", loaded.record.rows.size(),

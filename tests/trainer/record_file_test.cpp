@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 
 #include "TempDir.h"
@@ -11,6 +15,15 @@ using progress::RecordStore;
 using progress::SessionRow;
 
 const std::string kHeader(progress::kRecordHeader);
+
+// What each front end passes: a rename that replaces the record in one step.
+bool Replace(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+#else
+  return RecordStore::RenameCommit(from, to);
+#endif
+}
 
 SessionRow SampleRow() {
   SessionRow row;
@@ -93,7 +106,7 @@ class RecordStoreTest : public ::testing::Test {
 };
 
 TEST_F(RecordStoreTest, AddingKeepsEveryExistingByteAndReplacesOnlyItsOwnLastLine) {
-  const RecordStore store(Path());
+  const RecordStore store(Path(), Replace);
   EXPECT_EQ(store.Load().state, RecordStore::State::kMissing);
   std::string error;
   const std::string first = store.Add(SampleRow(), "", error);
@@ -123,7 +136,7 @@ TEST_F(RecordStoreTest, ADamagedRecordIsLeftAloneUntilSetAside) {
   const std::string good = progress::FormatRow(SampleRow());
   const std::string damaged = kHeader + "\n" + good + "\n2024\tko\xFF\n";
   dir_.Write("record.tsv", damaged);
-  const RecordStore store(Path());
+  const RecordStore store(Path(), Replace);
   const RecordStore::Loaded loaded = store.Load();
   EXPECT_EQ(loaded.state, RecordStore::State::kDamaged);
   EXPECT_NE(loaded.message.find("line 3"), std::string::npos) << loaded.message;
@@ -145,7 +158,7 @@ TEST_F(RecordStoreTest, ADamagedRecordIsLeftAloneUntilSetAside) {
 
 TEST_F(RecordStoreTest, AFailedWriteLeavesTheOldRecordAndNoTemporaryFile) {
   std::string error;
-  ASSERT_FALSE(RecordStore(Path()).Add(SampleRow(), "", error).empty()) << error;
+  ASSERT_FALSE(RecordStore(Path(), Replace).Add(SampleRow(), "", error).empty()) << error;
   const std::string before = Content();
   // The rename that would put the new file in place fails, as after a crash between the two steps.
   const RecordStore failing(Path(), [](const std::string&, const std::string&) { return false; });
@@ -155,13 +168,13 @@ TEST_F(RecordStoreTest, AFailedWriteLeavesTheOldRecordAndNoTemporaryFile) {
   EXPECT_FALSE(std::filesystem::exists(Path() + ".new"));
   // A temporary file a crash left behind is simply overwritten next time.
   dir_.Write("record.tsv.new", "half a");
-  EXPECT_FALSE(RecordStore(Path()).Add(SampleRow(), "", error).empty()) << error;
-  EXPECT_EQ(RecordStore(Path()).Load().record.rows.size(), 2u);
+  EXPECT_FALSE(RecordStore(Path(), Replace).Add(SampleRow(), "", error).empty()) << error;
+  EXPECT_EQ(RecordStore(Path(), Replace).Load().record.rows.size(), 2u);
 }
 
 TEST_F(RecordStoreTest, AnOversizedRecordIsNotRead) {
   dir_.Write("record.tsv", kHeader + "\n" + std::string(static_cast<std::size_t>(progress::kMaxRecordBytes), 'x'));
-  const RecordStore::Loaded loaded = RecordStore(Path()).Load();
+  const RecordStore::Loaded loaded = RecordStore(Path(), Replace).Load();
   EXPECT_EQ(loaded.state, RecordStore::State::kUnreadable);
   EXPECT_NE(loaded.message.find("larger than 64 MiB"), std::string::npos) << loaded.message;
 }

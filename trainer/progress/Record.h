@@ -94,13 +94,13 @@ std::string LocalDateTime(std::int64_t secondsSinceEpoch);
 // trainer meanwhile is not lost.
 class RecordStore {
  public:
-  // Moves a finished temporary file over the record in one step; true on success. The default is
-  // the C library's rename, which replaces an existing file on POSIX systems but not on Windows,
-  // whose front end passes its own.
+  // Moves a finished temporary file over the record in one step; true on success. The system
+  // decides how: the C library's rename does it on POSIX systems (RenameCommit) but will not replace
+  // an existing file on Windows, whose front end passes its own.
   using Commit = std::function<bool(const std::string& from, const std::string& to)>;
   static bool RenameCommit(const std::string& from, const std::string& to);
 
-  explicit RecordStore(std::string path, Commit commit = RenameCommit);
+  RecordStore(std::string path, Commit commit);
 
   const std::string& Path() const { return path_; }
 
