@@ -117,6 +117,22 @@ std::string Win32Files::ShortPathName(const std::string& path) {
   return n == 0 || n >= sizeof buf ? std::string() : std::string(buf, n);
 }
 
+std::string Win32Files::FullPathName(const std::string& path) {
+  const std::string full = FullPath(path);
+  // The longest part that exists is asked for its long form; the rest is kept as written.
+  std::string head = full, tail;
+  for (;;) {
+    char buf[MAX_PATH * 4];
+    const DWORD n = GetLongPathNameA(head.c_str(), buf, sizeof buf);
+    if (n > 0 && n < sizeof buf) return std::string(buf, n) + tail;
+    const std::size_t cut = head.find_last_of('\\');
+    if (cut == std::string::npos || cut + 1 >= head.size() || cut < 2) return full;
+    tail = head.substr(cut) + tail;
+    head.resize(cut == 2 ? 3 : cut);  // "C:\" keeps its backslash: "C:" alone is a current folder
+    if (cut == 2) tail = tail.substr(1);
+  }
+}
+
 std::string Win32Files::CurrentFolder(char drive) {
   char buf[MAX_PATH * 4];
   DWORD n = 0;

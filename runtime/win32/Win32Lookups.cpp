@@ -196,6 +196,9 @@ std::string Win32CorePlatform::ShortcutTarget(const std::string& path) {
       wchar_t wide[MAX_PATH];
       if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) > 0 &&
           SUCCEEDED(file->Load(wide, STGM_READ))) {
+        // Resolved without any window and without rewriting the link; a moved target is looked for
+        // for at most a second.
+        link->Resolve(nullptr, static_cast<DWORD>(SLR_NO_UI | SLR_NOUPDATE) | (1000u << 16));
         char buf[MAX_PATH] = {};
         if (SUCCEEDED(link->GetPath(buf, MAX_PATH, nullptr, 0))) target = buf;
       }

@@ -7,9 +7,10 @@
 
 namespace mainform {
 
-// The main window's menu commands (WM_COMMAND ids; the shortcuts send the same).
+// The main window's menu commands (WM_COMMAND ids; the shortcuts send the same). The settings
+// window's item, Options > Settings..., is kSettingsMenuId (200) of SettingsIds.h.
 enum LearnCommand : int {
-  kCheckCopyCommand = 200,  // Learn > Check copy...          Ctrl+K
+  kCheckCopyCommand = 210,  // Learn > Check copy...          Ctrl+K
   kRecognitionCommand,      // Learn > Instant recognition... Ctrl+I
   kStatisticsCommand,       // Learn > Statistics...          Ctrl+T
   kAdaptiveKochCommand,     // Options > Adaptive Koch level  Ctrl+L

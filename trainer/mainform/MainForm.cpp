@@ -9,6 +9,8 @@
 #include "ControlIds.h"
 #include "Learning.h"
 #include "MenuBar.h"
+#include "SettingsForm.h"
+#include "SettingsIds.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
 #include "sound/EncoderStart.h"
@@ -223,6 +225,9 @@ void TMorseMain::OnCommand(int id, int code) {
       // Like a spin edit: out-of-range numbers are put right when the field is left.
       if (code == EN_KILLFOCUS) seKoch.Clamp();
       break;
+    case kSettingsMenuId:
+      SettingsMenuClick();
+      break;
     default:
       if (learning_) learning_->OnCommand(id);
       break;
@@ -251,6 +256,8 @@ void TMorseMain::FormCreate() {
   cbDispEnd.SetChecked(win::ReadRegInteger(kRegKey, "DisplayAtEnd", 0) == 1);
   cbMakeWav.SetChecked(win::ReadRegInteger(kRegKey, "RecordToWav", 0) == 1);
   seKoch.SetValue(win::ReadRegInteger(kRegKey, "KochChars", 2));
+  extras_ = mainform::LoadExtraSettings(kRegKey);
+  session_.ApplyExtras(extras_);
 
   SpeedTrackBarChange();
   SpacingTrackBarChange();
@@ -294,6 +301,7 @@ void TMorseMain::FormDestroy() {
   win::WriteRegInteger(kRegKey, "DisplayAtEnd", cbDispEnd.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "RecordToWav", cbMakeWav.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "KochChars", seKoch.Value());
+  mainform::SaveExtraSettings(kRegKey, extras_);
   if (learning_) learning_->SaveSettings(kRegKey);
   if (wave_) wave_->SetStopRequested();
   session_.recorder.DropRecording();
@@ -346,12 +354,8 @@ void TMorseMain::TextFileBtnClick() {
 void TMorseMain::StartBtnClick() {
   SpeedTrackBarChange();
   SpacingTrackBarChange();
-  practice::PracticeSettings settings;
-  settings.wpm = SpeedTrackBar.Position();
-  settings.spacing = SpacingTrackBar.Position();
-  settings.type = TextType.ItemIndex();
-  settings.kochChars = seKoch.Value();
-  settings.textFileName = TextFileName;
+  practice::PracticeSettings settings =
+      session_.PracticeSettingsFor(TextType.ItemIndex(), seKoch.Value(), TextFileName);
   settings.weights = learning_ ? learning_->WeightsFor(settings.type) : nullptr;
   const std::string problem = practice::GeneratePracticeText(session_.test, settings);
   if (!problem.empty()) SetStatus(problem);
@@ -376,6 +380,7 @@ void TMorseMain::StartBtnClick() {
     return;
   }
   if (cbMakeWav.Checked()) session_.recorder.StartRecording(session_.test.BaseName);
+  session_.StartBand();
   wave_->OpenOutputDevice(hwnd_);
 }
 
@@ -385,8 +390,11 @@ void TMorseMain::PauseBtnClick() {
   wave_->PauseResume(hwnd_);
 }
 
-DWORD TMorseMain::RenderCharacter(int16_t* buffer, unsigned char c) {
-  return static_cast<DWORD>(session_.RenderCharacter(buffer, c));
+std::span<const int16_t> TMorseMain::RenderCharacter(unsigned char c) { return session_.RenderCharacter(c); }
+
+void TMorseMain::SettingsMenuClick() {
+  // Keying changes are heard from the next character; band conditions start with the next test.
+  if (mainform::ShowSettingsForm(hwnd_, extras_)) session_.ApplyExtras(extras_);
 }
 
 void TMorseMain::SetStatus(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LearnIds.h"
+#include "SettingsIds.h"
 
 namespace mainform {
 namespace {
@@ -19,7 +20,9 @@ constexpr MenuItem kLearnItems[] = {
     {kRecognitionCommand, "&Instant recognition...\tCtrl+I", 'I'},
     {kStatisticsCommand, "S&tatistics...\tCtrl+T", 'T'},
 };
+// The settings window keeps the dialog keys of a menu item: it has no shortcut of its own.
 constexpr MenuItem kOptionItems[] = {
+    {kSettingsMenuId, "&Settings...", 0},
     {kAdaptiveKochCommand, "&Adaptive Koch level\tCtrl+L", 'L'},
     {kWeightWeakCommand, "&Weight weak characters\tCtrl+E", 'E'},
 };
@@ -43,7 +46,8 @@ HMENU BuildMenuBar() {
 win::UniqueAccelerators BuildMenuShortcuts() {
   std::vector<ACCEL> keys;
   auto add = [&](const auto& items) {
-    for (const MenuItem& item : items) keys.push_back(ACCEL{FVIRTKEY | FCONTROL, item.key, static_cast<WORD>(item.command)});
+    for (const MenuItem& item : items)
+      if (item.key) keys.push_back(ACCEL{FVIRTKEY | FCONTROL, item.key, static_cast<WORD>(item.command)});
   };
   add(kLearnItems);
   add(kOptionItems);

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's menu bar, above the client area (which keeps its size): Learn (the copy check,
-// instant recognition and the statistics) and Options (the adaptive Koch level and the weighting).
-// Every command has a keyboard shortcut, shown in the menu.
+// instant recognition and the statistics) and Options (the settings window, the adaptive Koch level
+// and the weighting). The learning commands have keyboard shortcuts, shown in the menu.
 #include <windows.h>
 
 #include "win/WinHandle.h"

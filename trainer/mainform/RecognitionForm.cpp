@@ -312,8 +312,11 @@ void RecognitionForm::UpdateStatus() {
   status_.SetText(text);
 }
 
-DWORD RecognitionForm::RenderCharacter(int16_t* buffer, unsigned char c) {
-  return static_cast<DWORD>(keyer_.RenderCharacter(buffer, c));
+std::span<const int16_t> RecognitionForm::RenderCharacter(unsigned char c) {
+  const auto most = static_cast<std::size_t>(keyer_.MaxCharacterSamples());
+  if (rendered_.size() < most) rendered_.resize(most);
+  const std::int32_t bytes = keyer_.RenderCharacter(rendered_.data(), c);
+  return {rendered_.data(), static_cast<std::size_t>(bytes / 2)};
 }
 
 }  // namespace mainform

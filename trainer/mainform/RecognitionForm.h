@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "morse/ToneSynth.h"
 #include "practice/Random.h"
@@ -24,7 +26,8 @@ class RecognitionForm : public win::Form, public morse::WaveOutputHost {
  public:
   // What a run starts from, taken from the main window at Start.
   struct Setup {
-    morse::Keyer keyer;                 // pitch, volume, spacing and timing as the main window has them
+    morse::Keyer keyer;                 // pitch, volume, spacing and keying as the main window has them
+                                        // (band conditions are left out: this is about the characters)
     int wpm = 25;
     std::string pool;                   // the characters to draw from
     practice::CharacterWeights weights{};
@@ -46,7 +49,7 @@ class RecognitionForm : public win::Form, public morse::WaveOutputHost {
   void SetFaster(bool on) { faster_ = on; }
 
   // WaveOutputHost
-  DWORD RenderCharacter(int16_t* buffer, unsigned char c) override;
+  std::span<const int16_t> RenderCharacter(unsigned char c) override;
   void SetStatus(const std::string&) override {}
   bool DisplayAtEnd() override { return true; }
   void ShowText(const std::string&) override {}
@@ -79,6 +82,7 @@ class RecognitionForm : public win::Form, public morse::WaveOutputHost {
   State state_ = State::kIdle;
   Setup setup_;
   morse::Keyer keyer_;
+  std::vector<std::int16_t> rendered_;  // the character last rendered
   std::unique_ptr<progress::RecognitionPacer> pacer_;
   progress::SessionRow row_;
   std::string item_, typed_;

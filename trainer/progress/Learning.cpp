@@ -128,7 +128,7 @@ bool RecognitionPacer::Answer(bool right, std::int64_t responseMs, int character
 
 int EffectiveWpm(const morse::Keyer& keyer) {
   morse::Keyer probe = keyer;
-  std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
+  std::vector<std::int16_t> buffer(static_cast<std::size_t>(probe.MaxCharacterSamples()));
   std::int64_t bytes = 0;
   for (const char c : std::string_view("PARIS ")) bytes += probe.RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
   const std::int64_t samples = bytes / 2;
