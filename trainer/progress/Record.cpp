@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <memory>
 
 #ifdef _WIN32
@@ -136,8 +137,9 @@ void SessionRow::AddResponse(char c, std::int64_t ms) {
 }
 
 std::string PracticeTypeName(int type) {
-  static const char* const kNames[] = {"koch", "letters", "numbers", "file", "qso"};
-  if (type >= 0 && type < 5) return kNames[type];
+  // By practice type index; the names batch mode's --type takes.
+  static const char* const kNames[] = {"koch", "letters", "numbers", "file", "qso", "callsigns", "words"};
+  if (type >= 0 && type < static_cast<int>(std::size(kNames))) return kNames[type];
   return "type" + std::to_string(type);
 }
 

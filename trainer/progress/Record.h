@@ -4,8 +4,8 @@
 //
 // Columns, in this order (a reader ignores any further ones):
 //   date           local time the session was checked, "YYYY-MM-DD HH:MM:SS"
-//   type           koch, letters, numbers, file, qso, recognition, or "type" and the practice type's
-//                  number for one this version does not name
+//   type           koch, letters, numbers, file, qso, callsigns, words, recognition, or "type" and
+//                  the practice type's number for one this version does not name
 //   wpm            character speed
 //   effective_wpm  the speed the word PARIS and its gap were sent at, spacing included
 //   koch_level     the Koch character count the session used
