@@ -243,8 +243,8 @@ CheckResult CheckCopy(std::string_view sentText, std::string_view typedText) {
   const std::string s = SentTokens(sentText);
   const std::string t = TypedTokens(typedText);
   // Aligned back to front, so the way back through the table runs front to back and, of equal
-  // alignments, takes the one that pairs characters as early as it can: "K1ABD X" for K1ABC reads
-  // as D for C and an extra X, not as an extra D and X for C.
+  // alignments, leans to pairing characters early: "K1ABD X" for K1ABC reads as D for C and an
+  // extra X, not as an extra D and X for C.
   const std::string sBack(s.rbegin(), s.rend()), tBack(t.rbegin(), t.rend());
   const auto n = static_cast<std::int64_t>(s.size());
   const auto m = static_cast<std::int64_t>(t.size());

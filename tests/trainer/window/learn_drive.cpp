@@ -149,9 +149,10 @@ class Session {
   std::size_t testsBefore_ = 0;
 };
 
-// Every kind of mistake: each M typed as N, the first character from the third on that is not an M
-// dropped, an X after the first from the tenth on whose neighbours are not M either (so that each
-// mistake reads one way only), and the second group run into the third.
+// Every kind of mistake, each placed so that it reads one way only: each M typed as N, the first
+// character from the third on that neither is nor stands beside an M or a blank dropped, an X after
+// the first character from the tenth on whose neighbours are not M either, and the second group run
+// into the third.
 std::string CopyWithErrors(const std::string& heard) {
   std::string typed;
   int chars = 0, blanks = 0;
@@ -163,13 +164,15 @@ std::string CopyWithErrors(const std::string& heard) {
       continue;
     }
     ++chars;
-    if (!dropped && chars >= 3 && c != 'M') {
+    const char before = i > 0 ? heard[i - 1] : ' ';
+    const char after = i + 1 < heard.size() ? heard[i + 1] : ' ';
+    const bool alone = before != 'M' && after != 'M' && before != ' ' && after != ' ';
+    if (!dropped && chars >= 3 && c != 'M' && alone) {
       dropped = true;
       continue;
     }
     typed += c == 'M' ? 'n' : static_cast<char>(c - 'A' + 'a');
-    const char next = i + 1 < heard.size() ? heard[i + 1] : ' ';
-    if (!added && chars >= 10 && c != 'M' && next != 'M' && next != ' ') {
+    if (!added && chars >= 10 && c != 'M' && after != 'M' && after != ' ') {
       added = true;
       typed += 'x';
     }
