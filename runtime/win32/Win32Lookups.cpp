@@ -151,16 +151,6 @@ bool Win32CorePlatform::WriteFileReplacing(const std::string& path, const std::s
   return true;
 }
 
-bool Win32CorePlatform::ReadTextResource(const std::string& name, std::string& out) {
-  HRSRC res = FindResourceA(nullptr, name.c_str(), "TEXT");
-  if (!res) return false;
-  HGLOBAL data = LoadResource(nullptr, res);
-  const void* bytes = data ? LockResource(data) : nullptr;
-  if (!bytes) return false;
-  out.assign(static_cast<const char*>(bytes), SizeofResource(nullptr, res));
-  return true;
-}
-
 bool Win32CorePlatform::IsDirectory(const std::string& path) {
   const DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
