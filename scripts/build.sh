@@ -34,8 +34,12 @@ fi
 stage "configuring build/win, build/host and build/release"
 configure_win
 cmake -S "$root" -B "$root/build/host" "${launcher[@]}" >/dev/null
+# The release tree takes the win32-thread compilers; one configured before it did starts afresh.
+if [ -f "$root/build/release/CMakeCache.txt" ] && ! grep -q -- '-win32$' "$root/build/release/CMakeCache.txt"; then
+  rm -rf "$root/build/release/CMakeCache.txt" "$root/build/release/CMakeFiles"
+fi
 cmake -S "$root" -B "$root/build/release" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DMORSEPACK_TESTS=OFF "${launcher[@]}" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DMORSEPACK_TESTS=OFF -DMORSEPACK_THREADS=win32 "${launcher[@]}" >/dev/null
 
 # The three trees share the machine's jobs through one jobserver, so no core waits on another tree's
 # link. Each tree's compiler output goes to build/<tree>.log, shown when that tree fails.
