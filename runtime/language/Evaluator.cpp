@@ -306,13 +306,9 @@ IntTry TryNestedForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, st
   return IntTry::kNumber;
 }
 
-namespace {
-
 // A call whose text form the compiler chose: its arguments evaluated in order, as its handler's
 // readers would evaluate them (inside the call's nesting), then handed to the form. An argument that
 // leaves its compiled form hands what was read to the handler instead.
-}  // namespace
-
 std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) {
   const CompiledLine& line = *c.compiled;
   if (call.viewArgs) {
