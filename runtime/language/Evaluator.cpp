@@ -106,14 +106,14 @@ std::size_t Splice(ArgCursor& c, const CompiledCall& call, long long start, cons
   return ReplaceInLine(c, call.at, end, result, c.budget.compiled - start);
 }
 
-// Runs a compiled call's handler, its first `givenCount` arguments evaluated already, and finishes the
-// call: kCompiledStop with the result in `result` when the handler stopped on the call's ')',
-// otherwise Splice's index.
-std::size_t RunHandler(ArgCursor& c, const CompiledCall& call, long long start, const GivenArg* given,
-                       std::uint32_t givenCount, std::string& result) {
+// Runs a compiled call of `line` with its handler, its first `givenCount` arguments evaluated already,
+// and finishes the call: kCompiledStop with the result in `result` when the handler stopped on the
+// call's ')', otherwise Splice's index. An argument may have left the compiled form already: the
+// handler then reads on as text, and the line comes from the caller, no longer from the cursor.
+std::size_t RunHandler(ArgCursor& c, const CompiledLine& line, const CompiledCall& call, long long start,
+                       const GivenArg* given, std::uint32_t givenCount, std::string& result) {
   DepthGuard depth;
   const ReadingState outer = Save(c);
-  const CompiledLine& line = *c.compiled;
   c.pos = call.open;
   c.next = line.args.data() + call.firstArg;
   c.last = c.next + call.argCount;
@@ -196,7 +196,7 @@ void GiveAll(GivenArg* given, IntArg* read, const CompiledArg* args, std::uint32
           if (end >= copy.size() || (copy[end] != ',' && copy[end] != ')')) SetError(kErrArgNotEnded);
           given[k] = {std::move(innerText), std::min(end, copy.size())};
           isNumber = false;
-          return RunHandler(c, call, start, given, k + 1, text);
+          return RunHandler(c, line, call, start, given, k + 1, text);
         }
         if (read[k].isNumber) read[k].text.reset();
       }
@@ -225,7 +225,7 @@ void GiveAll(GivenArg* given, IntArg* read, const CompiledArg* args, std::uint32
   GivenArg given[2];
   GiveAll(given, read, args, count);
   isNumber = false;
-  return RunHandler(c, call, start, given, count, text);
+  return RunHandler(c, line, call, start, given, count, text);
 }
 
 // Hands a call of calls to its handler when an argument call's form gave no plain integer (or set an
@@ -243,7 +243,7 @@ void GiveAll(GivenArg* given, IntArg* read, const CompiledArg* args, std::uint32
     else given[k].text.assign(ValueOf(p.ref));
     given[k].pos = args[k].next;
   }
-  return RunHandler(c, call, start, given, count, text);
+  return RunHandler(c, line, call, start, given, count, text);
 }
 
 }  // namespace
@@ -399,7 +399,7 @@ std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) 
     given[k] = {std::move(made[k]), std::min(stop, copy.size())};
     --rt.callDepth;
     leave.inside = false;
-    return RunHandler(c, call, start, given, k + 1, text);
+    return RunHandler(c, line, call, start, given, k + 1, text);
   }
   call.function.text.core(views, text);
   --rt.callDepth;
@@ -417,7 +417,7 @@ std::size_t EvalCallSlow(ArgCursor& c, const CompiledCall& call, NumberResult& r
     return IntCallWithCalls(c, call, r, isNumber, text);
   // Only while no error is set: some handlers read on only while none is.
   if (call.useText && !HasError()) return TextCall(c, call, text);
-  return RunHandler(c, call, c.budget.compiled, nullptr, 0, text);
+  return RunHandler(c, *c.compiled, call, c.budget.compiled, nullptr, 0, text);
 }
 
 std::size_t EvalArg(ArgCursor& c, const CompiledArg& a, bool inCall, std::string& out) {
@@ -451,9 +451,8 @@ std::size_t EvalArg(ArgCursor& c, const CompiledArg& a, bool inCall, std::string
   return kCompiledStop;
 }
 
-CallOutcome EvalLoneCallSlow(ArgCursor& c, std::string& text, bool handled, std::size_t stop) {
+CallOutcome EvalLoneCallSlow(ArgCursor& c, const CompiledLine& line, std::string& text, bool handled, std::size_t stop) {
   const CompiledArg& a = *c.next;
-  const CompiledLine& line = *c.compiled;
   const Piece& p = line.pieces[a.firstPiece];
   const CompiledCall& call = line.calls[p.call];
   CallOutcome o{CallOutcome::Kind::kText, call.function.ints.yesNo};

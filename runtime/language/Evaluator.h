@@ -125,13 +125,15 @@ struct CallOutcome {
   }
 };
 // The argument must be the cursor's next command argument and be one call (CompiledArg::loneCall).
-// `stop` and `handled`: a call TryIntForm finished by its handler.
-CallOutcome EvalLoneCallSlow(ArgCursor& c, std::string& text, bool handled, std::size_t stop);
+// `stop` and `handled`: a call TryIntForm or TextCall finished, which may have left the compiled form
+// (the cursor then no longer names `line`).
+CallOutcome EvalLoneCallSlow(ArgCursor& c, const CompiledLine& line, std::string& text, bool handled, std::size_t stop);
 inline CallOutcome EvalLoneCall(ArgCursor& c, std::string& text) {
-  const CompiledCall& call = c.compiled->calls[c.next->loneCall];
+  const CompiledLine& line = *c.compiled;
+  const CompiledCall& call = line.calls[c.next->loneCall];
   if (!call.useInts && call.useText && Rt().errorCode <= 0) {
     // A text form: its text, the cursor past it, unless it left its compiled form on the way.
-    if (const std::size_t stop = TextCall(c, call, text); stop != kCompiledStop) return EvalLoneCallSlow(c, text, true, stop);
+    if (const std::size_t stop = TextCall(c, call, text); stop != kCompiledStop) return EvalLoneCallSlow(c, line, text, true, stop);
     c.pos = c.next->next;
     ++c.next;
     return {CallOutcome::Kind::kText, false};
@@ -143,8 +145,8 @@ inline CallOutcome EvalLoneCall(ArgCursor& c, std::string& text) {
       c.pos = c.next->next;
       ++c.next;
       return {CallOutcome::Kind::kNumber, call.function.ints.yesNo, r};
-    case IntTry::kHandled: return EvalLoneCallSlow(c, text, true, stop);
-    default: return EvalLoneCallSlow(c, text, false, stop);
+    case IntTry::kHandled: return EvalLoneCallSlow(c, line, text, true, stop);
+    default: return EvalLoneCallSlow(c, line, text, false, stop);
   }
 }
 
