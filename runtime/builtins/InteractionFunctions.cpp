@@ -28,12 +28,7 @@ constexpr unsigned kBoxOk = 0x0, kBoxOkCancel = 0x1, kBoxYesNo = 0x4, kBoxQuesti
 constexpr int kChoseOk = 1, kChoseYes = 6;
 
 // Boxes and dialogs belong to the dialog the script is working on; with none, the application's.
-WindowId OwnerWindow() {
-  const auto& list = dialogs::DialogList();
-  const int current = dialogs::CurrentDialogIndex();
-  if (current < 0 || static_cast<std::size_t>(current) >= list.size()) return 0;
-  return list[static_cast<std::size_t>(current)]->window;
-}
+WindowId OwnerWindow() { return dialogs::CurrentDialogWindow(); }
 
 std::string Localised(MessageId id) { return RuntimeMessage(id, CurrentSettings().language); }
 
@@ -161,10 +156,10 @@ struct KeptColourDialog {
   WindowId owner = 0;
   ColourDialogRequest request;
 };
-std::optional<KeptColourDialog>& KeptColour() {
-  static std::optional<KeptColourDialog> kept;
-  return kept;
-}
+struct KeptColourPart final : RuntimePart {
+  std::optional<KeptColourDialog> kept;
+};
+std::optional<KeptColourDialog>& KeptColour() { return PartOf<KeptColourPart>(Rt()).kept; }
 
 std::string ColorDlgFunction(ArgCursor& c) {
   const std::string colourArg = NextFuncArg(c);

@@ -110,6 +110,10 @@ bool QueryEndSession();
 
 // The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
 WindowId FirstDialogWindow();
+// Where that window is kept, kept current as dialogs come and go: extensions are given its address.
+const std::intptr_t& MainDialogWindowCell();
+// The current dialog's window (the owner of boxes and extensions); 0 when there is none.
+WindowId CurrentDialogWindow();
 
 // The item-list element of the current dialog named `name`, or nullptr.
 ListAccess* ElementListByName(std::string_view name);

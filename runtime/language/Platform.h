@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "language/ClockPlatform.h"
 #include "language/Settings.h"
 
 namespace taluma {
@@ -108,18 +109,6 @@ class UiPlatform {
   virtual bool PrintLines(const std::vector<std::string>& /*lines*/, const std::string& /*font*/, int /*size*/) {
     return false;
   }
-};
-
-// Time, waiting and timers. The defaults are real (standard library), so waits work natively too.
-class ClockPlatform {
- public:
-  virtual ~ClockPlatform() = default;
-  virtual void Sleep(int milliseconds);
-  virtual double Now();           // local date-time number
-  virtual std::int64_t TickMs();  // a monotonic millisecond count
-  // A repeating system timer whose ticks call TimerTick(id); 0 when none can be had.
-  virtual unsigned StartTimer(int /*milliseconds*/) { return 0; }
-  virtual void StopTimer(unsigned /*id*/) {}
 };
 
 // Files and folders. The defaults use the standard library; the Windows side replaces a file
@@ -235,7 +224,6 @@ class WindowPlatform {
 
 // The installed slices. Each answers with its do-nothing base until something is installed.
 UiPlatform& Ui();
-ClockPlatform& Clock();
 FilePlatform& Files();
 RegistryPlatform& Registry();
 WindowPlatform& Windows();
@@ -257,7 +245,6 @@ inline void PumpMessagesIfDue() {
 
 // Installs one slice (not owned; must outlive the script); nullptr restores the do-nothing one.
 void Install(UiPlatform* slice);
-void Install(ClockPlatform* slice);
 void Install(FilePlatform* slice);
 void Install(RegistryPlatform* slice);
 void Install(WindowPlatform* slice);

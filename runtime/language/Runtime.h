@@ -43,7 +43,49 @@ struct TraceState {
   std::size_t lastTraced = 0;
 };
 
+class UiPlatform;
+class ClockPlatform;
+class FilePlatform;
+class RegistryPlatform;
+class WindowPlatform;
+class WindowQueryPlatform;
+class InteractionPlatform;
+class ProcessPlatform;
+class LibraryPlatform;
+class ShellPlatform;
+class DialogPlatform;
+class SystemInfoPlatform;
+
+// The system side, one slice per family (not owned): installed by the host before a script runs,
+// kept from one script to the next. A family nothing was installed for has its do-nothing slice.
+struct PlatformSlices {
+  UiPlatform* ui;
+  ClockPlatform* clock;
+  FilePlatform* files;
+  RegistryPlatform* registry;
+  WindowPlatform* windows;
+  WindowQueryPlatform* windowQueries;
+  InteractionPlatform* interaction;
+  ProcessPlatform* processes;
+  LibraryPlatform* libraries;
+  ShellPlatform* shell;
+  DialogPlatform* dialogs;
+  SystemInfoPlatform* systemInfo;
+};
+PlatformSlices DoNothingSlices();
+
+// State a layer above the language keeps for one script (the dialog list, the loaded libraries, the
+// hot keys, the binary file slots): the runtime owns it, made on first use through PartOf, so that
+// one reset forgets it with everything else. Forgetting a part does not reach the system: what it
+// names there belonged to the platform of that run.
+class RuntimePart {
+ public:
+  virtual ~RuntimePart() = default;
+};
+
 struct Runtime {
+  PlatformSlices platforms = DoNothingSlices();  // kept by ResetInterpreter
+
   const LineStore* lines = nullptr;
   LabelTable labels;
   ProgramIdentity program;
@@ -74,12 +116,28 @@ struct Runtime {
   std::uint32_t lastExitCode = 0;  // of the last program RUN waited for or SHELL started
   std::string pipeBuffer;          // what the last RUN ... PIPE captured, until @PIPE() takes it
   DialogInput dialogInput;         // clicks, buttons, hot key and DDE macro the dialogs recorded
+
+  std::vector<std::unique_ptr<RuntimePart>> parts;  // by PartOf's index
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain
 // global, so that reaching it costs no guard check.
 extern Runtime gRuntime;
 inline Runtime& Rt() { return gRuntime; }
+
+namespace detail {
+std::size_t NextPartIndex();
+}
+
+// The runtime's part of type T (a RuntimePart that a default constructor starts), made on first use.
+template <class T>
+T& PartOf(Runtime& rt) {
+  static const std::size_t index = detail::NextPartIndex();
+  if (index >= rt.parts.size()) rt.parts.resize(index + 1);
+  std::unique_ptr<RuntimePart>& part = rt.parts[index];
+  if (!part) part = std::make_unique<T>();
+  return static_cast<T&>(*part);
+}
 
 inline void SetError(int code) { Rt().errorCode = code; }
 inline bool HasError() { return Rt().errorCode > 0; }
