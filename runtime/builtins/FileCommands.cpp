@@ -33,11 +33,13 @@ bool ReadFlagWords(Statement& s, ShellFlags& flags) {
   }
 }
 
+// With `refused` the flag words are still read (a bad one is still error 14), then nothing runs.
 void RunShell(Statement& s, ShellOp op, const std::vector<std::string>& sources, const std::string& target,
-              unsigned startFlags) {
+              unsigned startFlags, bool refused = false) {
   ShellFlags flags{startFlags, false};
   if (!ReadFlagWords(s, flags)) return;
-  Rt().okFlag = !sources.empty() && Files().ShellFileOperation(op, sources, target, flags.flags, flags.showErrors);
+  Rt().okFlag = !refused && !sources.empty() &&
+                Files().ShellFileOperation(op, sources, target, flags.flags, flags.showErrors);
 }
 
 void SetDate(Statement& s, const std::string& file) {
@@ -109,11 +111,12 @@ void BinOpen(int handle, const std::string& file, const std::string& modeWord) {
 void BinSeek(ByteFile* f, const std::string& where) {
   std::uint64_t position = 0;
   bool ok = f != nullptr;
-  if (ok && Upper(where) == "END") {
+  if (ok && Upper(Trimmed(where)) == "END") {
     ok = f->Size(position);
   } else {
-    const std::int32_t n = ReadInt(where);
-    position = (n == kNotANumber || n < 0) ? 0 : static_cast<std::uint64_t>(n);
+    const std::optional<std::uint64_t> at = SeekPosition(where);
+    ok = ok && at.has_value();
+    position = at.value_or(0);
   }
   Rt().okFlag = ok && f->Seek(position);
 }
@@ -211,7 +214,10 @@ void DirectoryCommand(Statement& s) {
     case kOps["RENAME"]: {
       const std::string target = RequiredArg(s.args);
       if (HasError()) return;
-      RunShell(s, ShellOp::Move, {folder}, target, kDirOpFlags);
+      // A folder cannot move into itself; the shell may report that as done and move nothing.
+      FilePlatform& files = Files();
+      RunShell(s, ShellOp::Move, {folder}, target, kDirOpFlags,
+               PathInside(files.FullPathName(folder), files.FullPathName(target)));
       return;
     }
     default: SetError(kErrBadCommandArg); return;

@@ -48,7 +48,10 @@ void Run(Statement& s, ShowState show) {
   }
   if (!request.wait) return;
   rt.lastExitCode = outcome.exitCode;
-  if (request.capture) rt.pipeBuffer = std::move(outcome.output);
+  if (!request.capture) return;
+  rt.pipeBuffer = std::move(outcome.output);
+  // Output past the capture limit was dropped: the program ran, but @PIPE() holds only the start.
+  if (outcome.truncated) rt.okFlag = false;
 }
 
 constexpr PackedWords kPriorities{"HIGHREALTIMEIDLE"};
@@ -242,8 +245,9 @@ void KillTaskCommand(Statement& s) {
 
 void ExitWinCommand(Statement& s) {
   SessionEnd how = SessionEnd::Shutdown;
-  switch (kSessionWords.Find(Upper(NextArg(s.args)))) {
-    case 0:
+  const std::string word = Upper(Trimmed(NextArg(s.args)));
+  // Only the empty word shuts down by default: a misspelt mode must not end the session.
+  switch (word.empty() ? kSessionWords["SHUTDOWN"] : kSessionWords.Find(word)) {
     case kSessionWords["SHUTDOWN"]: how = SessionEnd::Shutdown; break;
     case kSessionWords["FORCESHUTDOWN"]: how = SessionEnd::ForceShutdown; break;
     case kSessionWords["FORCEREBOOT"]: how = SessionEnd::ForceReboot; break;

@@ -29,6 +29,9 @@ struct HotKeyEntry {
 struct SystemState final : RuntimePart {
   bool hotKeysCreated = false;
   std::vector<HotKeyEntry> hotKeys;
+  // Numbers the hot keys' atom names for the whole run: a name made from the table's size would
+  // come round again after a REMOVE and give a new hot key a live one's identifier.
+  unsigned nextHotKey = 0;
   bool ddeLinked = false;
 };
 
@@ -37,6 +40,26 @@ SystemState& System() { return PartOf<SystemState>(Rt()); }
 int IntArgOr(const std::string& text, int fallback) {
   const int n = ReadInt(text);
   return text.empty() || n == kNotANumber ? fallback : n;
+}
+
+// A busy server is asked again every 20 ms, messages pumped between; one that stays busy this long
+// is given up on, so the script does not hang with it.
+constexpr int kDdeBusyStepMs = 20;
+constexpr std::int64_t kDdeBusyLimitMs = 60000;
+
+bool DdeExecuteWhileBusy(const std::string& macro) {
+  ShellPlatform& shell = Shell();
+  const std::int64_t start = Clock().TickMs();
+  for (;;) {
+    switch (shell.DdeExecute(macro)) {
+      case ShellPlatform::DdeAnswer::Accepted: return true;
+      case ShellPlatform::DdeAnswer::Refused: return false;
+      case ShellPlatform::DdeAnswer::Busy: break;
+    }
+    if (Clock().TickMs() - start >= kDdeBusyLimitMs) return false;
+    Ui().PumpMessages();
+    Clock().Sleep(kDdeBusyStepMs);
+  }
 }
 
 constexpr PackedWords kClipboardWords{"CLEARAPPENDSET"};
@@ -121,7 +144,10 @@ void HtmlHelpCommand(Statement& s) {
   const std::string file = RequiredArg(s.args);
   if (HasError()) return;
   const std::string topic = NextArg(s.args);
-  Rt().okFlag = Shell().ShowHtmlHelp(topic.empty() ? file : file + "::/" + topic);
+  // The flag tells whether the system has the viewer; the file is the viewer's business.
+  ShellPlatform& shell = Shell();
+  Rt().okFlag = shell.LoadHtmlHelp();
+  if (Rt().okFlag) shell.ShowHtmlHelp(topic.empty() ? file : file + "::/" + topic);
 }
 
 void WinHelpCommand(Statement& s) {
@@ -158,7 +184,7 @@ void HotKeyCommand(Statement& s) {
     if (shortcut & 0x8000) modifiers |= kHotKeyAlt;
     st.hotKeysCreated = true;
     int id = 0;
-    const std::string atom = "TLMHotKey" + IntText(static_cast<long long>(st.hotKeys.size()));
+    const std::string atom = "TLMHotKey" + IntText(st.nextHotKey++);
     if (Shell().RegisterHotKey(FirstDialogWindow(), atom, modifiers, shortcut & 0xFF, id)) {
       st.hotKeys.push_back({id, name.substr(0, 16)});
     } else {
@@ -177,6 +203,14 @@ void HotKeyCommand(Statement& s) {
 }
 
 bool DdeLinkOpen() { return System().ddeLinked; }
+
+void CloseHtmlHelp() { Shell().CloseHtmlHelp(); }
+
+void ReleaseDdeLink() {
+  SystemState& st = System();
+  if (st.ddeLinked) Shell().DdeDisconnect();
+  st.ddeLinked = false;
+}
 
 void DdeCommand(Statement& s) {
   if (!Rt().dialogOpen) {
@@ -206,7 +240,7 @@ void DdeCommand(Statement& s) {
       if (st.ddeLinked) rt.okFlag = Shell().DdePoke(second, third);
       break;
     case kDdeWords["EXECUTE"]:
-      if (st.ddeLinked) rt.okFlag = Shell().DdeExecute(second);
+      if (st.ddeLinked) rt.okFlag = DdeExecuteWhileBusy(second);
       break;
     case kDdeWords["TERMINATE"]:
       if (st.ddeLinked) Shell().DdeDisconnect();

@@ -266,13 +266,13 @@ WindowId FirstDialogWindow() {
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);
 }
 
-const std::intptr_t& MainDialogWindowCell() { return OpenDialogs().mainWindow; }
-
 WindowId CurrentDialogWindow() {
   const DialogState& st = OpenDialogs();
   if (st.current < 0 || static_cast<std::size_t>(st.current) >= st.list.size()) return 0;
   return static_cast<WindowId>(st.list[static_cast<std::size_t>(st.current)]->window);
 }
+
+const std::intptr_t* MainDialogWindowVariable() { return &OpenDialogs().mainWindow; }
 
 ListAccess* ElementListByName(std::string_view name) {
   DialogState& st = OpenDialogs();

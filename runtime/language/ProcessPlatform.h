@@ -15,7 +15,8 @@ namespace taluma {
 enum class ShowState { Normal, Hidden, Maximized, Minimized };
 
 // RUN keeps at most this much of a piped program's output; it reads and drops the rest, so the
-// program never blocks on a full pipe. Well below the line-length limit, so @PIPE() always fits.
+// program never blocks on a full pipe, and says so (RUN then clears the OK flag). Well below the
+// line-length limit, so @PIPE() always fits.
 inline constexpr std::size_t kPipeCaptureLimit = std::size_t{8} << 20;
 // The still-active code a program reports when it outlives RUN's time-out.
 inline constexpr std::uint32_t kStillActive = 259;
@@ -33,6 +34,7 @@ struct RunOutcome {
   bool started = false;
   std::uint32_t exitCode = 0;  // the system's error code when not started
   std::string output;          // with capture: standard output and error, at most kPipeCaptureLimit
+  bool truncated = false;      // with capture: there was more than the limit, or some could not be kept
 };
 
 // How EXITWIN ends the session.

@@ -137,6 +137,9 @@ std::string Win32Files::ShortcutTarget(const std::string& path) {
       wchar_t wide[MAX_PATH];
       if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) > 0 &&
           SUCCEEDED(file->Load(wide, STGM_READ))) {
+        // Resolved without any window and without rewriting the link; a moved target is looked for
+        // for at most a second.
+        link->Resolve(nullptr, static_cast<DWORD>(SLR_NO_UI | SLR_NOUPDATE) | (1000u << 16));
         char buf[MAX_PATH] = {};
         if (SUCCEEDED(link->GetPath(buf, MAX_PATH, nullptr, 0))) target = buf;
       }
@@ -222,6 +225,22 @@ std::string Win32Files::ShortPathName(const std::string& path) {
   char buf[MAX_PATH * 4];
   const DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
   return n == 0 || n >= sizeof buf ? std::string() : std::string(buf, n);
+}
+
+std::string Win32Files::FullPathName(const std::string& path) {
+  const std::string full = FullPath(path);
+  // The longest part that exists is asked for its long form; the rest is kept as written.
+  std::string head = full, tail;
+  for (;;) {
+    char buf[MAX_PATH * 4];
+    const DWORD n = GetLongPathNameA(head.c_str(), buf, sizeof buf);
+    if (n > 0 && n < sizeof buf) return std::string(buf, n) + tail;
+    const std::size_t cut = head.find_last_of('\\');
+    if (cut == std::string::npos || cut + 1 >= head.size() || cut < 2) return full;
+    tail = head.substr(cut) + tail;
+    head.resize(cut == 2 ? 3 : cut);  // "C:\" keeps its backslash: "C:" alone is a current folder
+    if (cut == 2) tail = tail.substr(1);
+  }
 }
 
 std::string Win32Files::CurrentFolder(char drive) {

@@ -27,6 +27,7 @@ class Win32Files final : public FilePlatform {
   bool SetFileWriteTime(const std::string& path, double localDateTime) override;
   bool ReadResource(const ResourceRef& type, const ResourceRef& name, std::string& out) override;
   std::string ShortPathName(const std::string& path) override;
+  std::string FullPathName(const std::string& path) override;
   std::string CurrentFolder(char drive) override;
 };
 

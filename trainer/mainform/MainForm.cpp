@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ControlIds.h"
+#include "SettingsForm.h"
+#include "SettingsIds.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
 #include "sound/EncoderStart.h"
@@ -52,11 +54,14 @@ bool TMorseMain::Create(HINSTANCE instance, int show) {
 
   // A single fixed border with system menu and minimise box only: the layout is made for one size.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  HMENU menu = CreateMenuBar();
   RECT r{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&r, style, FALSE, 0);
+  AdjustWindowRectEx(&r, style, menu != nullptr, 0);
   if (!CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, "Dahdit", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                       r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this))
+                       r.right - r.left, r.bottom - r.top, nullptr, menu, instance, this)) {
+    if (menu) DestroyMenu(menu);
     return false;
+  }
   FormCreate();
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
@@ -225,6 +230,9 @@ void TMorseMain::OnCommand(int id, int code) {
       // Like a spin edit: out-of-range numbers are put right when the field is left.
       if (code == EN_KILLFOCUS) seKoch.Clamp();
       break;
+    case kSettingsMenuId:
+      SettingsMenuClick();
+      break;
     default:
       break;
   }
@@ -252,6 +260,8 @@ void TMorseMain::FormCreate() {
   cbDispEnd.SetChecked(win::ReadRegInteger(kRegKey, "DisplayAtEnd", 0) == 1);
   cbMakeWav.SetChecked(win::ReadRegInteger(kRegKey, "RecordToWav", 0) == 1);
   seKoch.SetValue(win::ReadRegInteger(kRegKey, "KochChars", 2));
+  extras_ = mainform::LoadExtraSettings(kRegKey);
+  session_.ApplyExtras(extras_);
 
   SpeedTrackBarChange();
   SpacingTrackBarChange();
@@ -281,6 +291,7 @@ void TMorseMain::FormDestroy() {
   win::WriteRegInteger(kRegKey, "DisplayAtEnd", cbDispEnd.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "RecordToWav", cbMakeWav.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "KochChars", seKoch.Value());
+  mainform::SaveExtraSettings(kRegKey, extras_);
   if (wave_) wave_->SetStopRequested();
   session_.recorder.DropRecording();
   if (wave_) wave_->Free();
@@ -332,13 +343,8 @@ void TMorseMain::TextFileBtnClick() {
 void TMorseMain::StartBtnClick() {
   SpeedTrackBarChange();
   SpacingTrackBarChange();
-  practice::PracticeSettings settings;
-  settings.wpm = SpeedTrackBar.Position();
-  settings.spacing = SpacingTrackBar.Position();
-  settings.type = TextType.ItemIndex();
-  settings.kochChars = seKoch.Value();
-  settings.textFileName = TextFileName;
-  const std::string problem = practice::GeneratePracticeText(session_.test, settings);
+  const std::string problem = practice::GeneratePracticeText(
+      session_.test, session_.PracticeSettingsFor(TextType.ItemIndex(), seKoch.Value(), TextFileName));
   if (!problem.empty()) SetStatus(problem);
   wave_->BeginTest();
   TextWin.Clear();
@@ -360,6 +366,7 @@ void TMorseMain::StartBtnClick() {
     return;
   }
   if (cbMakeWav.Checked()) session_.recorder.StartRecording(session_.test.BaseName);
+  session_.StartBand();
   wave_->OpenOutputDevice(hwnd_);
 }
 
@@ -369,8 +376,24 @@ void TMorseMain::PauseBtnClick() {
   wave_->PauseResume(hwnd_);
 }
 
-DWORD TMorseMain::RenderCharacter(int16_t* buffer, unsigned char c) {
-  return static_cast<DWORD>(session_.RenderCharacter(buffer, c));
+std::span<const int16_t> TMorseMain::RenderCharacter(unsigned char c) { return session_.RenderCharacter(c); }
+
+HMENU TMorseMain::CreateMenuBar() {
+  HMENU bar = CreateMenu();
+  HMENU options = CreatePopupMenu();
+  if (!bar || !options) {
+    if (options) DestroyMenu(options);
+    if (bar) DestroyMenu(bar);
+    return nullptr;
+  }
+  AppendMenuA(options, MF_STRING, mainform::kSettingsMenuId, "&Settings...");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(options), "&Options");
+  return bar;
+}
+
+void TMorseMain::SettingsMenuClick() {
+  // Keying changes are heard from the next character; band conditions start with the next test.
+  if (mainform::ShowSettingsForm(hwnd_, extras_)) session_.ApplyExtras(extras_);
 }
 
 void TMorseMain::SetStatus(const std::string& text) {

@@ -27,7 +27,7 @@ class TMorseMain : public morse::WaveOutputHost {
   HWND Handle() const { return hwnd_; }
 
   // WaveOutputHost
-  DWORD RenderCharacter(int16_t* buffer, unsigned char c) override;
+  std::span<const int16_t> RenderCharacter(unsigned char c) override;
   void SetStatus(const std::string& text) override;
   bool DisplayAtEnd() override { return cbDispEnd.Checked(); }
   void ShowText(const std::string& text) override { TextWin.InsertAtCaret(text); }
@@ -55,6 +55,9 @@ class TMorseMain : public morse::WaveOutputHost {
   void PauseBtnClick();
   void UpdateTitle();
   void FinishRecording();
+  // The menu bar and the settings window it opens.
+  static HMENU CreateMenuBar();
+  void SettingsMenuClick();
 
   HWND hwnd_ = nullptr;
   win::Button StartBtn, PauseBtn, TextFileBtn;
@@ -71,6 +74,7 @@ class TMorseMain : public morse::WaveOutputHost {
 
   std::string speedHint_, spacingHint_;
   std::string TextFileName;
+  engine::ExtraSettings extras_;  // the settings window's
   engine::Session session_;  // declared before wave_, which holds on to its test
   std::unique_ptr<morse::WaveOutput> wave_;
 

@@ -1,4 +1,5 @@
-// The Win32 side of the platform interface, under Wine: the trace file, window references, saving.
+// The Win32 side of the platform interface, under Wine: the trace file, window references, saving,
+// the pointer moves of WINDOW CLICK.
 #include <windows.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "win32/Win32Ui.h"
 #include "win32/Win32WindowQueries.h"
 #include "win32/Win32Elements.h"
+#include "win32/Win32Processes.h"
 
 namespace taluma {
 namespace {
@@ -141,6 +143,20 @@ TEST(Win32PlatformLocale, DateNamesComeFromTheThreadLocaleSundayFirst) {
   const auto text = FormatDateTime("dddddd", 37622, s);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find(SystemText(LOCALE_SDAYNAME3)), std::string::npos) << *text;
+}
+
+// The absolute coordinates a click sends land on the pixel asked for, at both ends of the screen.
+TEST(Win32Processes, ThePointerLandsOnThePixelAskedFor) {
+  Win32Processes processes;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  for (const POINT want : {POINT{0, 0}, POINT{1, 1}, POINT{width / 2, height / 3}, POINT{width - 100, height - 7},
+                           POINT{width - 1, height - 1}}) {
+    processes.MoveMouseTo(want.x, want.y);
+    POINT got{-1, -1};
+    ASSERT_TRUE(GetCursorPos(&got));
+    EXPECT_EQ(got.x, want.x) << "screen " << width << "x" << height;
+    EXPECT_EQ(got.y, want.y) << "screen " << width << "x" << height;
+  }
 }
 
 }  // namespace
