@@ -391,6 +391,14 @@ static_assert(kSubcommands.Consistent() && kSubcommands.SpelledByRows());
 
 }  // namespace
 
+bool AssignToElement(std::string_view name, const std::string& value) {
+  Dialog* d = CurrentOrError();
+  Element* e = d && IsIdentifier(name) ? FindElement(*d, name) : nullptr;
+  if (!e) return false;
+  SetValue(*e, value);
+  return true;
+}
+
 void DialogCommand(Statement& s) {
   ArgCursor& a = s.args;
   const std::string word = Upper(RequiredArg(a));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "dialogs/DialogCommand.h"
 #include "dialogs/ExternalElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Executor.h"
@@ -10,6 +11,7 @@
 #include "language/Lookups.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
+#include "language/Variables.h"
 
 namespace taluma::dialogs {
 namespace {
@@ -283,6 +285,7 @@ ListAccess* ElementListByName(std::string_view name) {
 
 void InstallDialogHooks() {
   SetElementWindowFinder(ElementWindow);
+  SetElementAssigner(AssignToElement);
   SetDroppedFilesTaker([] { return std::exchange(OpenDialogs().droppedFiles, {}); });
 }
 
