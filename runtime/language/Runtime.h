@@ -1,6 +1,8 @@
 #pragma once
 // The running script's state, in one object: its lines and labels, the program it came in, variables,
-// error state, executor flags, the trace, settings, string lists, events and timers. Windows-free.
+// error state, executor flags, the trace, settings, string lists, events and timers, and the parts
+// the layers above keep for the script (dialogs, libraries, hot keys, binary files); and the platform
+// slices the host installed, which a new script keeps. Windows-free.
 
 #include <array>
 #include <memory>
@@ -103,7 +105,7 @@ struct Runtime {
   bool stop = false;
   bool elsifArmed = false;
   std::size_t topLine = 0;  // the top level's line counter
-  bool dialogOpen = false;  // until dialogs exist, none is ever open
+  bool dialogOpen = false;  // the dialog list has a dialog: element names mean elements
 
   TraceState trace;
   std::size_t callDepth = 0;  // @-calls being evaluated, nested inside one another
