@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "dialogs/DialogCommand.h"
 #include "dialogs/ExternalElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Executor.h"
@@ -11,7 +10,6 @@
 #include "language/Lookups.h"
 #include "language/Runtime.h"
 #include "language/Values.h"
-#include "language/Variables.h"
 
 namespace taluma::dialogs {
 namespace {
@@ -285,7 +283,6 @@ ListAccess* ElementListByName(std::string_view name) {
 
 void InstallDialogHooks() {
   SetElementWindowFinder(ElementWindow);
-  SetElementAssigner(AssignToElement);
   SetDroppedFilesTaker([] { return std::exchange(OpenDialogs().droppedFiles, {}); });
 }
 
