@@ -78,4 +78,10 @@ void FileCommand(Statement&);
 void DirectoryCommand(Statement&);
 void BinfileCommand(Statement&);
 
+// The words each family's commands take, for the vocabulary export (builtins/Vocabulary.h).
+std::span<const KeywordFamily> FileKeywordFamilies();
+std::span<const KeywordFamily> RegistryKeywordFamilies();
+std::span<const KeywordFamily> SystemKeywordFamilies();
+std::span<const KeywordFamily> ProcessKeywordFamilies();
+
 }  // namespace taluma

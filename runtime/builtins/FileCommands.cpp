@@ -14,6 +14,33 @@
 namespace taluma {
 namespace {
 
+constexpr PackedWords kFileOps{"COPYRENAMEDELETESETDATESETATTR"};
+constexpr PackedWords kFolderOps{"CREATECHANGEDELETERENAME"};
+constexpr PackedWords kBinfileOps{"OPENCLOSEEKWRITESAVERES"};
+constexpr PackedWords kModes{"READWRITECREATEAPPEND"};
+constexpr PackedWords kFormats{"TEXTBINARYHEX"};
+
+constexpr KeywordList kFileOpWords{kFileOps.Text(), "COPY RENAME DELETE SETDATE SETATTR"};
+constexpr KeywordList kFolderOpWords{kFolderOps.Text(), "CREATE CHANGE DELETE RENAME"};
+constexpr KeywordList kBinfileOpWords{kBinfileOps.Text(), "OPEN CLOSE SEEK WRITE SAVERES"};
+constexpr KeywordList kModeWords{kModes.Text(), "READ WRITE CREATE APPEND"};
+constexpr KeywordList kFormatWords{kFormats.Text(), "TEXT BINARY HEX"};
+static_assert(kFileOpWords.Consistent() && kFolderOpWords.Consistent() && kBinfileOpWords.Consistent() &&
+              kModeWords.Consistent() && kFormatWords.Consistent());
+
+const KeywordFamily kFamilies[] = {
+    {"FILE", "subcommand", kFileOpWords},
+    {"FILE COPY", "flag", ShellFlagWords(), 4, true},
+    {"FILE RENAME", "flag", ShellFlagWords(), 4, true},
+    {"FILE DELETE", "flag", ShellFlagWords(), 3, true},
+    {"DIRECTORY", "subcommand", kFolderOpWords},
+    {"DIRECTORY DELETE", "flag", ShellFlagWords(), 3, true},
+    {"DIRECTORY RENAME", "flag", ShellFlagWords(), 4, true},
+    {"BINFILE", "subcommand", kBinfileOpWords},
+    {"BINFILE OPEN", "mode", kModeWords, 4},
+    {"BINFILE WRITE", "format", kFormatWords, 3},
+};
+
 // The script's open binary files, owned by the runtime: a new run starts with every slot closed.
 struct ByteSlots final : RuntimePart {
   std::array<std::unique_ptr<ByteFile>, kByteSlots> files;
@@ -85,7 +112,6 @@ void BinOpen(int handle, const std::string& file, const std::string& modeWord) {
     SetError(kErrMissingArgument);
     return;
   }
-  constexpr PackedWords kModes{"READWRITECREATEAPPEND"};
   ByteOpenMode mode;
   switch (kModes.Find(Upper(modeWord))) {
     case 0:
@@ -126,7 +152,6 @@ void BinWrite(ByteFile* f, const std::string& formatWord, const std::string& dat
     SetError(kErrMissingArgument);
     return;
   }
-  constexpr PackedWords kFormats{"TEXTBINARYHEX"};
   std::string bytes;
   switch (kFormats.Find(Upper(formatWord))) {
     case kFormats["TEXT"]: bytes = data; break;
@@ -178,12 +203,14 @@ void CloseAllByteSlots() {
   for (auto& slot : Slots()) slot.reset();
 }
 
+std::span<const KeywordFamily> FileKeywordFamilies() { return kFamilies; }
+
 void FileCommand(Statement& s) {
   const std::string op = Upper(RequiredArg(s.args));
   if (HasError()) return;
   const std::string source = RequiredArg(s.args);
   if (HasError()) return;
-  constexpr PackedWords kOps{"COPYRENAMEDELETESETDATESETATTR"};
+  constexpr PackedWords kOps = kFileOps;
   switch (kOps.Find(op)) {
     case kOps["COPY"]:
     case kOps["RENAME"]: {
@@ -206,7 +233,7 @@ void DirectoryCommand(Statement& s) {
   if (HasError()) return;
   const std::string folder = RequiredArg(s.args);
   if (HasError()) return;
-  constexpr PackedWords kOps{"CREATECHANGEDELETERENAME"};
+  constexpr PackedWords kOps = kFolderOps;
   switch (kOps.Find(op)) {
     case kOps["CREATE"]: Rt().okFlag = CreateFolderTree(folder, 0); return;
     case kOps["CHANGE"]: Rt().okFlag = Files().ChangeFolder(folder); return;
@@ -231,7 +258,7 @@ void BinfileCommand(Statement& s) {
   if (HasError()) return;
   const std::string third = NextArg(s.args);
   const std::string fourth = NextArg(s.args);
-  constexpr PackedWords kOps{"OPENCLOSEEKWRITESAVERES"};
+  constexpr PackedWords kOps = kBinfileOps;
   const std::size_t which = kOps.Find(op);
   if (which == kOps["SAVERES"]) {
     SaveResource(handleText, third, fourth);

@@ -77,8 +77,15 @@ std::string RenameTarget(std::string_view source, std::string_view target) {
   return PathPart(source) + std::string(target);
 }
 
+namespace {
+constexpr PackedWords kFlagWords{"ALLOWUNDOCONFIRMSHOWERRORS"};
+constexpr KeywordList kFlagWordList{kFlagWords.Text(), "ALLOWUNDO CONFIRM SHOWERRORS"};
+static_assert(kFlagWordList.Consistent());
+}  // namespace
+
+KeywordList ShellFlagWords() { return kFlagWordList; }
+
 bool ApplyFlagWord(std::string_view upperWord, ShellFlags& f) {
-  constexpr PackedWords kFlagWords{"ALLOWUNDOCONFIRMSHOWERRORS"};
   switch (kFlagWords.Find(upperWord)) {
     case kFlagWords["ALLOWUNDO"]: f.flags |= kFofAllowUndo; return true;
     case kFlagWords["CONFIRM"]: f.flags &= ~kFofNoConfirmation; return true;

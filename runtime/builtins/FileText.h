@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "language/Keywords.h"
+
 namespace taluma {
 
 // The system's file attribute bits, as searches and attribute calls report them.
@@ -51,6 +53,7 @@ struct ShellFlags {
   bool showErrors = false;
 };
 // Applies one upper-cased flag word; false when it is not one.
+KeywordList ShellFlagWords();  // the words, for the vocabulary export
 bool ApplyFlagWord(std::string_view upperWord, ShellFlags& flags);
 
 // Walks attribute letters (+ set mode, - clear mode, A H R S); `badLetter` is set by any other.

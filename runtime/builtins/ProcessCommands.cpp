@@ -173,6 +173,16 @@ constexpr PackedWords kWindowOps{"ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSEN
 
 constexpr PackedWords kSessionWords{"FORCESHUTDOWNFORCEREBOOTFORCELOGOFFORCEPOWEROFF"};
 
+constexpr KeywordList kWindowOpWords{
+    kWindowOps.Text(), "ACTIVATE MAXIMIZE ICONIZE NORMAL POSITION ONTOP CLOSE SEND HIDE SETTEXT RCLICK CLICK FLASH"};
+constexpr KeywordList kSessionWordList{
+    kSessionWords.Text(), "FORCESHUTDOWN SHUTDOWN FORCEREBOOT REBOOT FORCELOGOFF LOGOFF FORCEPOWEROFF POWEROFF"};
+static_assert(kWindowOpWords.Consistent() && kSessionWordList.Consistent());
+constexpr KeywordFamily kFamilies[] = {
+    {"WINDOW", "subcommand", kWindowOpWords},
+    {"EXITWIN", "mode", kSessionWordList},
+};
+
 std::string RetcodeFunction(ArgCursor& c) {
   NextFuncArg(c);
   return IntText(static_cast<std::int32_t>(Rt().lastExitCode));
@@ -194,6 +204,8 @@ static_assert(FunctionRowsMatch(kProcessFunctions));
 }  // namespace
 
 std::span<const FunctionEntry> ProcessFunctions() { return kProcessFunctions; }
+
+std::span<const KeywordFamily> ProcessKeywordFamilies() { return kFamilies; }
 
 void RunCommand(Statement& s) { Run(s, ShowState::Normal); }
 void RunHiddenCommand(Statement& s) { Run(s, ShowState::Hidden); }

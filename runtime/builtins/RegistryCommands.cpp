@@ -16,6 +16,13 @@ namespace {
 
 constexpr PackedWords kRegistryOps{"WRITEDELETERENAMECOPYMOVE"};
 constexpr PackedWords kIniOps{"OPENWRITECLOSE"};
+constexpr KeywordList kRegistryOpWords{kRegistryOps.Text(), "WRITE DELETE RENAME COPY MOVE"};
+constexpr KeywordList kIniOpWords{kIniOps.Text(), "OPEN WRITE CLOSE"};
+static_assert(kRegistryOpWords.Consistent() && kIniOpWords.Consistent());
+constexpr KeywordFamily kFamilies[] = {
+    {"REGISTRY", "subcommand", kRegistryOpWords},
+    {"INIFILE", "subcommand", kIniOpWords},
+};
 
 // The section INIFILE WRITE and @INIREAD use. In default mode it is always the program's own
 // "...\Default" section, whatever the script names, so that what was written reads back with the
@@ -92,6 +99,8 @@ void RegistryRename(std::int64_t root, const std::string& path, ArgCursor& c) {
 }
 
 }  // namespace
+
+std::span<const KeywordFamily> RegistryKeywordFamilies() { return kFamilies; }
 
 void RegistryCommand(Statement& s) {
   ArgCursor& c = s.args;

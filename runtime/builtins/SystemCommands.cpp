@@ -65,8 +65,19 @@ bool DdeExecuteWhileBusy(const std::string& macro) {
 constexpr PackedWords kClipboardWords{"CLEARAPPENDSET"};
 constexpr PackedWords kAddRemove{"ADDREMOVE"};
 constexpr PackedWords kDdeWords{"LINKPOKEXECUTERMINATE"};
+constexpr KeywordList kClipboardWordList{kClipboardWords.Text(), "CLEAR APPEND SET"};
+constexpr KeywordList kAddRemoveList{kAddRemove.Text(), "ADD REMOVE"};
+constexpr KeywordList kDdeWordList{kDdeWords.Text(), "LINK POKE EXECUTE TERMINATE"};
+static_assert(kClipboardWordList.Consistent() && kAddRemoveList.Consistent() && kDdeWordList.Consistent());
+constexpr KeywordFamily kFamilies[] = {
+    {"CLIPBOARD", "subcommand", kClipboardWordList},
+    {"FONT", "subcommand", kAddRemoveList},
+    {"DDE", "subcommand", kDdeWordList},
+};
 
 }  // namespace
+
+std::span<const KeywordFamily> SystemKeywordFamilies() { return kFamilies; }
 
 std::string HotKeyName(int id) {
   for (const HotKeyEntry& h : System().hotKeys)

@@ -1,6 +1,7 @@
 #include "dialogs/DialogCommand.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr PackedWords kStyles{
     "CLICKDRAGDROPDESIGNOMINOSYSAVEPOSMALLCAPONTOPAINTRESIZABLENOTITLEINVISIBLECOLORDDESERVERSNAP"};
-static_assert(kStyles.SpelledBy({"CLICK", "DRAGDROP", "DESIGN", "NOMIN", "NOSYS", "SAVEPOS", "SMALLCAP", "ONTOP",
-                                 "PAINT", "RESIZABLE", "NOTITLE", "INVISIBLE", "COLOR", "DDESERVER", "SNAP"}));
+constexpr KeywordList kStyleWords{
+    kStyles.Text(),
+    "CLICK DRAGDROP DESIGN NOMIN NOSYS SAVEPOS SMALLCAP ONTOP PAINT RESIZABLE NOTITLE INVISIBLE COLOR DDESERVER SNAP"};
+static_assert(kStyleWords.Consistent());
 
 // A number of CREATE or SETPOS: empty or not a number counts as -1.
 int NumberOrMinusOne(const std::string& text) {
@@ -310,7 +313,10 @@ void CursorSub(Sub& s) {
       std::string res = file.substr(1);
       const std::size_t slash = res.find_last_of("\\/:");
       if (slash != std::string::npos) res.erase(0, slash + 1);
-      file = "#" + Upper(res.substr(0, res.find('.')).substr(0, 8));
+      // Built apart and moved in: assigning into `file` itself makes the release compiler warn of an overlap.
+      std::string resource(1, '#');
+      resource += Upper(res.substr(0, res.find('.')).substr(0, 8));
+      file = std::move(resource);
     } else if (!file.empty()) {
       file = Files().ResolveDataFile(file);
     }
@@ -397,6 +403,18 @@ bool AssignToElement(std::string_view name, const std::string& value) {
   if (!e) return false;
   SetValue(*e, value);
   return true;
+}
+
+std::vector<std::string_view> DialogSubcommandWords() {
+  std::vector<std::string_view> words;
+  for (const auto& row : kSubcommands.Rows()) words.push_back(row.word);
+  return words;
+}
+std::string_view DialogSubcommandKeywords() { return kSubcommands.Packed(); }
+
+std::vector<KeywordFamily> DialogKeywordFamilies() {
+  // CREATE reads "CLASS name" before it looks for a style word.
+  return {{"DIALOG CREATE", "style", kStyleWords, 7, true, true, "CLASS"}};
 }
 
 void DialogCommand(Statement& s) {

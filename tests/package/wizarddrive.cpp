@@ -23,6 +23,8 @@
 
 namespace {
 
+using dlgdriver::Process;
+
 constexpr const char* kTitle = "Dahdit Setup";
 int failures = 0;
 
@@ -31,25 +33,6 @@ void Check(bool ok, const std::string& what) {
   std::fflush(stdout);
   if (!ok) ++failures;
 }
-
-struct Process {
-  PROCESS_INFORMATION pi{};
-  bool started = false;
-  explicit Process(const std::string& exe) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    std::string cmd = "\"" + exe + "\"";
-    started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
-  }
-  ~Process() {
-    if (!started) return;
-    dlgdriver::WaitForExit(pi.hProcess, 100);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-};
 
 // The wizard's dialog and its elements, looked up by the text they show.
 class Wizard {
@@ -144,7 +127,7 @@ bool ToFolderPage(const Wizard& w, const std::string& folder) {
 }
 
 int Install(const std::string& setup, const std::string& parent, const std::string& shots) {
-  Process p(setup);
+  Process p("\"" + setup + "\"");
   HWND dlg = p.started ? dlgdriver::WaitForDialog(p.pi.dwProcessId, kTitle) : nullptr;
   Check(dlg != nullptr, "the wizard's dialog appears");
   if (!dlg) return 1;
@@ -254,7 +237,7 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
 }
 
 int Cancel(const std::string& setup, const std::string& parent) {
-  Process p(setup);
+  Process p("\"" + setup + "\"");
   HWND dlg = p.started ? dlgdriver::WaitForDialog(p.pi.dwProcessId, kTitle) : nullptr;
   Check(dlg != nullptr, "the wizard's dialog appears");
   if (!dlg) return 1;
@@ -297,7 +280,7 @@ int Cancel(const std::string& setup, const std::string& parent) {
 }
 
 int Remove(const std::string& uninstall, const std::string& settings) {
-  Process p(uninstall);
+  Process p("\"" + uninstall + "\"");
   const DWORD pid = p.pi.dwProcessId;
   // The first box waits for a whole program start under Wine: under load that has taken longer than
   // the 10 s allowed for the boxes that follow.

@@ -29,10 +29,28 @@ expect_refused longline "REM x\nREM x\nINFO %02623d\n" 3
 expect_refused names "$(sed 's/%/%%/g' "$work/names.src")\n" 257
 # About 1.1 MB of text that does not pack below 999000 bytes.
 head -c 3000000 /dev/urandom | tr -d '\000\r\n' | fold -w 2000 >"$work/big.src"
-"$talpack" "$work/big.src" --container "$work/big.bin" 2>"$work/big.err"
+"$talpack" "$work/big.src" --container "$work/big.bin" --no-check 2>"$work/big.err"
 rc=$?
 check "big: exit status 2 (got $rc)" '[ $rc -eq 2 ] && [ ! -e "$work/big.bin" ]'
 check "big: says so ($(cat "$work/big.err"))" 'grep -q "packs beyond 999000" "$work/big.err"'
+
+# The check: findings on standard output with --check, on standard error when packing, which a script
+# with errors does not get past unless --no-check is given.
+printf 'INFO a\nFROB x\n' >"$work/bad.tlm"
+"$talpack" "$work/bad.tlm" --container "$work/bad.bin" 2>"$work/bad.err"
+check "packing a script with errors: status 2, nothing written" '[ $? -eq 2 ] && [ ! -e "$work/bad.bin" ]'
+check "and the finding at its line ($(cat "$work/bad.err"))" 'grep -q "bad.tlm:2: error: unknown command word FROB" "$work/bad.err"'
+"$talpack" "$work/bad.tlm" --container "$work/bad.bin" --no-check 2>/dev/null
+check "--no-check packs it" '[ $? -eq 0 ] && [ -s "$work/bad.bin" ]'
+out=$("$talpack" --check "$work/bad.tlm" 2>/dev/null)
+check "--check: status 2 and the finding on standard output ($out)" '[ $? -eq 2 ] && grep -q ":2: error:" <<<"$out"'
+printf 'INFO a, b\n' >"$work/warn.tlm"
+"$talpack" --check "$work/warn.tlm" >/dev/null
+check "--check with a warning: status 0" '[ $? -eq 0 ]'
+"$talpack" --check --strict "$work/warn.tlm" >/dev/null
+check "--check --strict with a warning: status 1" '[ $? -eq 1 ]'
+"$talpack" --check "$work/warn.tlm" -o "$work/x.exe" 2>/dev/null
+check "--check with an output: usage, status 1, nothing written" '[ $? -eq 1 ] && [ ! -e "$work/x.exe" ]'
 
 # Usage and file problems are status 1.
 "$talpack" 2>/dev/null

@@ -2,6 +2,8 @@
 //   talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]...
 //                                                  (runtime default: ostrel.exe beside talpack)
 //   talpack SCRIPT --container OUT.bin
+//   talpack --check SCRIPT [--strict]      (reports mistakes as FILE:LINE: error|warning: message)
+// Packing checks the script first and refuses one with errors unless --no-check is given.
 // --resource adds a file as a resource (a TYPE or NAME of digits is a number) and records its MD5 in the
 // TEXT resource MD5SUMS, one line "TYPE|NAME|md5" per file, which the script can check before it trusts
 // the file; --res adds every resource of a compiled resource file (icons, version information).
@@ -28,6 +30,7 @@
 #include <unistd.h>
 #endif
 
+#include "CheckCommand.h"
 #include "Packer.h"
 #include "builtins/Md5.h"
 #include "PeResources.h"
@@ -162,7 +165,9 @@ fs::path SelfDir() {
 
 int Usage() {
   std::cerr << "usage: talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]...\n"
-               "       talpack SCRIPT --container OUT.bin\n";
+               "       talpack SCRIPT --container OUT.bin\n"
+               "       talpack --check SCRIPT [--strict]\n"
+               "packing options: --no-check (pack a script that has errors)\n";
   return kUsage;
 }
 
@@ -173,6 +178,7 @@ int Run(const std::vector<std::string>& args) {
   };
   std::vector<ResourceArg> resources;
   std::vector<std::string> resFiles;
+  bool check = false, strict = false, noCheck = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -192,6 +198,12 @@ int Run(const std::vector<std::string>& args) {
       resources.push_back(r);
     } else if (a == "--res") {
       if (!value(resFiles.emplace_back())) return Usage();
+    } else if (a == "--check") {
+      check = true;
+    } else if (a == "--strict") {
+      strict = true;
+    } else if (a == "--no-check") {
+      noCheck = true;
     } else if (a == "-h" || a == "--help") {
       Usage();
       return 0;
@@ -203,14 +215,15 @@ int Run(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  if (script.empty() || exeOut.empty() == containerOut.empty()) return Usage();
+  if (script.empty() || (check ? !exeOut.empty() || !containerOut.empty() : exeOut.empty() == containerOut.empty()))
+    return Usage();
   if (!containerOut.empty() && (!resources.empty() || !resFiles.empty())) {
     std::cerr << "talpack: resources go into a program (-o), not into a bare container\n";
     return kUsage;
   }
   // Said before any work is done: no output can replace a folder.
   const std::string& out = exeOut.empty() ? containerOut : exeOut;
-  if (std::error_code ec; fs::is_directory(out, ec)) {
+  if (std::error_code ec; !check && fs::is_directory(out, ec)) {
     std::cerr << "talpack: cannot write " << out << ": it is a folder\n";
     return kUsage;
   }
@@ -220,6 +233,9 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << "talpack: " << script << " " << source.error << "\n";
     return kUsage;
   }
+  const std::string_view text(reinterpret_cast<const char*>(source.bytes.data()), source.bytes.size());
+  if (check) return talpack::CheckOnly(script, text, strict);
+  if (!noCheck && !talpack::CheckBeforePacking(script, text)) return kScriptError;
   std::random_device device;
   std::mt19937_64 entropy((std::uint64_t{device()} << 32) ^ device() ^
                           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

@@ -129,7 +129,7 @@ TEST_F(StartupE2E, TalpackBindsAScriptThatRunsWithItsParameters) {
   const std::string script = File("setup.tlm");
   WriteAll(script, "INFO Hello from Taluma\r\n    INFO %2\r\n");
   const std::string exe = File("setup.exe");
-  Process pack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + exe + "\"");
+  Process pack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + exe + "\" --no-check");
   ASSERT_TRUE(pack.Started());
   ASSERT_EQ(pack.Wait(), 0);
 
@@ -142,7 +142,7 @@ TEST_F(StartupE2E, TalpackBindsAScriptThatRunsWithItsParameters) {
   // Binding again into the bound program replaces its script.
   WriteAll(script, "INFO Second edition\n");
   const std::string again = File("again.exe");
-  Process repack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + again + "\" --runtime \"" + exe + "\"");
+  Process repack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + again + "\" --runtime \"" + exe + "\" --no-check");
   ASSERT_EQ(repack.Wait(), 0);
   EXPECT_LT(ReadAll(again).size(), ReadAll(exe).size() + 4096);
   Process q("\"" + again + "\"");

@@ -36,7 +36,7 @@ class Script {
     std::ofstream(dir_ + "setup.tlm", std::ios::binary) << source;
     const std::string exe = dir_ + "setup.exe";
     packed_ = RunAndWait("\"" + WinPath(TALPACK_EXE) + "\" \"" + dir_ + "setup.tlm\" -o \"" + exe + "\" --runtime \"" +
-                             WinPath(OSTREL_EXE) + "\"",
+                             WinPath(OSTREL_EXE) + "\" --no-check",
                          dir_) == 0;
     STARTUPINFOA si{};
     si.cb = sizeof si;
