@@ -74,7 +74,9 @@ class RuntimeReset : public ::testing::Test {
     InitInterpreter(lines, {"C:\\setup.exe", "C:\\", "setup.exe", ""}, {});
     return FinalErrorCode();
   }
-  std::string Global(const std::string& name) const { return Rt().globals[static_cast<std::size_t>(mapper_.SlotOf(name))]; }
+  std::string Global(const std::string& name) const {
+    return Rt().globals[static_cast<std::size_t>(mapper_.SlotOf(name))];
+  }
 
   const std::string file_ = (std::filesystem::temp_directory_path() / "taluma_reset.bin").string();
   SourceMapper mapper_;
