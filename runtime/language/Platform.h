@@ -3,7 +3,8 @@
 // command family depends only on its own slice and a test stand-in implements only what its tests
 // need. Every slice's base class does nothing (or, for time and files, uses the standard library),
 // which is what native tests and the fuzz target need; the Windows program installs the Win32
-// implementation before the script starts. Windows-free.
+// implementation of each before the script starts. The installed slices are kept in the runtime
+// object (Runtime::platforms). Windows-free.
 
 #include <cstddef>
 #include <cstdint>
@@ -252,7 +253,8 @@ void Install(FilePlatform* slice);
 void Install(RegistryPlatform* slice);
 void Install(WindowPlatform* slice);
 
-// Every slice in one object, for the Windows program and for test stand-ins that want them all.
+// The first five slices in one object, for test stand-ins that answer for all of them (the Windows
+// program installs one object per slice).
 class Platform : public UiPlatform,
                  public ClockPlatform,
                  public FilePlatform,
