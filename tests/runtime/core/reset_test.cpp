@@ -10,6 +10,7 @@
 
 #include "ScriptHarness.h"
 #include "builtins/Builtins.h"
+#include "builtins/ByteSlots.h"
 #include "language/DialogPlatform.h"
 #include "language/Interpreter.h"
 #include "language/LibraryPlatform.h"
@@ -61,6 +62,7 @@ class RuntimeReset : public ::testing::Test {
     InstallBuiltins();
   }
   void TearDown() override {
+    CloseAllByteSlots();  // the last binary file is closed before it goes
     ReleaseInterpreter();
     Install(static_cast<ShellPlatform*>(nullptr));
     Install(static_cast<LibraryPlatform*>(nullptr));
