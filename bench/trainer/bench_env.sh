@@ -44,7 +44,7 @@ bench_start() {
       exit 1
     fi
     bench_env=$(cd "$bench_env" && pwd)
-    export WINEPREFIX="$bench_env/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+    export WINEPREFIX="$bench_env/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
     export PULSE_RUNTIME_PATH="$bench_env/pulse" PULSE_SERVER="unix:$bench_env/pulse/native"
     trap 'rm -rf "$work"' EXIT
   else

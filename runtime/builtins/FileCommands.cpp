@@ -1,6 +1,9 @@
 // FILE, DIRECTORY and BINFILE: copying, moving, deleting and stamping files, folders, and the four
 // binary file slots. The text handling is in FileText; the system is reached through Files().
 #include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "builtins/ByteSlots.h"
 #include "builtins/Commands.h"
@@ -10,19 +13,20 @@
 #include "language/Runtime.h"
 #include "language/Settings.h"
 #include "language/Values.h"
+#include "loader/PeResources.h"
 
 namespace taluma {
 namespace {
 
 constexpr PackedWords kFileOps{"COPYRENAMEDELETESETDATESETATTR"};
 constexpr PackedWords kFolderOps{"CREATECHANGEDELETERENAME"};
-constexpr PackedWords kBinfileOps{"OPENCLOSEEKWRITESAVERES"};
+constexpr PackedWords kBinfileOps{"OPENCLOSEEKWRITESAVERESPUTRES"};
 constexpr PackedWords kModes{"READWRITECREATEAPPEND"};
 constexpr PackedWords kFormats{"TEXTBINARYHEX"};
 
 constexpr KeywordList kFileOpWords{kFileOps.Text(), "COPY RENAME DELETE SETDATE SETATTR"};
 constexpr KeywordList kFolderOpWords{kFolderOps.Text(), "CREATE CHANGE DELETE RENAME"};
-constexpr KeywordList kBinfileOpWords{kBinfileOps.Text(), "OPEN CLOSE SEEK WRITE SAVERES"};
+constexpr KeywordList kBinfileOpWords{kBinfileOps.Text(), "OPEN CLOSE SEEK WRITE SAVERES PUTRES"};
 constexpr KeywordList kModeWords{kModes.Text(), "READ WRITE CREATE APPEND"};
 constexpr KeywordList kFormatWords{kFormats.Text(), "TEXT BINARY HEX"};
 static_assert(kFileOpWords.Consistent() && kFolderOpWords.Consistent() && kBinfileOpWords.Consistent() &&
@@ -189,6 +193,48 @@ void SaveResource(const std::string& type, const std::string& name, const std::s
   if (!Files().WriteFileReplacing(file, bytes)) SetError(kErrBadCommandArg);
 }
 
+// A resource key as talpack and the system's loader read it: a number when all digits.
+ResourceKey KeyOf(const std::string& text) {
+  const ResourceRef r = ResourceOf(text);
+  return r.isId ? ResourceKey{false, static_cast<std::uint16_t>(r.id), {}} : KeyFromText(r.name);
+}
+
+// The same file, as far as its names tell: both made full and short, compared without case.
+bool SameFile(const std::string& a, const std::string& b) {
+  auto canonical = [](const std::string& path) {
+    const bool full = (path.size() > 1 && path[1] == ':') || path.starts_with("\\");
+    const std::string whole = full ? path : Files().CurrentFolder('@') + "\\" + path;
+    const std::string shortName = Files().ShortPathName(whole);
+    return Upper(shortName.empty() ? whole : shortName);
+  };
+  return canonical(a) == canonical(b);
+}
+
+// PUTRES: the bytes of `file` become resource type/name of another program file, or that resource
+// goes when no file is given; a signature goes too, as it would no longer hold. How an installer
+// makes a smaller program of a copy of itself. A program that is running (this one above all) is
+// never rewritten: it cannot be opened for writing.
+void PutResource(const std::string& type, const std::string& name, const std::string& program,
+                 const std::string& file) {
+  if (name.empty() || program.empty()) {
+    SetError(kErrMissingArgument);
+    return;
+  }
+  Rt().okFlag = false;
+  std::string image, bytes;
+  if (SameFile(program, Rt().program.path) || !Files().ReadWholeFile(program, 0, image) ||
+      !Files().OpenByteFile(program, ByteOpenMode::Write))
+    return;
+  if (!file.empty() && !Files().ReadWholeFile(file, 0, bytes)) return;
+  // Every language of it goes first: a version resource in another language would still be found.
+  std::vector<ResourceEntry> entries{{KeyOf(type), KeyOf(name), 0, {}, true}};
+  if (!file.empty()) entries.push_back({KeyOf(type), KeyOf(name), 0, {bytes.begin(), bytes.end()}, false});
+  const auto* at = reinterpret_cast<const std::uint8_t*>(image.data());
+  const BindResult bound = SetResources(std::span(at, image.size()), entries, Signature::Drop);
+  if (!bound.error.empty()) return;
+  Rt().okFlag = Files().WriteFileReplacing(program, std::string(bound.image.begin(), bound.image.end()));
+}
+
 }  // namespace
 
 ByteFile* ByteSlot(int handle) {
@@ -262,6 +308,10 @@ void BinfileCommand(Statement& s) {
   const std::size_t which = kOps.Find(op);
   if (which == kOps["SAVERES"]) {
     SaveResource(handleText, third, fourth);
+    return;
+  }
+  if (which == kOps["PUTRES"]) {
+    PutResource(handleText, third, fourth, NextArg(s.args));
     return;
   }
   const std::int32_t handle = ReadInt(handleText);

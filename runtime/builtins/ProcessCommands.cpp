@@ -195,9 +195,22 @@ std::string PipeFunction(ArgCursor& c) {
   return out;
 }
 
+// "1" when this program now holds the named lock of the session, until it ends; empty when another
+// program (or an earlier call) holds it. For "only one at a time" checks that a crash cannot block.
+std::string MutexFunction(ArgCursor& c) {
+  const std::string name = NextFuncArg(c);
+  if (HasError()) return {};
+  if (name.empty()) {
+    SetError(kErrFunctionArgMissing);
+    return {};
+  }
+  return Processes().TakeNamedLock(name) ? "1" : "";
+}
+
 constexpr FunctionEntry kProcessFunctions[] = {
     {"RETCODE", RetcodeFunction},  // exit code of the last program
     {"PIPE", PipeFunction},  // its captured output, once
+    {"MUTEX", MutexFunction},  // a lock held until the program ends
 };
 static_assert(FunctionRowsMatch(kProcessFunctions));
 

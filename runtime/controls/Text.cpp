@@ -2,6 +2,10 @@
 
 #include <windowsx.h>
 
+#include <cctype>
+
+#include "controls/Button.h"
+
 namespace taluma::controls {
 
 TTLMText::~TTLMText() { Destroy(); }
@@ -105,6 +109,17 @@ LRESULT TTLMText::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return TTLMControl::HandleMessage(msg, wp, lp);
+}
+
+bool TTLMText::DialogChar(char c) {
+  const char accel = AcceleratorOf(Text());
+  if (!accel || accel != std::toupper(static_cast<unsigned char>(c)) || !IsWindowVisible(Handle())) return false;
+  for (HWND next = GetWindow(Handle(), GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+    if (IsWindowVisible(next) && IsWindowEnabled(next) && (GetWindowLongPtrA(next, GWL_STYLE) & WS_TABSTOP)) {
+      SetFocus(next);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace taluma::controls

@@ -26,6 +26,8 @@ class TTLMText : public TTLMControl {
   bool Transparent() const { return transparent_; }
   void SetBackground(COLORREF c);
   void SetTextColor(COLORREF c);
+  // As a label's: the caption's accelerator focuses the next control that can take the focus.
+  bool DialogChar(char c) override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -64,6 +64,9 @@ class ProcessPlatform {
   virtual bool TerminateProcessId(std::int64_t /*id*/) { return false; }
   virtual bool EndSession(SessionEnd /*how*/) { return false; }
   virtual bool ShowTaskbar(bool /*show*/) { return false; }
+  // Takes the named lock of the user's session and keeps it until the program ends; false when it is
+  // held already, by another program or by an earlier call, or cannot be made.
+  virtual bool TakeNamedLock(const std::string& /*name*/) { return false; }
 
   virtual void ActivateWindow(WindowId /*window*/) {}
   virtual void ShowWindowAs(WindowId /*window*/, WindowShow /*how*/) {}

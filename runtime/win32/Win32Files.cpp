@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "language/DateTime.h"
+#include "loader/ResourceCodec.h"
 #include "win32/StartupWin.h"
 #include "win32/Win32Clock.h"
 #include "winbase/Handle.h"
@@ -217,7 +218,11 @@ bool Win32Files::ReadResource(const ResourceRef& type, const ResourceRef& name, 
   HGLOBAL data = LoadResource(nullptr, res);
   const void* bytes = data ? LockResource(data) : nullptr;
   if (!bytes) return false;
-  out.assign(static_cast<const char*>(bytes), SizeofResource(nullptr, res));
+  // Files talpack embedded are deflated; a damaged one reads as missing.
+  std::optional<std::string> unpacked =
+      UnpackResource(std::string_view(static_cast<const char*>(bytes), SizeofResource(nullptr, res)));
+  if (!unpacked) return false;
+  out = std::move(*unpacked);
   return true;
 }
 

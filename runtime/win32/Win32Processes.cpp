@@ -267,6 +267,16 @@ bool Win32Processes::ShowTaskbar(bool show) {
   return true;
 }
 
+bool Win32Processes::TakeNamedLock(const std::string& name) {
+  // A mutex, so the system lets go of it however the program ends; a name without a namespace is
+  // the session's own.
+  const std::string full = name.find('\\') == std::string::npos ? "Local\\" + name : name;
+  Handle lock(CreateMutexA(nullptr, FALSE, full.c_str()));
+  if (!lock || GetLastError() == ERROR_ALREADY_EXISTS) return false;
+  locks_.push_back(std::move(lock));
+  return true;
+}
+
 void Win32Processes::ActivateWindow(WindowId window) {
   const HWND h = Hwnd(window);
   if (IsIconic(h)) ShowWindow(h, SW_RESTORE);

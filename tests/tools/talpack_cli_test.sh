@@ -82,6 +82,17 @@ expect_file_refused "-o naming a folder" "cannot write $h/outdir: it is a folder
 expect_file_refused "--container naming a folder" "cannot write $h/outdir: it is a folder" "$h/ok.tlm" --container "$h/outdir"
 expect_file_refused "a script that never ends" "is larger than 32 MiB" /dev/zero --container "$h/x.bin"
 expect_file_refused "a runtime that never ends" "is larger than 64 MiB" "$h/ok.tlm" -o "$h/x.exe" --runtime /dev/zero
+# An output that is one of the inputs, or not a regular file, is refused before anything is read.
+printf 'runtime' >"$h/rt.exe"
+printf 'data' >"$h/data.txt"
+ln -s "$h/data.txt" "$h/link.exe"
+expect_file_refused "-o naming the script" "cannot write $h/ok.tlm: it is the input" "$h/ok.tlm" -o "$h/ok.tlm" --runtime "$h/rt.exe"
+expect_file_refused "--container naming the script" "it is the input" "$h/ok.tlm" --container "$h/./ok.tlm"
+expect_file_refused "-o naming the runtime" "it is the input $h/rt.exe" "$h/ok.tlm" -o "$h/rt.exe" --runtime "$h/rt.exe"
+expect_file_refused "-o naming a resource file" "it is the input $h/data.txt" "$h/ok.tlm" -o "$h/data.txt" --runtime "$h/rt.exe" --resource FILE D "$h/data.txt"
+expect_file_refused "-o naming a link" "it exists and is not a regular file" "$h/ok.tlm" -o "$h/link.exe" --runtime "$h/rt.exe"
+expect_file_refused "-o naming a device" "cannot write /dev/full: it exists and is not a regular file" "$h/ok.tlm" -o /dev/full --runtime "$h/rt.exe"
+check "the device is still a device" '[ -c /dev/full ]'
 
 # A file that happens to carry the name of a temporary file is not ours to overwrite, and the
 # temporary file talpack does use is gone afterwards.

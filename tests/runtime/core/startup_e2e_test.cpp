@@ -12,7 +12,7 @@
 
 #include "BoxReader.h"
 #include "Packer.h"
-#include "PeResources.h"
+#include "loader/PeResources.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ class StartupE2E : public ::testing::Test {
   }
   // A copy of the runtime with `container` bound in, made in this process.
   std::string Bind(const std::string& name, const Bytes& container) {
-    const talpack::BindResult r = talpack::SetResource(ReadAll(kOstrel), "TEXT", "Script", container);
+    const taluma::BindResult r = taluma::SetResource(ReadAll(kOstrel), "TEXT", "Script", container);
     EXPECT_EQ(r.error, "");
     const std::string path = File(name);
     WriteAll(path, r.image);
