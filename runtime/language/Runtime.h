@@ -157,7 +157,8 @@ inline void RequireLineRoom(std::size_t length) {
 }
 
 // Resets every variable, flag and setting to its start value for `lines`, with one top-level frame
-// holding `params`. Does not run anything.
+// holding `params`, and forgets every layer's part; the installed platform slices stay. Does not run
+// anything.
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params);
 
