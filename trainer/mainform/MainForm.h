@@ -12,6 +12,10 @@
 #include "win/Controls.h"
 #include "win/WinHandle.h"
 
+namespace mainform {
+class Learning;
+}
+
 class TMorseMain : public morse::WaveOutputHost {
  public:
   static constexpr const char* kClassName = "TMorseMain";
@@ -55,8 +59,8 @@ class TMorseMain : public morse::WaveOutputHost {
   void PauseBtnClick();
   void UpdateTitle();
   void FinishRecording();
-  // The menu bar and the settings window it opens.
-  static HMENU CreateMenuBar();
+  void CreateLearning();
+  // The settings window the menu bar opens.
   void SettingsMenuClick();
 
   HWND hwnd_ = nullptr;
@@ -77,6 +81,7 @@ class TMorseMain : public morse::WaveOutputHost {
   engine::ExtraSettings extras_;  // the settings window's
   engine::Session session_;  // declared before wave_, which holds on to its test
   std::unique_ptr<morse::WaveOutput> wave_;
+  std::unique_ptr<mainform::Learning> learning_;  // the copy check, the record and what they teach
 
   bool inLeadIn_ = false;      // inside the one-second wait before the first sound
   bool closePending_ = false;  // the user closed the window during that wait

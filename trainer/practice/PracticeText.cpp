@@ -53,7 +53,7 @@ std::string Latin1FromUtf8(const std::string& in) {
 
 std::int32_t GroupCount(int wpm, int spacing) { return 4 * (12 * wpm / (spacing + 12)); }
 
-void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars) {
+void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars, const CharacterWeights* weights) {
   const int n = std::clamp(kochChars, kMinKochChars, kMaxKochChars);
   const std::string_view pool = morse::KochOrder.substr(0, static_cast<std::size_t>(n));
   // last and run span the blanks between groups: no character is sent three times in a row.
@@ -64,7 +64,7 @@ void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars) {
     for (std::int32_t i = 0; i < length; ++i) {
       char c;
       do {
-        c = pool[static_cast<std::size_t>(Random(n))];
+        c = pool[static_cast<std::size_t>(RandomPoolIndex(pool, weights))];
       } while (c == last && run >= 2);
       run = (c == last) ? run + 1 : 1;
       text += c;
@@ -74,16 +74,20 @@ void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars) {
   }
 }
 
-void AppendLetterGroups(std::string& text, std::int32_t groups) {
+// RandomPoolIndex over these draws what RandomInRange('A', 'Z') and ('0', '9') draw.
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kDigits = "0123456789";
+
+void AppendLetterGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights) {
   for (std::int32_t g = 0; g < groups; ++g) {
-    for (int i = 0; i < 5; ++i) text += static_cast<char>(RandomInRange('A', 'Z'));
+    for (int i = 0; i < 5; ++i) text += kLetters[static_cast<std::size_t>(RandomPoolIndex(kLetters, weights))];
     text += ' ';
   }
 }
 
-void AppendNumberGroups(std::string& text, std::int32_t groups) {
+void AppendNumberGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights) {
   for (std::int32_t g = 0; g < groups; ++g) {
-    for (int i = 0; i < 5; ++i) text += static_cast<char>(RandomInRange('0', '9'));
+    for (int i = 0; i < 5; ++i) text += kDigits[static_cast<std::size_t>(RandomPoolIndex(kDigits, weights))];
     text += ' ';
   }
 }
@@ -195,16 +199,16 @@ std::string GeneratePracticeText(PracticeTest& test, const PracticeSettings& set
       char name[64];
       std::snprintf(name, sizeof name, "Koch_%2.2dch_%2.2dwpm", n, wpm);
       test.BaseName = name;
-      AppendKochGroups(text, groups, n);
+      AppendKochGroups(text, groups, n, settings.weights);
       break;
     }
     case kLetterType:
       test.BaseName = Format2("Letters_%2.2dwpm", wpm);
-      AppendLetterGroups(text, groups);
+      AppendLetterGroups(text, groups, settings.weights);
       break;
     case kNumberType:
       test.BaseName = Format2("Numbers_%2.2dwpm", wpm);
-      AppendNumberGroups(text, groups);
+      AppendNumberGroups(text, groups, settings.weights);
       break;
     case kFileType: {
       const std::string& file = settings.textFileName;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Random.h"
 #include "morse/Keying.h"
 
 namespace practice {
@@ -41,6 +42,7 @@ struct PracticeSettings {
   std::string textFileName;   // for kFileType; empty when none was chosen
   morse::KeyingOptions keying;  // how the test will be keyed: its length, accented letters
   bool prosigns = false;        // <AR>, <SK>, <BT>, <KN> ... in a text file become one character
+  const CharacterWeights* weights = nullptr;  // for the group types; none: every character alike
 };
 
 inline constexpr const char* kNoTestFileText = "No test file selected!";
@@ -66,9 +68,11 @@ std::int64_t RenderedBytes(const std::string& text, int wpm, int spacing, const 
 std::int32_t GroupCount(int wpm, int spacing);
 
 // The generators, each appending to text: groups (or callsigns, or words) each followed by a blank.
-void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars);
-void AppendLetterGroups(std::string& text, std::int32_t groups);
-void AppendNumberGroups(std::string& text, std::int32_t groups);
+// The group generators draw their characters with RandomPoolIndex, so weights (when given) change
+// how often each comes, never which can come.
+void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars, const CharacterWeights* weights = nullptr);
+void AppendLetterGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights = nullptr);
+void AppendNumberGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights = nullptr);
 void AppendCallsigns(std::string& text, std::int32_t count);
 void AppendCommonWords(std::string& text, std::int32_t count);
 

@@ -61,29 +61,28 @@ constexpr std::array kErrorTexts{
     ErrorText{266, "file is unbuffered"},
 };
 
-// One line of the event log: control characters shown as \xNN so each event stays on one line.
-std::string Escaped(const std::string& s) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char raw : s) {
-    const auto ch = static_cast<unsigned char>(raw);
-    if (ch < 32 || ch == '\\') {
-      out += "\\x";
-      out += hex[ch >> 4];
-      out += hex[ch & 15];
-    } else {
-      out += raw;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string MultimediaErrorText(unsigned code) {
   for (const ErrorText& e : kErrorTexts)
     if (e.code == code) return e.text;
   return "invalid parameter passed to error translation routine!";
+}
+
+bool HandleDeviceMessage(WaveOutput* wave, UINT msg, LPARAM lp) {
+  switch (msg) {
+    case kMsgDeviceOpened:
+      if (wave) wave->DeviceOpened();
+      return true;
+    case kMsgBufferDone:
+      if (wave) wave->BufferDone(reinterpret_cast<WAVEHDR*>(lp));
+      return true;
+    case kMsgDeviceClosed:
+      if (wave) wave->DeviceClosed();
+      return true;
+    default:
+      return false;
+  }
 }
 
 WaveOutput::WaveOutput(WaveOutputHost& host, const std::string& testText, int32_t& readPos)
@@ -261,7 +260,7 @@ void WaveOutput::ResetAndClose() {
 }
 
 void WaveOutput::DeviceClosed() {
-  win::Trace("closed sent=" + Escaped(sentText_));
+  win::Trace("closed sent=" + win::TraceText(sentText_));
   if (!hdrBlock1_.Relock() || !(p_wave_hdr1 = static_cast<WAVEHDR*>(hdrBlock1_.Data())))
     MessageBoxA(nullptr, "Failed to re-lock buffer p_wave_hdr1!", "Dahdit", MB_OK);
   if (!hdrBlock2_.Relock() || !(p_wave_hdr2 = static_cast<WAVEHDR*>(hdrBlock2_.Data())))

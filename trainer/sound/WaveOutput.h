@@ -26,6 +26,11 @@ inline constexpr UINT kMsgBufferDone = MM_WOM_DONE;     // 0x3BD
 // Text of a multimedia error code as the trainer shows it.
 std::string MultimediaErrorText(unsigned code);
 
+class WaveOutput;
+// Hands the device's three notifications to `wave` (if any) for the window that received them;
+// false for every other message.
+bool HandleDeviceMessage(WaveOutput* wave, UINT msg, LPARAM lp);
+
 // What the wave output needs from the window that owns it.
 class WaveOutputHost {
  public:

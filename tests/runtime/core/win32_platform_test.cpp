@@ -152,8 +152,13 @@ TEST(Win32Processes, ThePointerLandsOnThePixelAskedFor) {
   for (const POINT want : {POINT{0, 0}, POINT{1, 1}, POINT{width / 2, height / 3}, POINT{width - 100, height - 7},
                            POINT{width - 1, height - 1}}) {
     processes.MoveMouseTo(want.x, want.y);
+    // Wine moves the X pointer after the call returns; a busy display reports the old place for a while.
     POINT got{-1, -1};
-    ASSERT_TRUE(GetCursorPos(&got));
+    for (int tries = 0; tries < 50; ++tries) {
+      ASSERT_TRUE(GetCursorPos(&got));
+      if (got.x == want.x && got.y == want.y) break;
+      Sleep(20);
+    }
     EXPECT_EQ(got.x, want.x) << "screen " << width << "x" << height;
     EXPECT_EQ(got.y, want.y) << "screen " << width << "x" << height;
   }
