@@ -1,6 +1,7 @@
 // One process, two scripts in a row: whatever the first leaves behind (variables, lists, settings,
-// dialogs, libraries, extension commands and element types, hot keys, the DDE link, open binary
-// files), the second starts from a clean runtime without anyone tidying up in between.
+// timers and queued events, dialogs, libraries, extension commands and element types, hot keys, the
+// DDE link, open binary files), the second starts from a clean runtime without anyone tidying up in
+// between.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -117,6 +118,8 @@ TEST_F(RuntimeReset, TheSecondOfTwoScriptsFindsNothingTheFirstLeft) {
        {"DIALOG CREATE, Two", "DDE POKE, item, data", "%%R = [@ok()]"},
        0,
        "[]"},
+      {"timers", {"TIMER START, 1, CTDOWN, 0 00:00:01"}, {"WAIT EVENT, 2", "%%R = @event()"}, 0, "TIMER"},
+      {"queued events", {"WAIT EVENT, 1"}, {"%%R = [@event()]"}, 0, "[]"},
       {"binary files",
        {"BINFILE OPEN, 1, " + file_ + ", CREATE", "BINFILE WRITE, 1, TEXT, abc"},
        {"%%R = [@binfile(SIZE, 1)@ok()]"},
