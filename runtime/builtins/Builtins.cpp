@@ -1,5 +1,6 @@
 #include "builtins/Builtins.h"
 
+#include "dialogs/DialogCommand.h"
 #include "dialogs/DialogList.h"
 
 #include "builtins/Commands.h"
@@ -17,6 +18,7 @@ void InstallBuiltins() {
   hooks.findFunction = FindFunction;
   hooks.callExternal = CallExternalFunction;
   hooks.hotKeyName = HotKeyName;
+  hooks.assignToElement = dialogs::AssignToElement;
   Rt().compiled.Clear();  // lines compiled against other tables
   SetShutDownStep(ShutDownStep::kHtmlHelp, CloseHtmlHelp);
   SetShutDownStep(ShutDownStep::kDdeLink, ReleaseDdeLink);

@@ -1,6 +1,7 @@
 #include "language/Interpreter.h"
 
 #include <memory>
+#include <utility>
 
 #include "language/Events.h"
 #include "language/Executor.h"
@@ -45,6 +46,11 @@ void ReleaseVariables() {
 
 Runtime gRuntime;
 
+std::size_t detail::NextPartIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Settings& CurrentSettings() { return gRuntime.settings; }
 
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
@@ -52,9 +58,12 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   Runtime& rt = Rt();
   // System timers are not part of the state: stop them before their slots are forgotten.
   StopAllTimers();
+  // The layers' parts go first, while the rest of the runtime they may look at is still whole.
+  { const auto gone = std::exchange(rt.parts, {}); }
   // What was installed stays, and so do the line limit, the user's language and whether lines are
   // compiled; everything else starts again (the compiled lines too: a store at the same address may
   // hold other lines now).
+  const PlatformSlices platforms = rt.platforms;
   const Hooks hooks = rt.hooks;
   const std::size_t maxLineLength = rt.maxLineLength;
   const int language = rt.settings.language;
@@ -62,6 +71,7 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   // Made again where it stands: assigning a fresh one would copy every slot of it member by member.
   std::destroy_at(&rt);
   std::construct_at(&rt);
+  rt.platforms = platforms;
   rt.hooks = hooks;
   rt.maxLineLength = maxLineLength;
   rt.settings.language = language;

@@ -147,8 +147,8 @@ class KeywordList {
  public:
   constexpr KeywordList(std::string_view packed, std::string_view words) : packed_(packed), words_(words) {}
 
-  // Calls f(word, selects) for every listed word, in the order written (before
-  // Consistent: clang evaluates a member template in a constant expression only once it has seen it).
+  // Calls f(word, selects) for every listed word, in the order written. Defined before Consistent:
+  // clang does not evaluate a member template defined after the constant expression that calls it.
   template <typename F>
   constexpr void ForEach(F f) const {
     std::size_t i = 0;

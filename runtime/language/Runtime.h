@@ -1,8 +1,9 @@
 #pragma once
 // The running script's state, in one object: its lines and labels, the program it came in, variables,
 // error state, executor flags, the trace, settings, string lists, events and timers, the compiled
-// lines and the executor's pooled call levels; and what the layers above installed into the language
-// (the hooks), which a new script keeps. Windows-free.
+// lines and the executor's pooled call levels, and the parts the layers above keep for the script
+// (dialogs, libraries, hot keys, binary files); and what the host and the layers above installed
+// (the platform slices, the hooks), which a new script keeps. Windows-free.
 
 #include <array>
 #include <memory>
@@ -76,6 +77,9 @@ struct Hooks {
   ListAccess* (*elementList)(std::string_view name) = nullptr;
   std::vector<std::string> (*droppedFiles)() = nullptr;
   std::uintptr_t (*elementWindow)(std::string_view name) = nullptr;
+  // PARSE into a name that is no variable: true when the current dialog has an element of that name,
+  // which then takes the value.
+  bool (*assignToElement)(std::string_view name, const std::string& value) = nullptr;
 };
 
 // The executor asks the platform to pump before a statement when the last one reached windows,
@@ -85,8 +89,49 @@ struct PumpCountdown {
   unsigned left = 1;     // statements until the platform is asked again
 };
 
+class UiPlatform;
+class ClockPlatform;
+class FilePlatform;
+class RegistryPlatform;
+class WindowPlatform;
+class WindowQueryPlatform;
+class InteractionPlatform;
+class ProcessPlatform;
+class LibraryPlatform;
+class ShellPlatform;
+class DialogPlatform;
+class SystemInfoPlatform;
+
+// The system side, one slice per family (not owned): installed by the host before a script runs,
+// kept from one script to the next. A family nothing was installed for has its do-nothing slice.
+struct PlatformSlices {
+  UiPlatform* ui;
+  ClockPlatform* clock;
+  FilePlatform* files;
+  RegistryPlatform* registry;
+  WindowPlatform* windows;
+  WindowQueryPlatform* windowQueries;
+  InteractionPlatform* interaction;
+  ProcessPlatform* processes;
+  LibraryPlatform* libraries;
+  ShellPlatform* shell;
+  DialogPlatform* dialogs;
+  SystemInfoPlatform* systemInfo;
+};
+PlatformSlices DoNothingSlices();
+
+// State a layer above the language keeps for one script (the dialog list, the loaded libraries, the
+// hot keys, the binary file slots): the runtime owns it, made on first use through PartOf, so that
+// one reset forgets it with everything else. Forgetting a part does not reach the system: what it
+// names there belonged to the platform of that run.
+class RuntimePart {
+ public:
+  virtual ~RuntimePart() = default;
+};
+
 struct Runtime {
-  Hooks hooks;  // kept by ResetInterpreter
+  PlatformSlices platforms = DoNothingSlices();  // kept by ResetInterpreter
+  Hooks hooks;                                   // kept by ResetInterpreter
 
   const LineStore* lines = nullptr;
   LabelTable labels;
@@ -105,7 +150,7 @@ struct Runtime {
   bool stop = false;
   bool elsifArmed = false;
   std::size_t topLine = 0;  // the top level's line counter
-  bool dialogOpen = false;  // until dialogs exist, none is ever open
+  bool dialogOpen = false;  // the dialog list has a dialog: element names mean elements
 
   TraceState trace;
   std::size_t callDepth = 0;  // @-calls being evaluated, nested inside one another
@@ -126,12 +171,27 @@ struct Runtime {
   std::vector<std::unique_ptr<RunLevel>> levels;
   std::array<TraceSave, kMaxFrames + 1> traceSaves;
   std::size_t pendingTraceSaves = 0;
+  std::vector<std::unique_ptr<RuntimePart>> parts;  // by PartOf's index
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain
 // global, so that reaching it costs no guard check.
 extern Runtime gRuntime;
 inline Runtime& Rt() { return gRuntime; }
+
+namespace detail {
+std::size_t NextPartIndex();
+}
+
+// The runtime's part of type T (a RuntimePart that a default constructor starts), made on first use.
+template <class T>
+T& PartOf(Runtime& rt) {
+  static const std::size_t index = detail::NextPartIndex();
+  if (index >= rt.parts.size()) rt.parts.resize(index + 1);
+  std::unique_ptr<RuntimePart>& part = rt.parts[index];
+  if (!part) part = std::make_unique<T>();
+  return static_cast<T&>(*part);
+}
 
 inline void SetError(int code) { Rt().errorCode = code; }
 inline bool HasError() { return Rt().errorCode > 0; }
@@ -149,7 +209,8 @@ inline void RequireLineRoom(std::size_t length) {
 }
 
 // Resets every variable, flag and setting, the compiled lines and the executor's own state to their
-// start values for `lines`, with one top-level frame holding `params`; the hooks stay. Does not run
+// start values for `lines`, with one top-level frame holding `params`, and forgets every layer's part;
+// the installed platform slices and hooks stay. Does not run
 // anything.
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params);

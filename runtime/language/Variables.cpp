@@ -54,17 +54,23 @@ VariableRef AssignTarget(const std::string& name) {
 
 namespace {
 
-// The slot an upper-cased name stores to; nullptr (with the error set where there is one) when none.
+bool IsVariableName(const std::string& name) { return name.size() > 1 && name[0] == '%'; }
+
+// The slot an upper-cased name stores to; nullptr when none: error 5 for a %-name outside the
+// variables, and nothing for an element's name (AssignElement stores those).
 std::string* VariableSlot(const std::string& name) {
-  if (name.size() > 1 && name[0] == '%') {
-    const VariableRef target = AssignTarget(name);
-    if (target.where != VariableRef::Where::kNone) return &SlotOf(target);
-    SetError(kErrInvalidVariable);
-    return nullptr;
-  }
-  // Element names: dialogs do not exist yet, so with none open the assignment does nothing.
-  if (Rt().dialogOpen) SetError(kErrInvalidVariable);
+  if (!IsVariableName(name)) return nullptr;
+  const VariableRef target = AssignTarget(name);
+  if (target.where != VariableRef::Where::kNone) return &SlotOf(target);
+  SetError(kErrInvalidVariable);
   return nullptr;
+}
+
+// With no dialog open an assignment to an element's name does nothing.
+void AssignElement(const std::string& name, const std::string& value) {
+  if (!Rt().dialogOpen) return;
+  const auto assign = Rt().hooks.assignToElement;
+  if (!assign || !assign(name, value)) SetError(kErrInvalidVariable);
 }
 
 void TraceAssigned(const std::string& value) {
@@ -81,6 +87,8 @@ void AssignVariable(const std::string& name, const std::string& value) {
   if (std::string* slot = VariableSlot(name)) {
     *slot = value;
     TraceAssigned(*slot);
+  } else if (!IsVariableName(name)) {
+    AssignElement(name, value);
   }
 }
 
@@ -123,6 +131,8 @@ void ReadAssignment(Statement& s) {
   if (std::string* slot = VariableSlot(s.word)) {
     HandOver(*slot, value);
     TraceAssigned(*slot);
+  } else if (!IsVariableName(s.word)) {
+    AssignElement(s.word, value);  // a word of "%" alone
   }
 }
 

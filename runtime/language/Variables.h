@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "language/Runtime.h"
 
@@ -44,8 +45,10 @@ inline std::string& SlotOf(VariableRef ref) {
 std::size_t PastEquals(const std::string& line, std::size_t pos, bool& sawEquals);
 
 // Stores `value` under an upper-cased name: "%A", "%1", a stored global reference, or the name of an
-// element of the current dialog.
+// element of the current dialog (with no dialog open nothing is stored; a name no element of the
+// current dialog has is error 5).
 void AssignVariable(const std::string& name, const std::string& value);
+// The dialog side of that is Hooks::assignToElement.
 
 // One field of a PARSE value: cuts the next field off the front of `value` (fields are separated by
 // `sep`; a leading quoted stretch may hold separators) and returns it trimmed, without its quotes.
