@@ -31,6 +31,12 @@ void TTimeBox::SetBevel(Bevel b) {
   Invalidate();
 }
 
+void TTimeBox::SetColors(COLORREF background, COLORREF text) {
+  background_ = background;
+  text_ = text;
+  Invalidate();
+}
+
 void TTimeBox::Update() {
   char text[64] = "";
   GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, sizeof text);
@@ -47,7 +53,7 @@ LRESULT TTimeBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 1;
     case WM_PAINT:
       win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) {
-        win::FillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
+        win::FillSolid(dc, r, background_ != CLR_INVALID ? background_ : GetSysColor(COLOR_BTNFACE));
         if (bevel_ != Bevel::None) {
           const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
           win::Frame3D(dc, r, bevel_ == Bevel::Raised ? light : dark, bevel_ == Bevel::Raised ? dark : light);
@@ -55,7 +61,7 @@ LRESULT TTimeBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         const std::string text = Text();
         RECT t = r;
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, text_ != CLR_INVALID ? text_ : GetSysColor(COLOR_BTNTEXT));
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
       });
       return 0;

@@ -20,6 +20,7 @@ class TTimeBox : public TTLMControl {
   void SetSeconds(bool on);
   void SetBevel(Bevel b);
   void Update();
+  void SetColors(COLORREF background, COLORREF text) override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -27,6 +28,7 @@ class TTimeBox : public TTLMControl {
  private:
   bool seconds_ = true;
   Bevel bevel_ = Bevel::Raised;
+  COLORREF background_ = CLR_INVALID, text_ = CLR_INVALID;
   win::WindowTimer timer_;
 };
 

@@ -119,7 +119,7 @@ LRESULT TTLMTrackbar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedKeyCues, r)) return r;
+  if (LRESULT r = 0; ThemedBackground(*this, msg, wp, kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 

@@ -136,7 +136,7 @@ void TTLMBitBtn::MouseLeft() {
 }
 
 LRESULT TTLMBitBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedKeyCues, r)) return r;
+  if (LRESULT r = 0; ThemedBackground(*this, msg, wp, kThemedKeyCues, r)) return r;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;

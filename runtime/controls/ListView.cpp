@@ -131,7 +131,7 @@ void TTLMListView::SetSmallImages(HIMAGELIST images) const {
   SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
 }
 
-void TTLMListView::SetColors(COLORREF background, COLORREF text) const {
+void TTLMListView::SetColors(COLORREF background, COLORREF text) {
   if (background != CLR_INVALID) {
     SendMessageA(Handle(), LVM_SETBKCOLOR, 0, background);
     SendMessageA(Handle(), LVM_SETTEXTBKCOLOR, 0, background);

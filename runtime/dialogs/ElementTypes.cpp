@@ -524,7 +524,8 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
                  .styleWords = StyleWords::OneField, .set = SetTabValue}},
         {"SPIN", {.kind = K::Spin, .width = 100, .height = 24, .read = ReadSpinFields, .styleWord = SpinWord,
                   .set = SetGaugeValue, .clear = ClearGauge, .text = GaugeText}},
-        {"CALENDAR", {.kind = K::Calendar, .width = 185, .height = 108, .read = ReadCalendarFields,
+        // Placed without a size, a calendar takes the size that shows a whole month in its font.
+        {"CALENDAR", {.kind = K::Calendar, .read = ReadCalendarFields,
                       .styleWord = CalendarWord, .set = SetCalendarValue, .clear = ClearCalendar,
                       .text = CalendarText}},
         {"TIME", {.kind = K::Time, .width = 100, .height = 24, .read = ReadHint, .styleWord = TimeWord}},

@@ -136,24 +136,11 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   magnet = magnetActive = f.snap && !f.design;
   paintEvents = f.paint;
   clientSize = {f.width, f.height};
-  return true;
-}
-
-// A list or combo notification the script asked for: CLICK, DBLCLICK or EXIT.
-void TTLMDialog::ListNotified(HWND control, UINT code) {
-  const auto self = reinterpret_cast<DialogWindow>(Handle());
-  for (const ListWatch& watch : listWatches) {
-    if (control != watch.control) continue;
-    char cls[32] = {};
-    GetClassNameA(watch.control, cls, sizeof cls);
-    const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
-    if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
-      dialogs::PostDialogEvent(self, watch.name + "CLICK");
-    else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
-      dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
-    else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
-      dialogs::PostDialogEvent(self, watch.name + "EXIT");
+  if (f.colour >= 0 && f.colour <= 0xFFFFFF) {
+    background.Reset(CreateSolidBrush(static_cast<COLORREF>(f.colour)));
+    win::SetBackgroundBrush(Handle(), background.Get());
   }
+  return true;
 }
 
 // Check marks and enabled states come from the script's registry key each time a menu opens.
@@ -166,21 +153,6 @@ void TTLMDialog::ShowMenuStates(HMENU menu) {
     CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
     EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
   }
-}
-
-// The colours of a named style on an edit, check box or static control: its brush, or 0 when the
-// control has none.
-LRESULT TTLMDialog::StyleColours(HWND control, HDC dc, UINT msg) {
-  for (ElementColours& c : colours)
-    if (control == c.control) {
-      if (c.text != CLR_INVALID) SetTextColor(dc, c.text);
-      const COLORREF back =
-          c.background != CLR_INVALID ? c.background : GetSysColor(msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
-      SetBkColor(dc, back);
-      if (!c.brush) c.brush.Reset(CreateSolidBrush(back));
-      return reinterpret_cast<LRESULT>(c.brush.Get());
-    }
-  return 0;
 }
 
 LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -198,10 +170,7 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_COMMAND:
-      if (lp != 0) {
-        ListNotified(reinterpret_cast<HWND>(lp), HIWORD(wp));
-        break;
-      }
+      if (lp != 0) break;  // a control's: reflected to it
       // Menu items and their shortcuts; the ids below are the system's (IDOK from Enter).
       if (LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
         dialogs::MenuChosen(self, menuItems[LOWORD(wp) - kFirstMenuId].caption);
@@ -252,9 +221,13 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
           return TRUE;
         }
       break;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-      if (const LRESULT brush = StyleColours(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), msg)) return brush;
+    case WM_ERASEBKGND:
+      if (background) {
+        RECT r;
+        GetClientRect(Handle(), &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, background.Get());
+        return 1;
+      }
       break;
     default: break;
   }
@@ -276,6 +249,8 @@ TTLMDialog* Win32Dialogs::Find(DialogWindow w) {
 
 DialogWindow Win32Dialogs::CreateDialogWindow(const DialogFrame& frame) {
   dead_.clear();  // the script runs again: no message of a freed dialog is on the stack
+  // The first dialog starts the visual styles when the program carries their manifest.
+  if (live_.empty()) controls::SetThemesActive(controls::VisualStylesAvailable());
   auto d = std::make_unique<TTLMDialog>();
   if (!d->Create(frame)) return 0;
   const auto w = reinterpret_cast<DialogWindow>(d->Handle());
@@ -365,8 +340,7 @@ void WireClicks(controls::TTLMControl& made, Clicks clicks, DialogWindow w, cons
   const std::string& name = s.name;
   const bool click = (s.flags & kElemClick) != 0, design = (s.flags & kElemDesign) != 0;
   switch (clicks) {
-    case Clicks::Own:
-    case Clicks::ListWatch: break;
+    case Clicks::Own: break;
     case Clicks::Button:
       if (design) made.OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK"); };  // selects, presses nothing
       break;
@@ -400,7 +374,6 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   if (!made) return 0;
   if (f->dialogFont) made->SetFont(win::DefaultGuiFont());
   ApplyElementStyle(*d, *made, s);
-  if (f->clicks == Clicks::ListWatch) d->listWatches.push_back({made->Handle(), s.name, s.flags});
   WireClicks(*made, f->clicks, w, s);
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());
   d->elements.push_back({std::move(made), f});

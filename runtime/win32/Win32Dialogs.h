@@ -23,12 +23,7 @@ class TTLMDialog : public win::Window {
   std::vector<win::UniqueFont> fonts;  // fonts of named styles
   std::vector<win::UniqueIcon> icons;  // tray icons loaded by the script
   win::UniqueIcon programIcon;         // the program's own, for tray icons that name none
-  struct ElementColours {
-    HWND control;
-    COLORREF background, text;  // CLR_INVALID: the system's
-    win::UniqueBrush brush;
-  };
-  std::vector<ElementColours> colours;
+  win::UniqueBrush background;  // COLOR: the dialog's own colour; null: the system's
   std::vector<std::pair<HWND, int>> cursors;  // element window, cursor slot
   std::vector<HWND> fitToDialog;              // gradients that fill the client area
   std::vector<std::pair<HWND, COLORREF>> invisibleParts;  // INV elements; CLR_INVALID: the top-left pixel
@@ -42,13 +37,6 @@ class TTLMDialog : public win::Window {
   // Menu items by command id (kFirstMenuId + index): caption and shortcut.
   std::vector<MenuSpec::Item> menuItems;
   HMENU menuBar = nullptr;
-  // List and combo notifications the script asked for (CLICK, DBLCLICK, EXIT), by control.
-  struct ListWatch {
-    HWND control;
-    std::string name;
-    unsigned flags;
-  };
-  std::vector<ListWatch> listWatches;
   static constexpr UINT kFirstMenuId = 1000;
   static constexpr UINT kNoCommand = 0xFFFF;  // a shortcut of a disabled item
   // The item whose shortcut the key `vk` with the current modifiers is, or 0.
@@ -66,9 +54,7 @@ class TTLMDialog : public win::Window {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  void ListNotified(HWND control, UINT code);
   void ShowMenuStates(HMENU menu);
-  LRESULT StyleColours(HWND control, HDC dc, UINT msg);
 };
 
 // The keyboard of a script dialog, for every message loop of the runtime: Enter and Esc to the

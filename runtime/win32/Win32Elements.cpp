@@ -197,20 +197,6 @@ void StylePieChart(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLO
 }
 void WritePieChart(controls::TTLMControl& c, int v) { static_cast<controls::TSimplePie&>(c).SetPosition(v); }
 
-MadeControl MakeBitList(const ElementMaking& m) {
-  auto l = std::make_unique<controls::TTLMBitList>();
-  if (!l->Create(m.parent, m.place, Has(m.spec, kElemMulti), Has(m.spec, kElemSorted))) return nullptr;
-  SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, m.spec.itemHeight);
-  return l;
-}
-
-MadeControl MakeBitCombo(const ElementMaking& m) {
-  auto c = std::make_unique<controls::TTLMBitCombo>();
-  if (!c->Create(m.parent, m.place, Has(m.spec, kElemSorted))) return nullptr;
-  SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, m.spec.itemHeight);
-  return c;
-}
-
 MadeControl MakeBitmap(const ElementMaking& m) {
   auto b = std::make_unique<controls::TTLMBitmap>();
   if (!b->Create(m.parent, m.place)) return nullptr;
@@ -234,18 +220,18 @@ bool BitmapPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& fil
 using K = ElementKind;
 constexpr ElementFactory kFactories[] = {
     {.kind = K::Button, .make = MakeButton, .clicks = Clicks::Button},
-    {.kind = K::Edit, .make = MakeEdit, .style = DialogPaintsColours},
+    {.kind = K::Edit, .make = MakeEdit, .style = ControlColours},
     {.kind = K::Text, .make = MakeText, .clicks = Clicks::Own, .style = StyleText},
-    {.kind = K::Check, .make = MakeCheck, .style = DialogPaintsColours},
-    {.kind = K::Radio, .make = MakeRadio},
-    {.kind = K::Group, .make = MakeGroup},
-    {.kind = K::Line, .make = MakeLine},
+    {.kind = K::Check, .make = MakeCheck, .style = ControlColours},
+    {.kind = K::Radio, .make = MakeRadio, .style = ControlColours},
+    {.kind = K::Group, .make = MakeGroup, .style = ControlColours},
+    {.kind = K::Line, .make = MakeLine, .style = ControlColours},
     {.kind = K::Progress, .make = MakeProgress, .style = StyleProgress, .read = ReadProgress, .write = WriteProgress},
     {.kind = K::Bitmap, .make = MakeBitmap, .clicks = Clicks::Press, .picture = BitmapPicture},
     {.kind = K::Trackbar, .make = MakeTrackbar, .read = ReadTrackbar, .write = WriteTrackbar},
     {.kind = K::Status, .make = MakeStatus, .dialogFont = false},
-    {.kind = K::BitList, .make = MakeBitList, .clicks = Clicks::ListWatch},
-    {.kind = K::BitCombo, .make = MakeBitCombo, .clicks = Clicks::ListWatch},
+    {.kind = K::BitList, .make = MakeBitList, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::BitCombo, .make = MakeBitCombo, .clicks = Clicks::Own, .style = ControlColours},
     {.kind = K::BitBtn, .make = MakeBitBtn, .clicks = Clicks::Button, .picture = BitBtnPicture},
     {.kind = K::Level, .make = MakeLevel, .style = StyleLevel, .write = WriteLevel},
     {.kind = K::PieChart, .make = MakePieChart, .style = StylePieChart, .write = WritePieChart},
@@ -255,19 +241,20 @@ constexpr ElementFactory kFactories[] = {
     {.kind = K::Shape, .make = MakeShape},
     {.kind = K::ColorGrid, .make = MakeColorGrid, .style = StyleColorGrid},
     {.kind = K::TaskIcon, .make = MakeTaskIcon, .hintTip = false, .picture = TaskIconPicture, .enable = EnableTaskIcon},
-    {.kind = K::List, .make = MakeList, .clicks = Clicks::Own},
-    {.kind = K::Combo, .make = MakeCombo, .clicks = Clicks::Own},
-    {.kind = K::Table, .make = MakeTable, .clicks = Clicks::Own},
+    {.kind = K::List, .make = MakeList, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::Combo, .make = MakeCombo, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::Table, .make = MakeTable, .clicks = Clicks::Own, .style = ControlColours},
     {.kind = K::Tab, .make = MakeTab, .clicks = Clicks::Own},
-    {.kind = K::Spin, .make = MakeSpin, .clicks = Clicks::Own, .read = ReadSpin, .write = WriteSpin},
-    {.kind = K::Calendar, .make = MakeCalendar, .clicks = Clicks::Own},
-    {.kind = K::Time, .make = MakeTime, .clicks = Clicks::Own},
+    {.kind = K::Spin, .make = MakeSpin, .clicks = Clicks::Own, .style = ControlColours, .read = ReadSpin,
+     .write = WriteSpin},
+    {.kind = K::Calendar, .make = MakeCalendar, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::Time, .make = MakeTime, .clicks = Clicks::Own, .style = ControlColours},
 };
 
 }  // namespace
 
-void DialogPaintsColours(TTLMDialog& d, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
-  if (back != CLR_INVALID || text != CLR_INVALID) d.colours.push_back({c.Handle(), back, text});
+void ControlColours(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
+  if (back != CLR_INVALID || text != CLR_INVALID) c.SetColors(back, text);
 }
 
 const ElementFactory* FactoryOf(ElementKind kind) {

@@ -30,7 +30,6 @@ enum class Clicks {
   OnClick,    // with CLICK: the control's click, with whether the right button is down
   Own,        // the make function wired them
   Button,     // a press (wired by make); on a DESIGN dialog a click that only selects
-  ListWatch,  // the dialog's list notifications (CLICK, DBLCLICK, EXIT)
   Press,      // with CLICK: the mouse press, with its button and point
 };
 
@@ -55,7 +54,7 @@ struct ElementFactory {
 // The row of a kind; nullptr for a kind the slice does not make (an extension's).
 const ElementFactory* FactoryOf(ElementKind kind);
 
-// The colours of a named style that the dialog paints for the control (WM_CTLCOLOR*).
-void DialogPaintsColours(TTLMDialog& d, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
+// A named style's colours as the control takes them (TTLMControl::SetColors).
+void ControlColours(TTLMDialog& d, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
 
 }  // namespace taluma

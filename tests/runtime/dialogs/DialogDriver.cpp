@@ -89,6 +89,8 @@ RECT ListViewItemRect(HWND listView, int row) {
   return RemoteRect(listView, LVM_GETITEMRECT, row, {LVIR_BOUNDS, 0, 0, 0});
 }
 
+RECT CalendarMinRect(HWND calendar) { return RemoteRect(calendar, MCM_GETMINREQRECT, 0, {}); }
+
 RECT HeaderItemRect(HWND header, int column) { return RemoteRect(header, HDM_GETITEMRECT, column, {}); }
 
 int CalendarDayAt(HWND calendar, int x, int y) {

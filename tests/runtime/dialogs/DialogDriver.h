@@ -46,6 +46,8 @@ void CloseBox(HWND dialog);
 std::string ListViewText(HWND listView, int row, int column);
 RECT ListViewItemRect(HWND listView, int row);
 RECT HeaderItemRect(HWND header, int column);
+// The smallest rectangle in which a month calendar shows a whole month (its client area).
+RECT CalendarMinRect(HWND calendar);
 // The day a month calendar shows at a point of its client area (0 when the point is on no day).
 int CalendarDayAt(HWND calendar, int x, int y);
 

@@ -15,96 +15,16 @@
 
 #include "../controls/AniSample.h"
 #include "DialogDriver.h"
+#include "E2ESupport.h"
 
 namespace {
 
 using dlgdriver::Control;
+using namespace dlgtest;
 
 using dlgdriver::Lines;
 using dlgdriver::RunAndWait;
 using dlgdriver::WinPath;
-
-// One packed script running in a folder of its own.
-class Script {
- public:
-  Script(const std::string& name, const std::string& source) {
-    char tmp[MAX_PATH];
-    GetTempPathA(MAX_PATH, tmp);
-    dir_ = std::string(tmp) + "dialogs_e2e_" + name + "\\";
-    CreateDirectoryA(dir_.c_str(), nullptr);
-    DeleteFileA((dir_ + "events.txt").c_str());
-    std::ofstream(dir_ + "setup.tlm", std::ios::binary) << source;
-    const std::string exe = dir_ + "setup.exe";
-    packed_ = RunAndWait("\"" + WinPath(TALPACK_EXE) + "\" \"" + dir_ + "setup.tlm\" -o \"" + exe + "\" --runtime \"" +
-                             WinPath(OSTREL_EXE) + "\"",
-                         dir_) == 0;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    std::string cmd = "\"" + exe + "\"";
-    started_ = packed_ && CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi_);
-  }
-  ~Script() {
-    if (started_) {
-      dlgdriver::WaitForExit(pi_.hProcess, 100);
-      CloseHandle(pi_.hThread);
-      CloseHandle(pi_.hProcess);
-    }
-  }
-  bool Started() const { return started_; }
-  DWORD Pid() const { return pi_.dwProcessId; }
-  long Exit() { return dlgdriver::WaitForExit(pi_.hProcess); }
-  std::vector<std::string> Events() const { return Lines(dir_ + "events.txt"); }
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  bool packed_ = false, started_ = false;
-  PROCESS_INFORMATION pi_{};
-};
-
-// The loop every case ends in: each event is written down; DONEBUTTON ends the script after the
-// line VALUES (the case's own, read at that moment) was added.
-const char* kEventLoop = R"(
-LIST CREATE,1
-:loop
-WAIT EVENT
-%E = @event()
-LIST ADD,1,%E
-IF @equal(%E,DONEBUTTON)
-  LIST ADD,1,VALUES
-  LIST SAVEFILE,1,events.txt
-  EXIT
-END
-GOTO loop
-)";
-
-// What this process sees, for failure messages.
-std::string Describe(const std::vector<Control>& all) {
-  std::ostringstream out;
-  for (const Control& c : all)
-    out << c.cls << " \"" << c.text << "\" " << c.top << "," << c.left << " " << c.width << "x" << c.height
-        << (c.visible ? "" : " hidden") << (c.enabled ? "" : " disabled") << "\n";
-  return out.str();
-}
-
-std::string WithLoop(const std::string& body, const std::string& values = "") {
-  std::string s = body + kEventLoop;
-  s.replace(s.find("VALUES"), 6, values);
-  std::string crlf;
-  for (char c : s) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
-}
-
-void ExpectPlace(const Control* c, int top, int left, int width, int height) {
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->top, top) << c->text;
-  EXPECT_EQ(c->left, left) << c->text;
-  EXPECT_EQ(c->width, width) << c->text;
-  EXPECT_EQ(c->height, height) << c->text;
-}
 
 TEST(DialogsE2E, ElementsTakeTheirDefaultsAndPlacesAndUserActionsBecomeEvents) {
   Script s("elements", WithLoop(R"(DIALOG CREATE,Setup,100,100,360,260
@@ -267,8 +187,6 @@ DIALOG SHOW
                                                   "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Done"}));
 }
 
-bool SaveWindowShot(HWND h, const std::string& path);
-
 TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownLabel) {
   Script s("hooks", "DIALOG CREATE,Hooks,100,100,200,100\r\n"
                     "DIALOG ADD,BUTTON,Done\r\n"
@@ -381,11 +299,14 @@ GOTO loop
                                       "1/00:01:00:00:0/1/00:00:30:00:0"}));
 }
 
+// The bit list and bit combo sit in a group box on a tab: their events reach the script from there.
 TEST(DialogsE2E, ListElementsAreListsForTheListCommandsAndFunctions) {
-  Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,240
+  Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,280
 DIALOG ADD,BUTTON,Done
-DIALOG ADD,BITLIST,Names,40,10,150,100,,SORTED,CLICK,DBLCLICK
-DIALOG ADD,BITCOMBO,Pick,150,10,150,,Red|Green|Blue,,CLICK
+DIALOG ADD,TAB,Pages,40,5,290,230,One|Two
+DIALOG ADD,GROUP,Box,70,10,270,190,Inside
+DIALOG ADD,BITLIST,Names,90,20,150,100,,SORTED,CLICK,DBLCLICK
+DIALOG ADD,BITCOMBO,Pick,200,20,150,,Red|Green|Blue,,CLICK,EXIT
 LIST ADD,Names,Delta
 LIST ADD,Names,alpha
 LIST ADD,Names,Charlie
@@ -401,13 +322,23 @@ DIALOG SHOW
   SCOPED_TRACE(Describe(all));
   const Control* list = dlgdriver::FindControl(all, "", "ListBox");
   ASSERT_NE(list, nullptr);
-  ExpectPlace(list, 40, 10, 150, 100);
+  ExpectPlace(list, 90, 20, 150, 100);
+  const Control* box = dlgdriver::FindControl(all, "Inside");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(list->parent, box->hwnd);
   ASSERT_EQ(SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0), 3);
   const Control* combo = dlgdriver::FindControl(all, "", "ComboBox");
   ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->parent, box->hwnd);
   EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCURSEL, 0, 0), 1) << "LIST SEEK on the element selects";
-  // A user's click on the second row (sorted: Charlie), then a double click on it.
+  // The combo: opened with a click, the next colour chosen with the keyboard, closed with Enter.
+  dlgdriver::Click(combo->hwnd);
+  PostMessageA(combo->hwnd, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(combo->hwnd, WM_KEYDOWN, VK_RETURN, 0);
+  Sleep(300);
+  // A user's click on the second row (sorted: Charlie), which takes the focus from the combo, then a
+  // double click on it.
   RECT item;
   SendMessageA(list->hwnd, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
   const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
@@ -421,8 +352,8 @@ DIALOG SHOW
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
-  EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "NAMESDBLCLICK", "DONEBUTTON",
-                                                  "3/Charlie/Charlie/Green"}));
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"PICKCLICK", "PICKEXIT", "NAMESCLICK", "NAMESDBLCLICK", "DONEBUTTON",
+                                                  "3/Charlie/Charlie/Blue"}));
 }
 
 // The rows of a table as another process reads them: the captions, in display order.
@@ -434,7 +365,7 @@ std::vector<std::string> TableCaptions(HWND table) {
 }
 
 TEST(DialogsE2E, ListLikeElementsTakeTheirDefaultsAndTheUsersChoicesBecomeEvents) {
-  Script s("listlike", WithLoop(R"(DIALOG CREATE,Choices,100,100,440,400
+  Script s("listlike", WithLoop(R"(DIALOG CREATE,Choices,60,100,460,470
 DIALOG ADD,BUTTON,Done
 DIALOG ADD,LIST,Names,40,10,,,,CLICK,DBLCLICK
 DIALOG ADD,COMBO,Pick,40,200,,,Red@chr(13)@chr(10)Green@chr(13)@chr(10)Blue,,LIST,CLICK
@@ -467,7 +398,7 @@ DIALOG SHOW
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Choices");
   ASSERT_NE(dlg, nullptr);
   Sleep(300);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/listlike_dialog.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "listlike_dialog"));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
 
@@ -479,7 +410,7 @@ DIALOG SHOW
   const Expected table[] = {
       {"ListBox", 40, 10, 180, 8 * 18},         {"SysTabControl32", 80, 200, 220, 140},
       {WC_LISTVIEWA, 200, 10, 180, 8 * 18},     {"TTLMSpinEdit", 230, 200, 100, 24},
-      {"TTimeBox", 260, 200, 100, 24},          {MONTHCAL_CLASSA, 290, 200, 185, 108},
+      {"TTimeBox", 260, 200, 100, 24},
   };
   for (const Expected& e : table) {
     const Control* c = dlgdriver::FindControl(all, "", e.cls);
@@ -488,6 +419,15 @@ DIALOG SHOW
               (std::vector<int>{e.top, e.left, e.width, e.height}))
         << e.cls;
   }
+  // Placed without a size, the calendar shows a whole month: its client area holds the smallest one.
+  const Control* calendar = dlgdriver::FindControl(all, "", MONTHCAL_CLASSA);
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ((std::vector<int>{calendar->top, calendar->left}), (std::vector<int>{290, 200}));
+  RECT calClient, calMin = dlgdriver::CalendarMinRect(calendar->hwnd);
+  GetClientRect(calendar->hwnd, &calClient);
+  EXPECT_GT(calMin.right, 185) << "the old default width cut the Saturday column";
+  EXPECT_GE(calClient.right, calMin.right);
+  EXPECT_GE(calClient.bottom, calMin.bottom);
   std::vector<const Control*> combos, spins;
   for (const Control& c : all) {
     if (c.cls == "ComboBox") combos.push_back(&c);
@@ -579,10 +519,7 @@ DIALOG SHOW
 // dialog and the tray icon, and a resize, in the order the script received them.
 TEST(DialogsE2E, GaugesShapesGridTrayIconStylesAndMouseEvents) {
   // An animation as a file of its own, and one stored at byte 1024 of a larger file.
-  char tmp[MAX_PATH];
-  GetTempPathA(MAX_PATH, tmp);
-  const std::string dir = std::string(tmp) + "dialogs_e2e_extras\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
+  const std::string dir = ScriptDir("extras");
   const auto ani = taluma::controls::test::AniSample(3);
   std::ofstream(dir + "busy.ani", std::ios::binary).write(reinterpret_cast<const char*>(ani.data()),
                                                           static_cast<std::streamsize>(ani.size()));
@@ -651,7 +588,7 @@ GOTO loop
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Extras");
   ASSERT_NE(dlg, nullptr);
   Sleep(500);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "extras_dialog"));
   std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
   struct Expected {
@@ -698,7 +635,7 @@ GOTO loop
   all = dlgdriver::Controls(dlg);
   const Control* gradient = dlgdriver::FindControl(all, "", "TGradientPanel");
   ExpectPlace(gradient, 0, 0, 400, 290);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog_fitted.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "extras_dialog_fitted"));
   const Control* done = dlgdriver::FindControl(all, "Done", "Button");
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
@@ -715,33 +652,6 @@ GOTO loop
   EXPECT_EQ(events[5].rfind("RESIZE ", 0), 0u) << events[5];
   EXPECT_EQ(events[6].rfind("DONEBUTTON", 0), 0u);
   EXPECT_EQ(events[7], "1/ 0/3/21/21/16/23") << "the stored animation loads, a missing one does not";
-}
-
-// A command line run to its end; what it printed.
-std::string Capture(const std::string& cmd) {
-  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  CreatePipe(&read, &write, &sa, 0);
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = si.hStdError = write;
-  PROCESS_INFORMATION pi{};
-  std::string line = cmd, out;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
-    CloseHandle(write);
-    write = nullptr;
-    char buf[512];
-    DWORD n = 0;
-    while (ReadFile(read, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
-    dlgdriver::WaitForExit(pi.hProcess);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  if (write) CloseHandle(write);
-  CloseHandle(read);
-  return out;
 }
 
 // The command id of the menu item captioned `caption` (shortcut text after a tab ignored), or 0.
@@ -828,60 +738,11 @@ DIALOG SHOW
   }
 }
 
-// A 24-bit bitmap file of the dialog's window as the screen shows it.
-bool SaveWindowShot(HWND h, const std::string& path) {
-  RECT r;
-  GetWindowRect(h, &r);
-  const int w = r.right - r.left, ht = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, ht, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-  SelectObject(mem, old);
-  const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(ht);
-  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof bi.bmiHeader);
-  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-  out.write(static_cast<const char*>(bits), size);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return static_cast<bool>(out);
-}
-
-// A small picture for the bitmap element: a blue square with a yellow dot.
-void WriteLogo(const std::string& path) {
-  const int n = 48;
-  const DWORD stride = n * 3, size = stride * n;
-  BITMAPINFOHEADER ih{sizeof ih, n, n, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof ih);
-  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
-  std::string pixels;
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const bool dot = (x - 24) * (x - 24) + (y - 24) * (y - 24) < 100;
-      pixels += dot ? std::string("\x00\xd0\xff", 3) : std::string("\xa0\x40\x10", 3);
-    }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
-  out << pixels;
-}
-
 // A shaped dialog is its frame and its elements: an INV shape gives its figure, an INV bitmap its
 // pixels other than the top-left one's colour, a button its rectangle. Its magnet moves it onto a
 // screen edge it was dropped near, until the script switches the magnet off.
 TEST(DialogsE2E, ShapedDialogRegionAndTheMagnet) {
-  char tmp[MAX_PATH];
-  GetTempPathA(MAX_PATH, tmp);
-  const std::string dir = std::string(tmp) + "dialogs_e2e_shaped\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
+  const std::string dir = ScriptDir("shaped");
   WriteLogo(dir + "logo.bmp");
   Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,160,INVISIBLE,SNAP
 DIALOG ADD,SHAPE,Disc,20,20,100,100,RED,BLACK,,CIRCLE,INV
@@ -907,7 +768,7 @@ GOTO loop
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Shaped");
   ASSERT_NE(dlg, nullptr);
   Sleep(500);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/shaped_dialog.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "shaped_dialog"));
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(dlg, region), ERROR);
   RECT window;
@@ -1033,10 +894,7 @@ GOTO loop
 
 // An installer-style dialog as the user sees it, saved for a person to look at (SHOT_DIR).
 TEST(DialogsE2E, InstallerStyleDialogOnScreen) {
-  char tmp[MAX_PATH];
-  GetTempPathA(MAX_PATH, tmp);
-  const std::string dir = std::string(tmp) + "dialogs_e2e_installer\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
+  const std::string dir = ScriptDir("installer");
   WriteLogo(dir + "logo.bmp");
   Script s("installer", WithLoop(R"(DIALOG CREATE,Quenby Setup,-1,-1,424,300
 DIALOG ADD,BITMAP,Logo,10,10,48,48,logo.bmp
@@ -1061,8 +919,7 @@ DIALOG SHOW
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Quenby Setup");
   ASSERT_NE(dlg, nullptr);
   Sleep(500);
-  const std::string shot = std::string(SHOT_DIR) + "/installer_dialog.bmp";
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(shot)));
+  EXPECT_TRUE(SaveWindowShot(dlg, "installer_dialog"));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   // The bit button, clicked as a user would: its event comes before the one that ends the script.
   const Control* help = nullptr;

@@ -332,9 +332,9 @@ TEST_F(DialogModel, ListLikeElementsReadTheirFieldsAndWords) {
       {"SPIN, S, , , , , 9|5, 7", 0, {10, 10, 100, 24}, 5, {kNone, 5}, 0},       // 9 is not below 5: no minimum
       {"SPIN, S, , , , , x|y, 3, , CLI, NOEDIT", 0, {10, 10, 100, 24}, 3, {kNone, kNone}, kElemClick | kElemNoEdit},
       {"SPIN, S, , , , , , , , EDIT", 16, {10, 10, 100, 24}, 0, {kNone, kNone}, 0},  // inside NOEDIT: no word
-      {"CALENDAR, K, , , , , 3, , NOGRID, NOBORDER", 0, {10, 10, 185, 108}, 3, {kNone, kNone},
+      {"CALENDAR, K, , , , , 3, , NOGRID, NOBORDER", 0, {10, 10, 0, 0}, 3, {kNone, kNone},
        kElemNoGrid | kElemNoBorder},
-      {"CALENDAR, K, , , , , 13", 0, {10, 10, 185, 108}, 0, {kNone, kNone}, 0},
+      {"CALENDAR, K, , , , , 13", 0, {10, 10, 0, 0}, 0, {kNone, kNone}, 0},
       {"TIME, W, , , , , , LOW", 0, {10, 10, 100, 24}, 0, {kNone, kNone}, kElemLowered},
   };
   for (const Case& c : cases) {
