@@ -52,7 +52,8 @@ LRESULT TTimeBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) {
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) {
         win::FillSolid(dc, r, background_ != CLR_INVALID ? background_ : GetSysColor(COLOR_BTNFACE));
         if (bevel_ != Bevel::None) {
           const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
@@ -83,7 +84,9 @@ TAniIcon::~TAniIcon() { Destroy(); }
 
 bool TAniIcon::Create(HWND parent, const win::Place& p, int id) {
   if (!win::RegisterWindowClass({"TAniIcon"})) return false;
-  return CreateOwn("TAniIcon", parent, WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT, p, {}, id);
+  // Not WS_EX_TRANSPARENT: the system would hand its clicks to the window beneath. It paints what lies
+  // beneath itself when Transparent.
+  return CreateOwn("TAniIcon", parent, WS_CHILD | WS_VISIBLE, 0, p, {}, id);
 }
 
 void TAniIcon::Clear() {
@@ -132,8 +135,21 @@ void TAniIcon::SetFrame(int frame) {
   Invalidate();
 }
 
+void TAniIcon::SetColors(COLORREF background, COLORREF) {
+  background_ = background;
+  Invalidate();
+}
+
 void TAniIcon::Paint(HDC dc, const RECT& client) {
-  PaintParentBackground(Handle(), dc, client);
+  if (transparent_) {
+    PaintParentBackground(Handle(), dc, client);
+  } else if (background_ != CLR_INVALID) {
+    win::FillSolid(dc, client, background_);
+  } else {
+    // The colour of what it sits on (a dialog's COLOR), else the face colour.
+    HBRUSH inherited = win::InheritedBackground(Handle());
+    FillRect(dc, &client, inherited ? inherited : GetSysColorBrush(COLOR_BTNFACE));
+  }
   const int f = player_.Frame();
   if (f < FrameCount()) {
     const int x = center_ ? (client.right - 32) / 2 : 0, y = center_ ? (client.bottom - 32) / 2 : 0;
@@ -151,7 +167,8 @@ LRESULT TAniIcon::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_MOUSEMOVE:
       if (!hover_) {

@@ -48,6 +48,9 @@ class TAniIcon : public TTLMControl {
   void SetCenter(bool on) { center_ = on, Invalidate(); }
   void SetButtonStyle(bool on) { buttonStyle_ = on, Invalidate(); }
   void SetAnimateOnEnter(bool on) { animateOnEnter_ = on; }
+  // Transparent: what lies beneath shows around the frames; otherwise the background colour.
+  void SetTransparent(bool on) { transparent_ = on, Invalidate(); }
+  void SetColors(COLORREF background, COLORREF text) override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -58,7 +61,9 @@ class TAniIcon : public TTLMControl {
   std::vector<win::UniqueIcon> icons_;
   AniPlayer player_;
   win::WindowTimer timer_;
-  bool center_ = true, buttonStyle_ = false, animateOnEnter_ = false, hover_ = false, pressed_ = false;
+  bool center_ = true, buttonStyle_ = false, animateOnEnter_ = false, hover_ = false, pressed_ = false,
+       transparent_ = false;
+  COLORREF background_ = CLR_INVALID;
 };
 
 using TTLMTimeBox = TTimeBox;

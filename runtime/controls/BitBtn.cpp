@@ -141,7 +141,8 @@ LRESULT TTLMBitBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_SETTEXT: {
       LRESULT r = TTLMControl::HandleMessage(msg, wp, lp);

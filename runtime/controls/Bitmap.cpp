@@ -47,7 +47,8 @@ LRESULT TTLMBitmap::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) {
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) {
         // Where the picture does not cover the control, the parent shows through.
         if (stretch_ ? !picture_ : (picW_ < r.right || picH_ < r.bottom)) PaintParentBackground(Handle(), dc, r);
         if (!picture_) return;

@@ -2,6 +2,8 @@
 
 #include <uxtheme.h>
 
+#include <vector>
+
 #include "controls/DialogKeys.h"
 #include "controls/Hints.h"
 #include "winbase/Paint.h"
@@ -48,6 +50,26 @@ void DrawClassically(HWND control) {
 void PaintParentBackground(HWND control, HDC dc, const RECT& r) {
   RECT area = r;
   if (FAILED(DrawThemeParentBackground(control, dc, &area))) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  // Then the siblings beneath it (later in the z-order) that it overlaps, the lowest first, each
+  // printed at its place relative to this control.
+  RECT mine{};
+  GetWindowRect(control, &mine);
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  std::vector<HWND> beneath;
+  for (HWND s = GetWindow(control, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) {
+    RECT theirs{}, both{};
+    if (IsWindowVisible(s) && GetWindowRect(s, &theirs) && IntersectRect(&both, &mine, &theirs)) beneath.push_back(s);
+  }
+  for (auto it = beneath.rbegin(); it != beneath.rend(); ++it) {
+    RECT theirs{};
+    GetWindowRect(*it, &theirs);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    OffsetViewportOrgEx(dc, theirs.left - origin.x, theirs.top - origin.y, nullptr);
+    SendMessageA(*it, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+    RestoreDC(dc, saved);
+  }
 }
 
 bool ThemedBackground(TTLMControl& c, UINT msg, WPARAM wp, unsigned parts, LRESULT& result) {
@@ -155,10 +177,8 @@ LRESULT TTLMPaintedControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
-      return 0;
     case WM_PRINTCLIENT:
-      win::PaintBufferedTo(Handle(), reinterpret_cast<HDC>(wp), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_LBUTTONUP:
       FireClick();

@@ -25,7 +25,8 @@ void ShowKeyboardCues(HWND control, WPARAM key);
 // own: themes paint theirs).
 void DrawClassically(HWND control);
 
-// Draws the parent's background under `control` into `dc` (a DC of the control's client area).
+// Draws what lies under `control` into `dc` (a DC of the control's client area): the parent's
+// background and the sibling windows beneath it that it overlaps.
 void PaintParentBackground(HWND control, HDC dc, const RECT& r);
 
 // The themed look every wrapped system control shares. With themes on: kThemedErase answers the

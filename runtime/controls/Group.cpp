@@ -74,10 +74,8 @@ LRESULT TTLMCustomGroup::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
-      return 0;
-    case WM_PRINTCLIENT:  // a child showing what lies under it
-      win::PaintBufferedTo(Handle(), reinterpret_cast<HDC>(wp), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+    case WM_PRINTCLIENT:  // also a child showing what lies under it
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_SETTEXT: {
       LRESULT res = TTLMControl::HandleMessage(msg, wp, lp);

@@ -156,6 +156,7 @@ void WriteScope(controls::TTLMControl& c, int position) { static_cast<controls::
 MadeControl MakeAniIcon(const ElementMaking& m) {
   auto c = std::make_unique<controls::TTLMAniIcon>();
   if (!c->Create(m.parent, m.place)) return nullptr;
+  c->SetTransparent((m.spec.flags & kElemTransparent) != 0);
   return c;
 }
 bool AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
@@ -175,8 +176,6 @@ MadeControl MakeGradient(const ElementMaking& m) {
     parent = m.dialog.Handle();
   }
   if (!c->Create(parent, at)) return nullptr;
-  // Under the other elements it paints only around them.
-  SetWindowLongA(c->Handle(), GWL_STYLE, GetWindowLongA(c->Handle(), GWL_STYLE) | WS_CLIPSIBLINGS);
   c->Set(Ref(s.colour1, c->From()), Ref(s.colour2, c->To()), 255, Direction(s.variant));
   if (s.flags & kElemFitToDialog) {
     SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -373,6 +373,19 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   MadeControl made = f->make({*d, w, s, parent, {s.left, s.top, s.width, s.height}});
   if (!made) return 0;
   if (f->dialogFont) made->SetFont(win::DefaultGuiFont());
+  // Overlapping elements paint in their stacking order, each only where none lies above it.
+  HWND h = made->Handle();
+  SetWindowLongPtrA(h, GWL_STYLE, GetWindowLongPtrA(h, GWL_STYLE) | WS_CLIPSIBLINGS);
+  if (!(s.flags & kElemFitToDialog)) {
+    // Under every windowed element of its parent that exists, over every graphic one.
+    HWND after = HWND_TOP;
+    for (HWND sibling = GetWindow(h, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+      if (sibling == h) continue;
+      const TTLMDialog::Made* other = FindMade(reinterpret_cast<ElementHandle>(sibling));
+      if (!other || !other->factory->graphic) after = sibling;
+    }
+    SetWindowPos(h, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   ApplyElementStyle(*d, *made, s);
   WireClicks(*made, f->clicks, w, s);
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());

@@ -40,6 +40,9 @@ struct ElementFactory {
   Clicks clicks = Clicks::OnClick;
   bool dialogFont = true;  // the dialog's font goes on first
   bool hintTip = true;     // the hint is a tooltip
+  // Drawn on its parent as pictures and labels are: under every windowed element of that parent,
+  // later ones over earlier ones. Windowed elements stack in creation order, which is their tab order.
+  bool graphic = false;
   // A named style's colours (CLR_INVALID: not given) and alignment; nullptr: it takes neither.
   void (*style)(TTLMDialog&, controls::TTLMControl&, const TextStyle&, COLORREF back, COLORREF text) = nullptr;
   // The position DIALOG SET writes and @DLGTEXT reads; nullptr: none (it reads 0).

@@ -32,6 +32,13 @@ void PaintBuffered(HWND hwnd, const PaintFunction& paint) {
   EndPaint(hwnd, &ps);
 }
 
+bool PaintMessage(HWND hwnd, UINT msg, WPARAM wp, const PaintFunction& paint) {
+  if (msg == WM_PAINT) PaintBuffered(hwnd, paint);
+  else if (msg == WM_PRINTCLIENT) PaintBufferedTo(hwnd, reinterpret_cast<HDC>(wp), paint);
+  else return false;
+  return true;
+}
+
 void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
   COLORREF old = SetBkColor(dc, colour);
   ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);

@@ -15,6 +15,10 @@ void PaintBuffered(HWND hwnd, const PaintFunction& paint);
 // The same into a given DC (WM_PRINTCLIENT, or drawing into a bitmap for a test).
 void PaintBufferedTo(HWND hwnd, HDC target, const PaintFunction& paint);
 
+// Answers WM_PAINT (buffered) and WM_PRINTCLIENT (into the DC it brings: a window above showing what
+// lies under it); false for any other message.
+bool PaintMessage(HWND hwnd, UINT msg, WPARAM wp, const PaintFunction& paint);
+
 // Small drawing helpers over GDI, each restoring what it selects.
 void FillSolid(HDC dc, const RECT& r, COLORREF colour);
 void FrameSolid(HDC dc, const RECT& r, COLORREF colour);

@@ -153,6 +153,19 @@ void ClickAt(HWND control, int x, int y) {
   Sleep(300);
 }
 
+void MouseClick(HWND control, int x, int y) {
+  POINT screen{x, y};
+  ClientToScreen(control, &screen);
+  SetCursorPos(screen.x, screen.y);
+  Sleep(50);
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+  Sleep(300);
+}
+
 HWND Focused(HWND dialog) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;

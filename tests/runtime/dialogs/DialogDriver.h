@@ -30,6 +30,9 @@ void Click(HWND control);
 // The same at a point of the control's client area, with the mouse moved there first: controls that
 // track the mouse while a button is held (header buttons) see it where the press was.
 void ClickAt(HWND control, int x, int y);
+// A click of the real mouse at a point of `control`'s client area: the system decides which window
+// it lands on, as it would for a user's.
+void MouseClick(HWND control, int x, int y);
 // Gives `control` the focus through the dialog's own thread and types `text` into it.
 void Type(HWND control, const std::string& text);
 // A key pressed and released through the system's input (the dialog must be in front).

@@ -87,6 +87,12 @@ void ExpectPlace(const Control* c, int top, int left, int width, int height) {
   EXPECT_EQ(c->height, height) << c->text;
 }
 
+const Control* FindAt(const std::vector<Control>& all, const std::string& cls, int top, int left) {
+  for (const Control& c : all)
+    if (c.cls == cls && c.top == top && c.left == left) return &c;
+  return nullptr;
+}
+
 Shot::Shot(HWND h) {
   GetWindowRect(h, &window_);
   width_ = window_.right - window_.left;

@@ -41,6 +41,8 @@ std::string WithLoop(const std::string& body, const std::string& values = "");
 // What this process sees, for failure messages.
 std::string Describe(const std::vector<dlgdriver::Control>& all);
 void ExpectPlace(const dlgdriver::Control* c, int top, int left, int width, int height);
+// The control of class `cls` whose top-left corner is (top, left) in the dialog's client area.
+const dlgdriver::Control* FindAt(const std::vector<dlgdriver::Control>& all, const std::string& cls, int top, int left);
 
 // The window as the screen shows it, kept to read pixels from and to save for a person to look at.
 class Shot {

@@ -500,7 +500,7 @@ DIALOG SHOW
   ASSERT_GE(day, 1);
   dlgdriver::ClickAt(cal->hwnd, dayX, dayY);
   // A text's click is a mouse press: the point goes to @click.
-  const Control* note = dlgdriver::FindControl(all, "Note", "Static");
+  const Control* note = FindAt(all, "Static", 360, 10);
   ASSERT_NE(note, nullptr);
   dlgdriver::ClickAt(note->hwnd, 3, 4);
 
@@ -599,7 +599,7 @@ GOTO loop
       {"TScope", 10, 10, 100, 40},         {"TTLMShape", 60, 10, 50, 50},     {"TTLMColorGrd", 60, 70, 100, 100},
       {"TGradientPanel", 10, 120, 100, 40}, {"TAniIcon", 170, 10, 32, 32},    {"TIndicator", 10, 240, 24, 150},
   };
-  for (const Expected& e : table) ExpectPlace(dlgdriver::FindControl(all, "", e.cls), e.top, e.left, e.width, e.height);
+  for (const Expected& e : table) ExpectPlace(FindAt(all, e.cls, e.top, e.left), e.top, e.left, e.width, e.height);
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Control& c) { return c.cls == "TTLMShape"; }), 2)
       << "a shape with an unknown figure word is still made";
   const Control* tray = dlgdriver::FindControl(all, "", "TTLMTaskIcon");
@@ -612,7 +612,7 @@ GOTO loop
 
   // The user: a click on the shape, on a cell of the grid, a right press on the grid, a press on the
   // dialog itself (which turns the gradient into the dialog's background), the tray icon, a resize.
-  const Control* shape = dlgdriver::FindControl(all, "", "TTLMShape");
+  const Control* shape = FindAt(all, "TTLMShape", 60, 10);
   const Control* grid = dlgdriver::FindControl(all, "", "TTLMColorGrd");
   ASSERT_TRUE(shape && grid);
   dlgdriver::Click(shape->hwnd);

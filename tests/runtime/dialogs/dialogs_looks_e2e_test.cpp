@@ -6,11 +6,13 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../controls/AniSample.h"
 #include "DialogDriver.h"
 #include "E2ESupport.h"
 
@@ -87,6 +89,65 @@ DIALOG SHOW
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
+}
+
+// A banner: a transparent heading over a gradient and over a picture shows them around its letters;
+// an animation marked TRANSPARENT shows the gradient around its frame and still takes the clicks
+// there, while one with a style's background shows that colour.
+TEST(DialogLooksE2E, TransparentTextAndAnimationShowWhatLiesBeneath) {
+  const std::string dir = ScriptDir("banner");
+  WriteLogo(dir + "logo.bmp");
+  const auto ani = taluma::controls::test::AniSample(2);
+  std::ofstream(dir + "busy.ani", std::ios::binary)
+      .write(reinterpret_cast<const char*>(ani.data()), static_cast<std::streamsize>(ani.size()));
+  Script s("banner", WithLoop(R"(DIALOG CREATE,Banner,100,100,400,200
+DIALOG ADD,STYLE,Head,,12,B,,255|255|255
+DIALOG ADD,STYLE,Plate,,,,0|128|0
+DIALOG ADD,GRADIENT,Band,0,0,400,70,200|0|0,0|0|200,,LEFTTORIGHT
+DIALOG ADD,BITMAP,Logo,100,10,48,48,logo.bmp
+DIALOG ADD,TEXT,Title,20,60,,,Dahdit Setup,,Head
+DIALOG ADD,TEXT,OverLogo,120,20,,,Logo,,Head
+DIALOG ADD,ANIICON,Spin,10,300,48,48,busy.ani,,TRANSPARENT,CLICK
+DIALOG ADD,ANIICON,Solid,100,300,48,48,busy.ani,,Plate
+DIALOG ADD,BUTTON,Done,160,10
+DIALOG SHOW
+)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Banner");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(700);
+  const Shot shot(dlg);
+  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/transparent_banner.bmp")));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* band = dlgdriver::FindControl(all, "", "TGradientPanel");
+  const Control* title = dlgdriver::FindControl(all, "Dahdit Setup", "Static");
+  const Control* over = dlgdriver::FindControl(all, "Logo", "Static");
+  ASSERT_TRUE(band && title && over);
+  // The gradient runs left to right: a column has one colour, which the heading's top row shows
+  // (above its letters) wherever the heading lies.
+  for (int x = 0; x < title->width; x += 7)
+    EXPECT_EQ(Hex(shot.At(title->hwnd, x, 0)), Hex(shot.At(band->hwnd, title->left + x, 66))) << "column " << x;
+  int white = 0;
+  for (int y = 0; y < title->height; ++y)
+    for (int x = 0; x < title->width; ++x) white += shot.At(title->hwnd, x, y) == RGB(255, 255, 255);
+  EXPECT_GT(white, 20) << "the heading's letters in its style's colour";
+  EXPECT_EQ(Hex(shot.At(over->hwnd, 1, 0)), "1040A0") << "the picture's blue under a heading over it";
+  std::vector<const Control*> anis;
+  for (const Control& c : all)
+    if (c.cls == "TAniIcon") anis.push_back(&c);
+  ASSERT_EQ(anis.size(), 2u);
+  const Control* spin = anis[0]->top == 10 ? anis[0] : anis[1];
+  const Control* solid = spin == anis[0] ? anis[1] : anis[0];
+  EXPECT_EQ(Hex(shot.At(spin->hwnd, 2, 2)), Hex(shot.At(band->hwnd, spin->left + 2, 66))) << "around the frame";
+  EXPECT_EQ(Hex(shot.At(solid->hwnd, 2, 2)), "008000") << "a style's background";
+  // The user's real mouse on the transparent animation's corner, over the gradient.
+  dlgdriver::MouseClick(spin->hwnd, 3, 3);
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"SPINCLICK", "DONEBUTTON", ""}));
 }
 
 }  // namespace
