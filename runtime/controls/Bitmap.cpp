@@ -19,9 +19,25 @@ bool TTLMBitmap::Create(HWND parent, const win::Place& p, int id) {
 
 void TTLMBitmap::SetPicture(win::UniqueBitmap picture) {
   picture_ = std::move(picture);
+  icon_.Reset();
   BITMAP bm{};
   picW_ = picH_ = 0;
   if (picture_ && GetObjectA(picture_.Get(), sizeof bm, &bm)) picW_ = bm.bmWidth, picH_ = bm.bmHeight;
+  ApplyAutoSize();
+  Invalidate();
+}
+
+void TTLMBitmap::SetIcon(win::UniqueIcon icon) {
+  picture_.Reset();
+  icon_ = std::move(icon);
+  picW_ = picH_ = 0;
+  ICONINFO info{};
+  if (icon_ && GetIconInfo(icon_.Get(), &info)) {
+    // The icon's size is its mask's width, and half its height when it carries no colour bitmap.
+    win::UniqueBitmap colour(info.hbmColor), mask(info.hbmMask);
+    BITMAP bm{};
+    if (GetObjectA(mask.Get(), sizeof bm, &bm)) picW_ = bm.bmWidth, picH_ = colour ? bm.bmHeight : bm.bmHeight / 2;
+  }
   ApplyAutoSize();
   Invalidate();
 }
@@ -50,7 +66,11 @@ LRESULT TTLMBitmap::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PRINTCLIENT:
       win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) {
         // Where the picture does not cover the control, the parent shows through.
-        if (stretch_ ? !picture_ : (picW_ < r.right || picH_ < r.bottom)) PaintParentBackground(Handle(), dc, r);
+        if (icon_ || (stretch_ ? !picture_ : (picW_ < r.right || picH_ < r.bottom))) PaintParentBackground(Handle(), dc, r);
+        if (icon_) {
+          DrawIconEx(dc, 0, 0, icon_.Get(), stretch_ ? r.right : picW_, stretch_ ? r.bottom : picH_, 0, nullptr, DI_NORMAL);
+          return;
+        }
         if (!picture_) return;
         win::UniqueMemoryDC src(CreateCompatibleDC(dc));
         win::SelectObjectRestorer keep(src.Get(), picture_.Get());

@@ -1,5 +1,6 @@
 #pragma once
-// TTLMBitmap: shows a picture, at its own size at the top-left or stretched over the control.
+// TTLMBitmap: shows a picture, a bitmap or an icon, at its own size at the top-left or stretched over
+// the control.
 #include "controls/Common.h"
 #include "winbase/Handle.h"
 
@@ -12,6 +13,8 @@ class TTLMBitmap : public TTLMControl {
   // Takes ownership of the bitmap.
   void SetPicture(win::UniqueBitmap picture);
   HBITMAP Picture() const { return picture_.Get(); }
+  // Takes ownership of the icon; the bitmap goes. Drawn over what lies beneath the control.
+  void SetIcon(win::UniqueIcon icon);
   void SetStretch(bool on);
   void SetAutoSize(bool on);
 
@@ -21,6 +24,7 @@ class TTLMBitmap : public TTLMControl {
  private:
   void ApplyAutoSize();
   win::UniqueBitmap picture_;
+  win::UniqueIcon icon_;
   int picW_ = 0, picH_ = 0;
   bool stretch_ = false, autoSize_ = false, hover_ = false;
 };

@@ -45,8 +45,9 @@ void TItemImages::SetItemImage(int index, int image) {
 }
 
 int TItemImages::GetItemImage(int index) const {
-  const LRESULT r = SendMessageA(Handle(), Msg(LB_GETITEMDATA, CB_GETITEMDATA), static_cast<WPARAM>(index), 0);
-  return r == LB_ERR ? 0 : static_cast<int>(r);
+  // An item's data is its image (-1: none, which LB_ERR also is: only asked of items that exist).
+  if (index < 0 || index >= Count()) return 0;
+  return static_cast<int>(SendMessageA(Handle(), Msg(LB_GETITEMDATA, CB_GETITEMDATA), static_cast<WPARAM>(index), 0));
 }
 
 void TItemImages::RepaintItem(int) {

@@ -26,6 +26,9 @@ class TTLMText : public TTLMControl {
   bool Transparent() const { return transparent_; }
   void SetBackground(COLORREF c);
   void SetTextColor(COLORREF c);
+  // Its caption's accelerator focuses the next element after it in creation order (control id)
+  // that takes the focus, as a dialog's label does.
+  bool DialogChar(char c) override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -6,6 +6,7 @@
 #include "dialogs/Elements.h"
 #include "dialogs/ElementTypes.h"
 #include "dialogs/ExternalElements.h"
+#include "dialogs/Images.h"
 #include "language/ErrorCodes.h"
 #include "language/Events.h"
 #include "language/Keywords.h"
@@ -306,11 +307,7 @@ void CursorSub(Sub& s) {
   else if (!name.empty() && slot == 0) slot = kCustomCursorSlot, file = name;  // a cursor file
   if (slot == kCustomCursorSlot) {
     if (!file.empty() && file[0] == '#') {
-      // A cursor resource: its file name without extension, at most 8 characters.
-      std::string res = file.substr(1);
-      const std::size_t slash = res.find_last_of("\\/:");
-      if (slash != std::string::npos) res.erase(0, slash + 1);
-      file = "#" + Upper(res.substr(0, res.find('.')).substr(0, 8));
+      file = "#" + ParseImageRef(file).name;  // a cursor resource, named as picture resources are
     } else if (!file.empty()) {
       file = Files().ResolveDataFile(file);
     }

@@ -41,6 +41,7 @@ struct Dialog {
   bool restorePosition = false;  // a saved position existed at creation: showing restores it
   std::vector<Element> elements;
   std::vector<TextStyle> styles;  // DIALOG ADD STYLE, in order of definition
+  std::vector<std::string> imageKeys;  // the item images' keys: entry i is image i's
 };
 
 // The named text style of `d`, compared on at most 16 characters without regard to case; nullptr

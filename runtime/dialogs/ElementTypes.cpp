@@ -116,7 +116,7 @@ bool ReadBitBtn(const Dialog&, FieldList& fields, ElementSpec& spec) {
   spec.caption = fields.NextField();
   spec.hint = fields.NextField();
   if (Upper(spec.name) == "CANCEL") spec.flags &= ~kElemCancel;  // a bit button takes no Esc
-  if (!image.empty()) spec.image = Files().ResolveDataFile(image);
+  spec.image = ImageSourceFile(image);
   return true;
 }
 
@@ -124,7 +124,7 @@ bool ReadBitmap(const Dialog&, FieldList& fields, ElementSpec& spec) {
   const std::string image = fields.NextField();
   spec.hint = fields.NextField();
   if (spec.width == 0) spec.flags |= kElemAutoSize;
-  if (!image.empty()) spec.image = Files().ResolveDataFile(image);
+  spec.image = ImageSourceFile(image);
   return true;
 }
 
@@ -303,19 +303,24 @@ bool ShapeWord(std::string_view w, ElementSpec& s) {
 
 // --- Once made ----------------------------------------------------------------------------------
 
-void FinishBitList(Element& e, const ElementSpec& spec) {
-  e.list = std::make_shared<ElementList>(e.handle, e.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
+void FinishBitList(Dialog& d, Element& e, const ElementSpec& spec) {
+  e.list = std::make_shared<ElementList>(d.window, e.handle, e.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
   if (!spec.caption.empty()) e.list->SetText(spec.caption);  // a bit combo's value, as DIALOG SET puts it
 }
 
-void FinishBitmap(Element& e, const ElementSpec& spec) {
-  if (!spec.image.empty() && !Dialogs().LoadPicture(e.handle, spec.image)) SetError(kErrContentNotLoaded);
+// A picture at creation: a missing bitmap or animation resource is error 37 for every kind; a file
+// that is no picture is error 20 for a bitmap and a tray icon, and leaves any other kind without
+// one; a file that exists nowhere leaves the element without one, and no error.
+PictureLoad LoadPictureAtCreation(Element& e, const ElementSpec& spec) {
+  if (spec.image.empty()) return PictureLoad::NotFound;
+  const PictureLoad r = Dialogs().LoadPicture(e.handle, spec.image);
+  if (r == PictureLoad::NoResource) SetError(kErrResource);
+  return r;
 }
-
-// A picture that does not load leaves the element without one, and no error.
-void FinishPicture(Element& e, const ElementSpec& spec) {
-  if (!spec.image.empty()) Dialogs().LoadPicture(e.handle, spec.image);
+void FinishBitmap(Dialog&, Element& e, const ElementSpec& spec) {
+  if (LoadPictureAtCreation(e, spec) == PictureLoad::Unreadable) SetError(kErrContentNotLoaded);
 }
+void FinishPicture(Dialog&, Element& e, const ElementSpec& spec) { LoadPictureAtCreation(e, spec); }
 
 // --- Values -------------------------------------------------------------------------------------
 
@@ -380,15 +385,20 @@ void ClearStatus(Element& e, bool) {
   Dialogs().SetPanelTexts(e.handle, std::vector<std::string>(std::max<std::size_t>(1, e.items.size())));
 }
 
+// DIALOG SET of a picture: the OK flag tells whether it loaded; a missing resource is error 37 and
+// counts as done.
+void SetPictureValue(Element& e, const std::string& v) {
+  const PictureLoad r = v.empty() ? PictureLoad::NotFound : Dialogs().LoadPicture(e.handle, ImageSourceFile(v));
+  if (r == PictureLoad::NoResource) SetError(kErrResource);
+  Rt().okFlag = r == PictureLoad::Loaded || r == PictureLoad::NoResource;
+}
+
 // A value with a "." is a picture for the glyph; anything else the caption.
 void SetBitBtnValue(Element& e, const std::string& v) {
   if (v.find('.') == std::string::npos) Dialogs().SetElementText(e.handle, v);
-  else Rt().okFlag = Dialogs().LoadPicture(e.handle, Files().ResolveDataFile(v));
+  else SetPictureValue(e, v);
 }
 
-void SetBitmapValue(Element& e, const std::string& v) {
-  Rt().okFlag = Dialogs().LoadPicture(e.handle, Files().ResolveDataFile(v));
-}
 void ClearBitmap(Element& e, bool) { Dialogs().LoadPicture(e.handle, {}); }
 
 void SetBitComboValue(Element& e, const std::string& v) {
@@ -397,13 +407,10 @@ void SetBitComboValue(Element& e, const std::string& v) {
 void ClearBitCombo(Element& e, bool) { e.list->Clear(); }
 std::string BitComboText(Element& e) { return e.list->Text(); }
 
-void SetAniIconValue(Element& e, const std::string& v) {
-  Rt().okFlag = Dialogs().LoadPicture(e.handle, ImageSourceFile(v));
-}
-
 // An icon when the value is one, else the tray's tooltip.
 void SetTaskIconValue(Element& e, const std::string& v) {
-  if (v.empty() || !Dialogs().LoadPicture(e.handle, ImageSourceFile(v))) Dialogs().SetTrayTip(e.handle, v);
+  if (v.empty() || Dialogs().LoadPicture(e.handle, ImageSourceFile(v)) != PictureLoad::Loaded)
+    Dialogs().SetTrayTip(e.handle, v);
 }
 
 // DIALOG SET of a GRADIENT ("start;end;direction;FITTODIALOG") or a SHAPE ("fill;outline;figure"):
@@ -488,7 +495,7 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
                     .styleWords = StyleWords::OneField, .cursorWords = false, .styleParts = StyleParts::Font,
                     .set = SetStatusValue, .clear = ClearStatus}},
         {"BITMAP", {.kind = K::Bitmap, .width = 32, .height = 32, .read = ReadBitmap, .styleWord = BitmapWord,
-                    .styleParts = StyleParts::None, .finish = FinishBitmap, .set = SetBitmapValue,
+                    .styleParts = StyleParts::None, .finish = FinishBitmap, .set = SetPictureValue,
                     .clear = ClearBitmap}},
         {"BITBTN", {.kind = K::BitBtn, .width = 32, .height = 32, .read = ReadBitBtn, .styleWord = ButtonWord,
                     .styleParts = StyleParts::Font, .finish = FinishPicture, .set = SetBitBtnValue}},
@@ -504,7 +511,7 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
         {"SCOPE", {.kind = K::Scope, .width = 100, .height = 40, .read = ReadScope, .styleWord = ScopeWord,
                    .styleParts = StyleParts::GaugeColours, .set = SetGaugeValue}},
         {"ANIICON", {.kind = K::AniIcon, .width = 32, .height = 32, .read = ReadImageAndHint, .styleWord = AniIconWord,
-                     .styleParts = StyleParts::Background, .finish = FinishPicture, .set = SetAniIconValue}},
+                     .styleParts = StyleParts::Background, .finish = FinishPicture, .set = SetPictureValue}},
         {"COLORGRID", {.kind = K::ColorGrid, .width = 100, .height = 100, .read = ReadColorGrid, .styleWord = ClickWord,
                        .styleParts = StyleParts::Background}},
         {"GRADIENT", {.kind = K::Gradient, .width = 50, .height = 50, .read = ReadColours, .styleWord = GradientWord,
@@ -512,7 +519,8 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
         {"SHAPE", {.kind = K::Shape, .width = 50, .height = 50, .read = ReadColours, .styleWord = ShapeWord,
                    .styleParts = StyleParts::None, .set = SetFigure}},
         {"TASKICON", {.kind = K::TaskIcon, .placement = Placement::None, .read = ReadImageAndHint,
-                      .styleWords = StyleWords::None, .styleParts = StyleParts::None, .set = SetTaskIconValue}},
+                      .styleWords = StyleWords::None, .styleParts = StyleParts::None, .finish = FinishBitmap,
+                      .set = SetTaskIconValue}},
         {"LIST", {.kind = K::List, .width = 180, .height = kEightRows, .read = ReadHint, .styleWord = ListWord,
                   .finish = FinishItemList, .set = SetItemListValue, .clear = ClearItemList, .text = ItemListText}},
         {"COMBO", {.kind = K::Combo, .width = 180, .height = kOneRow, .read = ReadCaptionAndHint,

@@ -5,6 +5,7 @@
 
 #include "dialogs/ElementTypes.h"
 #include "dialogs/ExternalElements.h"
+#include "dialogs/Images.h"
 #include "language/ErrorCodes.h"
 #include "language/Keywords.h"
 #include "language/Lists.h"
@@ -258,7 +259,7 @@ void MakeElement(Dialog& d, const ElementType& t, ElementSpec& spec) {
   }
   d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items,
                         (spec.flags & kElemVertical) != 0, nullptr, spec.flags, nullptr});
-  if (t.finish) t.finish(d.elements.back(), spec);
+  if (t.finish) t.finish(d, d.elements.back(), spec);
 }
 
 }  // namespace
@@ -285,13 +286,27 @@ void AddElement(Dialog& d, FieldList fields) {
   MakeElement(d, t, spec);
 }
 
-namespace {
-std::string ItemTextOnly(const std::string& text) {
-  // The image after the field separator is not shown yet; the text before it is the item.
-  const std::size_t sep = text.find(CurrentSettings().fieldSep);
-  return sep == std::string::npos ? text : text.substr(0, sep);
+int ItemImageIndex(Dialog& d, const std::string& source) {
+  const std::string key = ItemImageKey(source);
+  const auto known = std::find(d.imageKeys.begin(), d.imageKeys.end(), key);
+  if (known != d.imageKeys.end()) return static_cast<int>(known - d.imageKeys.begin());
+  const ImageRef ref = ParseImageRef(source, true);
+  const int index = Dialogs().AddItemImage(
+      d.window, ref.resource ? source.substr(0, source.find_first_of(",|")) : Files().ResolveDataFile(ref.name), ref.index);
+  if (index < 0) return -1;
+  d.imageKeys.push_back(key);
+  return index;
 }
-}  // namespace
+
+void ElementList::Insert(int index, const std::string& text) {
+  if (kind_ != ListKind::BitList && kind_ != ListKind::BitCombo && kind_ != ListKind::Table)
+    return Dialogs().InsertItem(handle_, index, text);
+  const ItemText item = SplitItemText(text, CurrentSettings().fieldSep);
+  int image = -1;
+  if (!item.image.empty())
+    if (const int d = IndexOf(dialog_); d >= 0) image = ItemImageIndex(*DialogList()[static_cast<std::size_t>(d)], item.image);
+  Dialogs().InsertItem(handle_, index, item.text, image);
+}
 
 std::size_t ElementList::Count() const { return static_cast<std::size_t>(std::max(0, Dialogs().ItemCount(handle_))); }
 int ElementList::Index() const { return Dialogs().ItemIndex(handle_); }
@@ -314,10 +329,8 @@ bool ElementList::Reverse(int column) {
   Dialogs().SortItems(handle_, std::max(column, 1) - 1, true);
   return true;
 }
-void ElementList::Add(const std::string& text) { Dialogs().InsertItem(handle_, -1, ItemTextOnly(text)); }
-void ElementList::InsertAtCurrent(const std::string& text) {
-  Dialogs().InsertItem(handle_, std::max(Index(), 0), ItemTextOnly(text));
-}
+void ElementList::Add(const std::string& text) { Insert(-1, text); }
+void ElementList::InsertAtCurrent(const std::string& text) { Insert(std::max(Index(), 0), text); }
 void ElementList::ReplaceCurrent(const std::string& text) {
   const int i = Index();
   if (i < 0) {
@@ -325,7 +338,7 @@ void ElementList::ReplaceCurrent(const std::string& text) {
     return;
   }
   Dialogs().DeleteItem(handle_, i);
-  Dialogs().InsertItem(handle_, i, ItemTextOnly(text));
+  Insert(i, text);
   SetIndex(i);
 }
 void ElementList::DeleteCurrent() {

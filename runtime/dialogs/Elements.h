@@ -42,10 +42,11 @@ int ScaleToScreen(int v, int pixelsPerInch);
 int ScaleToDesign(int v, int pixelsPerInch);
 
 // An item-list element as a list: its rows, in display order; the current item is its selection.
-// An item given as "text|image" keeps the text (item images come with the image list).
+// An item of a bit list, bit combo or table given as "text|image" is the text, with the image from
+// the dialog's item images.
 class ElementList final : public ListAccess {
  public:
-  ElementList(ElementHandle handle, ListKind kind) : handle_(handle), kind_(kind) {}
+  ElementList(DialogWindow dialog, ElementHandle handle, ListKind kind) : dialog_(dialog), handle_(handle), kind_(kind) {}
   ListKind Kind() const override { return kind_; }
   std::size_t Count() const override;
   int Index() const override;
@@ -64,9 +65,15 @@ class ElementList final : public ListAccess {
   bool IsSelected(std::size_t i) const override;
 
  private:
+  void Insert(int index, const std::string& text);
+  DialogWindow dialog_;
   ElementHandle handle_;
   ListKind kind_;
 };
+
+// The index of an item-image source among the item images of `d`, loading and adding it when its key
+// is new; -1 when nothing could be loaded.
+int ItemImageIndex(Dialog& d, const std::string& source);
 
 // An image source as the window side takes it: "#name" (a resource) as it stands, a file located
 // as data files are, with its "|n" suffix kept.

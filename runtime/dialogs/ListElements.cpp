@@ -180,8 +180,8 @@ bool TimeWord(std::string_view upper, ElementSpec& spec) {
   }
 }
 
-void FinishItemList(Element& e, const ElementSpec& spec) {
-  e.list = std::make_shared<ElementList>(e.handle, ListKindOf(e.kind));
+void FinishItemList(Dialog& d, Element& e, const ElementSpec& spec) {
+  e.list = std::make_shared<ElementList>(d.window, e.handle, ListKindOf(e.kind));
   // The combo's value goes in as DIALOG SET would put it.
   if (e.kind == ElementKind::Combo) SetComboValue(e, spec.caption);
 }

@@ -94,7 +94,7 @@ struct ElementSpec {
   int tickFrequency = 10;          // TRACKBAR
   int itemHeight = 18;             // BITLIST, BITCOMBO
   bool checked = false;            // CHECK
-  std::string image;               // BITMAP, BITBTN: a file, already located
+  std::string image;               // BITMAP, BITBTN, ANIICON, TASKICON: an image source, already located
   std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
   std::vector<int> panelAligns;    // STATUS: 0 left, 1 right, 2 centre
   // TABLE: `items` are the column captions, with widths (-1: fit the header) and aligns as above.
@@ -109,6 +109,14 @@ struct ElementSpec {
   bool styled = false;  // `style` holds the style the element named
   TextStyle style;
   int cursor = 0;  // a cursor slot (0: the default)
+};
+
+// What loading an element's picture came to.
+enum class PictureLoad {
+  Loaded,      // also a missing icon resource: the element shows no icon
+  NotFound,    // the file exists nowhere: nothing changes
+  Unreadable,  // the file is no picture the element can show
+  NoResource,  // the program has no bitmap or animation resource of that name
 };
 
 struct ElementPlace {
@@ -210,16 +218,22 @@ class DialogPlatform {
   virtual std::string ItemText(ElementHandle /*e*/, int /*i*/, int /*column*/ = -1) { return {}; }
   virtual int ItemIndex(ElementHandle /*e*/) { return -1; }  // the selection; -1 none
   virtual void SetItemIndex(ElementHandle /*e*/, int /*i*/) {}
-  virtual void InsertItem(ElementHandle /*e*/, int /*i*/, const std::string& /*text*/) {}
+  // `image`: an index into the dialog's item images (BITLIST, BITCOMBO, TABLE), -1 for none.
+  virtual void InsertItem(ElementHandle /*e*/, int /*i*/, const std::string& /*text*/, int /*image*/ = -1) {}
   virtual void DeleteItem(ElementHandle /*e*/, int /*i*/) {}
   virtual void ClearItems(ElementHandle /*e*/) {}
   virtual bool MultiSelect(ElementHandle /*e*/) { return false; }
   virtual bool ItemSelected(ElementHandle /*e*/, int /*i*/) { return false; }
   // TABLE: sorted by `column` (0 the caption) with the tables' shared descending flag set to `descending`.
   virtual void SortItems(ElementHandle /*e*/, int /*column*/, bool /*descending*/) {}
-  // A picture file into a BITMAP element, the glyph of a BITBTN, the icon of a TASKICON or the
-  // animation of an ANIICON (empty: none); false when it could not be read.
-  virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
+  // An image source (runtime/dialogs/Images.h; files already located) into a BITMAP element, the
+  // glyph of a BITBTN, the icon of a TASKICON or the animation of an ANIICON; an empty source takes
+  // a BITMAP's picture away.
+  virtual PictureLoad LoadPicture(ElementHandle /*e*/, const std::string& /*source*/) { return PictureLoad::NotFound; }
+  // Adds the picture of an item-image source (a located file or "#name"; `index`: the icon of an
+  // icon file) to the dialog's item images, made by its first bit list, bit combo or table: its
+  // index, -1 when nothing could be loaded.
+  virtual int AddItemImage(DialogWindow /*w*/, const std::string& /*source*/, int /*index*/) { return -1; }
   // GRADIENT and SHAPE: colours (-1 keeps one), the direction or figure, and kElemFitToDialog.
   virtual void SetFigure(ElementHandle /*e*/, std::int64_t /*colour1*/, std::int64_t /*colour2*/, int /*variant*/,
                          unsigned /*flags*/) {}

@@ -21,13 +21,13 @@ void StyleScope(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORRE
 int ReadScope(controls::TTLMControl& c);
 void WriteScope(controls::TTLMControl& c, int position);
 MadeControl MakeAniIcon(const ElementMaking& m);
-bool AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source);
+PictureLoad AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source);
 MadeControl MakeGradient(const ElementMaking& m);
 MadeControl MakeShape(const ElementMaking& m);
 MadeControl MakeColorGrid(const ElementMaking& m);
 void StyleColorGrid(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
 MadeControl MakeTaskIcon(const ElementMaking& m);
-bool TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source);
+PictureLoad TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source);
 // A tray icon is shown and taken out of the tray instead.
 void EnableTaskIcon(controls::TTLMControl& c, bool on);
 

@@ -11,6 +11,7 @@
 #include "controls/SpinEdit.h"
 #include "controls/Tab.h"
 #include "dialogs/DialogList.h"
+#include "win32/Win32Dialogs.h"
 #include "winbase/Window.h"
 
 namespace taluma {
@@ -56,6 +57,7 @@ MadeControl MakeBitList(const ElementMaking& m) {
   auto l = std::make_unique<controls::TTLMBitList>();
   if (!l->Create(m.parent, m.place, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
   SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, s.itemHeight);
+  l->SetImageList(m.dialog.ItemImages());
   WireClick(*l, m);
   WireDblClick(l->OnDblClick, m);
   return l;
@@ -66,6 +68,7 @@ MadeControl MakeBitCombo(const ElementMaking& m) {
   auto c = std::make_unique<controls::TTLMBitCombo>();
   if (!c->Create(m.parent, m.place, (s.flags & kElemSorted) != 0)) return nullptr;
   SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, s.itemHeight);
+  c->SetImageList(m.dialog.ItemImages());
   WireClick(*c, m);
   WireExit(c->OnExit, m);
   return c;
@@ -94,6 +97,7 @@ MadeControl MakeTable(const ElementMaking& m) {
     t->AddColumn(s.items[i], width, AlignOf(s.panelAligns[i]));
   }
   t->SetColumnClick((s.flags & kElemColumnSort) != 0);
+  t->SetSmallImages(m.dialog.ItemImages());
   if (s.flags & kElemClick) {
     t->OnChange = [w = m.window, name = s.name] { dialogs::ControlClicked(w, name + "CLICK"); };
     // The press comes after the selection change it caused: it posts only when that posted nothing.

@@ -18,6 +18,7 @@
 #include "language/Lookups.h"
 #include "language/Runtime.h"
 #include "win32/Win32DialogLists.h"
+#include "win32/Win32Images.h"
 
 namespace taluma {
 namespace {
@@ -128,6 +129,10 @@ bool TTLMDialog::Create(const DialogFrame& f) {
     top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   }
   if (!CreateOwn(cls, reinterpret_cast<HWND>(f.owner), style, ex, {left, top, w, h}, f.title)) return false;
+  programIcon = ProgramIcon();
+  smallIcon = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon.Get()));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
   click = f.click;
   dragDrop = f.dragDrop;
   resizeEvents = f.resizable;
@@ -375,6 +380,7 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   if (f->dialogFont) made->SetFont(win::DefaultGuiFont());
   // Overlapping elements paint in their stacking order, each only where none lies above it.
   HWND h = made->Handle();
+  if (GetWindowLongPtrA(h, GWLP_ID) == 0 && d->nextElementId <= 0xFFFF) SetWindowLongPtrA(h, GWLP_ID, d->nextElementId++);
   SetWindowLongPtrA(h, GWL_STYLE, GetWindowLongPtrA(h, GWL_STYLE) | WS_CLIPSIBLINGS);
   if (!(s.flags & kElemFitToDialog)) {
     // Under every windowed element of its parent that exists, over every graphic one.
@@ -658,10 +664,10 @@ void Win32Dialogs::SetItemIndex(ElementHandle e, int i) {
   SendMessageA(H(e), ListMsg(e, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(i), 0);
 }
 
-void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
+void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text, int image) {
   if (auto* t = AsTable(e)) {
-    if (i < 0) t->AddRow(Cells(text));
-    else t->InsertRow(i, Cells(text));
+    if (i < 0) t->AddRow(Cells(text), image);
+    else t->InsertRow(i, Cells(text), image);
     return;
   }
   if (auto* l = As<controls::TTLMList>(e)) {
@@ -676,8 +682,8 @@ void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
   }
   auto* items = As<controls::TItemImages>(e);
   if (!items) return;
-  if (i < 0) items->AddItem(text, -1);
-  else items->InsertItem(i, text, -1);
+  if (i < 0) items->AddItem(text, image);
+  else items->InsertItem(i, text, image);
 }
 
 void Win32Dialogs::DeleteItem(ElementHandle e, int i) {
@@ -785,10 +791,33 @@ void Win32Dialogs::DateOf(ElementHandle e, int& year, int& month, int& day) {
   }
 }
 
-bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {
+PictureLoad Win32Dialogs::LoadPicture(ElementHandle e, const std::string& source) {
   TTLMDialog* d = nullptr;
   TTLMDialog::Made* m = FindMade(e, &d);
-  return m && m->factory->picture && m->factory->picture(*d, *m->control, file);
+  return m && m->factory->picture ? m->factory->picture(*d, *m->control, source) : PictureLoad::NotFound;
+}
+
+HIMAGELIST TTLMDialog::ItemImages() {
+  if (!itemImages) itemImages.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4));
+  return itemImages.Get();
+}
+
+int Win32Dialogs::AddItemImage(DialogWindow w, const std::string& source, int index) {
+  TTLMDialog* d = Find(w);
+  if (!d) return -1;
+  win::UniqueBitmap image = LoadItemImage(source, index);
+  if (!image) return -1;
+  // Its own transparent colour: the bottom-left pixel's.
+  COLORREF transparent = CLR_INVALID;
+  {
+    win::UniqueMemoryDC probe(CreateCompatibleDC(nullptr));
+    win::SelectObjectRestorer keep(probe.Get(), image.Get());
+    transparent = GetPixel(probe.Get(), 0, 15);
+  }
+  const int added = ImageList_AddMasked(d->ItemImages(), image.Get(), transparent);
+  // Every element that shows item images repaints with the new one.
+  for (const TTLMDialog::Made& m : d->elements) InvalidateRect(m.control->Handle(), nullptr, FALSE);
+  return added;
 }
 
 void Win32Dialogs::SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) {

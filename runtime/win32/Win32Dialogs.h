@@ -22,8 +22,12 @@ class TTLMDialog : public win::Window {
   // What elements use and the dialog owns: declared before them so that they go first.
   std::vector<win::UniqueFont> fonts;  // fonts of named styles
   std::vector<win::UniqueIcon> icons;  // tray icons loaded by the script
-  win::UniqueIcon programIcon;         // the program's own, for tray icons that name none
+  win::UniqueIcon programIcon;         // the program's own: the window's and that of tray icons that name none
+  win::UniqueIcon smallIcon;           // the same for the caption
   win::UniqueBrush background;  // COLOR: the dialog's own colour; null: the system's
+  // The item images its bit lists, bit combos and tables share (16 x 16), made by the first of them.
+  win::UniqueImageList itemImages;
+  HIMAGELIST ItemImages();
   std::vector<std::pair<HWND, int>> cursors;  // element window, cursor slot
   std::vector<HWND> fitToDialog;              // gradients that fill the client area
   std::vector<std::pair<HWND, COLORREF>> invisibleParts;  // INV elements; CLR_INVALID: the top-left pixel
@@ -49,6 +53,10 @@ class TTLMDialog : public win::Window {
   bool design = false;
   std::unique_ptr<controls::TTLMHandle> designHandle;  // made by the first DIALOG ATTACH
   SIZE clientSize{};  // the last one seen: a resize is a change of it
+  // Elements are numbered (their control id) in creation order from here on: the stacking of
+  // pictures and labels differs from it, the order of the keyboard's mnemonics does not.
+  static constexpr int kFirstElementId = 0x4000;
+  int nextElementId = kFirstElementId;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -105,7 +113,7 @@ class Win32Dialogs : public DialogPlatform {
   std::string ItemText(ElementHandle e, int i, int column = -1) override;
   int ItemIndex(ElementHandle e) override;
   void SetItemIndex(ElementHandle e, int i) override;
-  void InsertItem(ElementHandle e, int i, const std::string& text) override;
+  void InsertItem(ElementHandle e, int i, const std::string& text, int image = -1) override;
   void DeleteItem(ElementHandle e, int i) override;
   void ClearItems(ElementHandle e) override;
   bool MultiSelect(ElementHandle e) override;
@@ -122,7 +130,8 @@ class Win32Dialogs : public DialogPlatform {
   void SetRadioIndex(ElementHandle e, int index) override;
   int RadioIndex(ElementHandle e) override;
   void SetGaugePosition(ElementHandle e, int position) override;
-  bool LoadPicture(ElementHandle e, const std::string& file) override;
+  PictureLoad LoadPicture(ElementHandle e, const std::string& source) override;
+  int AddItemImage(DialogWindow w, const std::string& source, int index) override;
   void SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) override;
   void SetTrayTip(ElementHandle e, const std::string& tip) override;
 

@@ -16,6 +16,7 @@
 #include "win32/Win32DialogExtras.h"
 #include "win32/Win32DialogLists.h"
 #include "win32/Win32Dialogs.h"
+#include "win32/Win32Images.h"
 #include "winbase/Handle.h"
 
 namespace taluma {
@@ -166,13 +167,11 @@ MadeControl MakeBitBtn(const ElementMaking& m) {
   b->OnClick = [w = m.window, name = m.spec.name] { dialogs::ButtonClicked(w, name); };
   return b;
 }
-bool BitBtnPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& file) {
-  if (file.empty()) return false;
-  HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  if (!h) return false;
-  win::UniqueBitmap glyph(static_cast<HBITMAP>(h));  // the button keeps a copy
-  static_cast<controls::TTLMBitBtn&>(c).SetGlyph(glyph.Get());
-  return true;
+PictureLoad BitBtnPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
+  win::UniqueBitmap glyph;
+  const PictureLoad r = LoadGlyphSource(source, glyph);
+  if (glyph) static_cast<controls::TTLMBitBtn&>(c).SetGlyph(glyph.Get());  // the button keeps a copy
+  return r;
 }
 
 MadeControl MakeLevel(const ElementMaking& m) {
@@ -204,17 +203,18 @@ MadeControl MakeBitmap(const ElementMaking& m) {
   b->SetAutoSize(Has(m.spec, kElemAutoSize));
   return b;
 }
-// An empty source takes the picture away.
-bool BitmapPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& file) {
+// An empty source takes the picture away; a missing icon resource leaves none.
+PictureLoad BitmapPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
   auto& b = static_cast<controls::TTLMBitmap&>(c);
-  if (file.empty()) {
+  if (source.empty()) {
     b.SetPicture(win::UniqueBitmap());
-    return true;
+    return PictureLoad::Loaded;
   }
-  HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  if (!h) return false;
-  b.SetPicture(win::UniqueBitmap(static_cast<HBITMAP>(h)));
-  return true;
+  LoadedPicture picture;
+  const PictureLoad r = LoadBitmapSource(source, picture);
+  if (picture.bitmap) b.SetPicture(std::move(picture.bitmap));
+  else if (r == PictureLoad::Loaded) b.SetIcon(std::move(picture.icon));
+  return r;
 }
 
 using K = ElementKind;

@@ -48,8 +48,8 @@ struct ElementFactory {
   // The position DIALOG SET writes and @DLGTEXT reads; nullptr: none (it reads 0).
   int (*read)(controls::TTLMControl&) = nullptr;
   void (*write)(controls::TTLMControl&, int position) = nullptr;
-  // A picture, animation or icon, already located; false when it could not be read. nullptr: none.
-  bool (*picture)(TTLMDialog&, controls::TTLMControl&, const std::string& source) = nullptr;
+  // A picture, animation or icon from an image source, files already located. nullptr: none.
+  PictureLoad (*picture)(TTLMDialog&, controls::TTLMControl&, const std::string& source) = nullptr;
   // DIALOG ENABLE and DISABLE where they mean something else than the window's state; nullptr: that.
   void (*enable)(controls::TTLMControl&, bool on) = nullptr;
 };

@@ -29,7 +29,7 @@
 #endif
 
 #include "Packer.h"
-#include "builtins/Md5.h"
+#include "language/Md5.h"
 #include "PeResources.h"
 
 namespace fs = std::filesystem;

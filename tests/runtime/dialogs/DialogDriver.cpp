@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -22,7 +23,13 @@ std::string TextOf(HWND h) {
 }
 
 void Collect(HWND dialog, HWND parent, std::vector<Control>& out) {
-  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+  // The runtime numbers its elements (their control id) in creation order; pictures and labels
+  // stack under the other elements, so the z-order alone is not that order.
+  std::vector<HWND> children;
+  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) children.push_back(h);
+  std::stable_sort(children.begin(), children.end(),
+                   [](HWND a, HWND b) { return GetWindowLongPtrA(a, GWLP_ID) < GetWindowLongPtrA(b, GWLP_ID); });
+  for (HWND h : children) {
     RECT r;
     GetWindowRect(h, &r);
     MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);

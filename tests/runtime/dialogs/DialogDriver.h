@@ -20,7 +20,8 @@ struct Control {
 
 // The visible "TTLMDialog" window of `pid` captioned `title` ("" = any); null after `timeoutMs`.
 HWND WaitForDialog(DWORD pid, const std::string& title, DWORD timeoutMs = 10000);
-// Every descendant control in z-order (creation order), depth first.
+// Every descendant control in creation order (the runtime's element ids; other windows by z-order
+// before them), depth first.
 std::vector<Control> Controls(HWND dialog);
 // The first control whose text is `text` (or whose class is `cls` when text is empty).
 const Control* FindControl(const std::vector<Control>& all, const std::string& text, const std::string& cls = {});

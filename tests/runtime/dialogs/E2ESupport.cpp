@@ -17,18 +17,18 @@ std::string ScriptDir(const std::string& name) {
   return dir;
 }
 
-Script::Script(const std::string& name, const std::string& source, const std::string& exeName,
-               const std::string& args)
+Script::Script(const std::string& name, const std::string& source, const ScriptOptions& options)
     : dir_(ScriptDir(name)) {
+  const std::string& exeName = options.exe;
   DeleteFileA((dir_ + "events.txt").c_str());
   std::ofstream(dir_ + exeName + ".tlm", std::ios::binary) << source;
   const std::string exe = dir_ + exeName + ".exe";
   packed_ = dlgdriver::RunAndWait("\"" + dlgdriver::WinPath(TALPACK_EXE) + "\" \"" + dir_ + exeName + ".tlm\" -o \"" +
-                                      exe + "\" --runtime \"" + dlgdriver::WinPath(OSTREL_EXE) + "\"",
+                                      exe + "\" --runtime \"" + dlgdriver::WinPath(OSTREL_EXE) + "\" " + options.pack,
                                   dir_) == 0;
   STARTUPINFOA si{};
   si.cb = sizeof si;
-  std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
+  std::string cmd = "\"" + exe + "\"" + (options.args.empty() ? "" : " " + options.args);
   started_ = packed_ && CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi_);
 }
 
@@ -147,7 +147,15 @@ bool SaveWindowShot(HWND h, const std::string& name) {
   return Shot(h).Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/" + name + ".bmp"));
 }
 
-void WriteLogo(const std::string& path) {
+namespace {
+
+using Bytes = std::string;
+
+void Put16(Bytes& b, unsigned v) { b += static_cast<char>(v & 0xFF), b += static_cast<char>((v >> 8) & 0xFF); }
+void Put32(Bytes& b, std::size_t v) { Put16(b, v & 0xFFFF), Put16(b, (v >> 16) & 0xFFFF); }
+
+// The logo as a .BMP file's bytes.
+Bytes LogoBytes() {
   const int n = 48;
   const DWORD stride = n * 3, size = stride * n;
   BITMAPINFOHEADER ih{sizeof ih, n, n, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
@@ -159,10 +167,89 @@ void WriteLogo(const std::string& path) {
       const bool dot = (x - 24) * (x - 24) + (y - 24) * (y - 24) < 100;
       pixels += dot ? std::string("\x00\xd0\xff", 3) : std::string("\xa0\x40\x10", 3);
     }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
-  out << pixels;
+  Bytes out(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.append(reinterpret_cast<const char*>(&ih), sizeof ih);
+  return out + pixels;
+}
+
+// One icon image as icon files and resources hold it: a 24-bit colour bitmap of twice the height
+// (colour, then mask), a disc of `colour` whose corners the mask leaves transparent.
+Bytes IconImage(int size, COLORREF colour) {
+  Bytes b;
+  Put32(b, 40), Put32(b, static_cast<unsigned long>(size)), Put32(b, static_cast<unsigned long>(2 * size));
+  Put16(b, 1), Put16(b, 24);
+  for (int i = 0; i < 6; ++i) Put32(b, 0);
+  auto inside = [size](int x, int y) {
+    const int c = size / 2, dx = x - c, dy = y - c;
+    return dx * dx + dy * dy < c * c - size;
+  };
+  const int stride = (size * 3 + 3) & ~3, maskStride = ((size + 31) / 32) * 4;
+  for (int y = size - 1; y >= 0; --y) {
+    Bytes row;
+    for (int x = 0; x < size; ++x) {
+      const COLORREF c = inside(x, y) ? colour : RGB(0, 0, 0);
+      row += static_cast<char>(GetBValue(c)), row += static_cast<char>(GetGValue(c)), row += static_cast<char>(GetRValue(c));
+    }
+    row.resize(static_cast<size_t>(stride), '\0');
+    b += row;
+  }
+  for (int y = size - 1; y >= 0; --y) {
+    Bytes row(static_cast<size_t>(maskStride), '\0');
+    for (int x = 0; x < size; ++x)
+      if (!inside(x, y)) row[static_cast<size_t>(x / 8)] = static_cast<char>(row[static_cast<size_t>(x / 8)] | (0x80 >> (x % 8)));
+    b += row;
+  }
+  return b;
+}
+
+// A resource entry of a .res file: numbered type, and a numbered name or (non-empty `text`) a name.
+void PutResource(Bytes& res, unsigned type, unsigned id, const std::string& text, const Bytes& data) {
+  Bytes head;
+  Put16(head, 0xFFFF), Put16(head, type);
+  if (text.empty()) {
+    Put16(head, 0xFFFF), Put16(head, id);
+  } else {
+    for (char c : text) Put16(head, static_cast<unsigned char>(c));
+    Put16(head, 0);
+  }
+  while (head.size() % 4) head += '\0';
+  Put32(head, 0), Put16(head, 0x30), Put16(head, 0), Put32(head, 0), Put32(head, 0);
+  Put32(res, data.size()), Put32(res, head.size() + 8);
+  res += head + data;
+  while (res.size() % 4) res += '\0';
+}
+
+}  // namespace
+
+void WriteLogo(const std::string& path) { std::ofstream(path, std::ios::binary) << LogoBytes(); }
+
+void WriteIcon(const std::string& path, COLORREF colour) {
+  const Bytes big = IconImage(32, colour), small = IconImage(16, colour);
+  Bytes b;
+  Put16(b, 0), Put16(b, 1), Put16(b, 2);
+  std::size_t at = 6 + 2 * 16;
+  for (const auto& [size, image] : {std::pair<int, const Bytes*>{32, &big}, {16, &small}}) {
+    b += static_cast<char>(size), b += static_cast<char>(size), b += '\0', b += '\0';
+    Put16(b, 1), Put16(b, 24), Put32(b, image->size()), Put32(b, at);
+    at += image->size();
+  }
+  std::ofstream(path, std::ios::binary) << b + big + small;
+}
+
+void WriteImageResources(const std::string& path, COLORREF colour) {
+  Bytes res;
+  PutResource(res, 0, 0, {}, {});  // the empty entry every compiled resource file starts with
+  const Bytes dib = LogoBytes().substr(sizeof(BITMAPFILEHEADER));  // a bitmap resource has no file header
+  PutResource(res, 2, 0, "LOGO", dib);
+  PutResource(res, 2, 0, "DEFAULT", dib);
+  const Bytes icon = IconImage(32, colour);
+  PutResource(res, 3, 901, {}, icon);
+  Bytes group;
+  Put16(group, 0), Put16(group, 1), Put16(group, 1);
+  group += static_cast<char>(32), group += static_cast<char>(32), group += '\0', group += '\0';
+  Put16(group, 1), Put16(group, 24), Put32(group, icon.size()), Put16(group, 901);
+  PutResource(res, 14, 0, "APP", group);
+  std::ofstream(path, std::ios::binary) << res;
 }
 
 // A command line run to its end; what it printed.

@@ -10,12 +10,19 @@
 
 namespace dlgtest {
 
+// How a script is packed and started: the program's name without ".exe", what follows it on its
+// command line, and more of talpack's options (--res FILE.res).
+struct ScriptOptions {
+  std::string exe = "setup";
+  std::string args;
+  std::string pack;
+};
+
 // One packed script running in a folder of its own (the temporary folder's dialogs_e2e_NAME); the
-// script's working folder is that folder. `args` follow the program's name on its command line.
+// script's working folder is that folder.
 class Script {
  public:
-  Script(const std::string& name, const std::string& source, const std::string& exeName = "setup",
-         const std::string& args = {});
+  Script(const std::string& name, const std::string& source, const ScriptOptions& options = {});
   ~Script();
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
@@ -65,6 +72,11 @@ bool SaveWindowShot(HWND h, const std::string& name);
 
 // A small picture: a 48 x 48 blue square with a yellow dot (24-bit .BMP file).
 void WriteLogo(const std::string& path);
+// An icon file with a 32 x 32 and a 16 x 16 image: a disc of `colour` whose corners are transparent.
+void WriteIcon(const std::string& path, COLORREF colour);
+// A compiled resource file for talpack --res: the logo as the bitmap resources LOGO and DEFAULT and
+// an icon of `colour` as the icon group APP.
+void WriteImageResources(const std::string& path, COLORREF colour);
 // A command line run to its end; what it printed.
 std::string Capture(const std::string& cmd);
 

@@ -36,6 +36,8 @@ DIALOG ADD,EDIT,E1,170,10,,,hello,,EXIT
 DIALOG ADD,RADIO,R1,50,220,100,,Kind,Alpha|Beta|Gamma,Beta,,CLICK
 DIALOG ADD,PROGRESS,P1,200,10,,,40
 DIALOG ADD,TEXT,T1,15,150,,,Label
+DIALOG ADD,TEXT,T2,232,10,,,&Where:
+DIALOG ADD,EDIT,Where,230,60,100
 DIALOG ADD,BUTTON,Done,230,280
 DIALOG SHOW
 )",
@@ -91,6 +93,13 @@ DIALOG SHOW
   ASSERT_NE(gamma, nullptr);
   PostMessageA(gamma->hwnd, BM_CLICK, 0, 0);
   Sleep(300);
+  // A label's mnemonic focuses the element made after it.
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  dlgdriver::Key('W', false, true);
+  const Control* where = FindAt(all, "Edit", 230, 60);
+  ASSERT_NE(where, nullptr);
+  EXPECT_EQ(dlgdriver::Focused(dlg), where->hwnd) << "Alt+W";
   // The main dialog's close box: "CLOSE", and the dialog stays while the script runs.
   dlgdriver::CloseBox(dlg);
   EXPECT_TRUE(IsWindowVisible(dlg));

@@ -27,6 +27,14 @@ std::string Hex(COLORREF c) {
   return buf;
 }
 
+// How many pixels of `area` (client coordinates of `control`) have the colour.
+int CountColour(const Shot& shot, HWND control, RECT area, COLORREF colour) {
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) n += shot.At(control, x, y) == colour;
+  return n;
+}
+
 // Every kind that takes a named style's colours shows them, inside a group box as on the dialog,
 // and the dialog shows its own COLOR around them.
 TEST(DialogLooksE2E, StyleColoursReachEveryKindAtAnyDepth) {
@@ -148,6 +156,135 @@ DIALOG SHOW
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"SPINCLICK", "DONEBUTTON", ""}));
+}
+
+// Pictures from every source: resources of the program, a file, a picture stored inside a larger
+// file, icons of an icon file; glyphs from icons; item images of bit lists, bit combos and tables,
+// loaded once per source and shared, with the program's DEFAULT picture for one that cannot be had.
+TEST(DialogLooksE2E, PicturesAndItemImagesFromEverySource) {
+  const std::string dir = ScriptDir("pictures");
+  constexpr COLORREF kDisc = RGB(0, 160, 60), kApp = RGB(200, 0, 160);
+  constexpr COLORREF kBlue = RGB(0x10, 0x40, 0xA0), kYellow = RGB(0xFF, 0xD0, 0x00);
+  WriteLogo(dir + "logo.bmp");
+  WriteIcon(dir + "disc.ico", kDisc);
+  WriteImageResources(dir + "images.res", kApp);
+  {
+    std::ifstream logo(dir + "logo.bmp", std::ios::binary);
+    std::ofstream pack(dir + "pics.dat", std::ios::binary);
+    pack << std::string(1024, 'x') << logo.rdbuf();
+  }
+  std::ofstream(dir + "bad.bmp") << "not a picture";
+  ScriptOptions packed;
+  packed.pack = "--res \"" + dir + "images.res\"";
+  Script s("pictures", WithLoop(R"(DIALOG CREATE,Pictures,60,100,520,400
+DIALOG ADD,BITMAP,Gone,60,400,,,missing.bmp
+%S = @error()
+OPTION ERRORTRAP,T1
+DIALOG ADD,BITMAP,NoRes,10,400,,,#nothere.bmp
+:T1
+%S = %S/@error()
+OPTION ERRORTRAP,T2
+DIALOG ADD,BITMAP,Bad,10,450,,,bad.bmp
+:T2
+%S = %S/@error()
+DIALOG ADD,BITMAP,Res,10,10,,,#logo.bmp
+DIALOG ADD,BITMAP,Offset,10,70,,,pics.dat|1024
+DIALOG ADD,BITMAP,Ico,10,130,,,disc.ico
+DIALOG ADD,BITMAP,IcoRes,10,180,,,#app.ico
+DIALOG ADD,BITBTN,IcoBtn,70,10,40,40,disc.ico
+DIALOG ADD,BITBTN,ResBtn,70,60,56,56,#logo.bmp
+DIALOG ADD,BITMAP,Later,70,130,48,48
+DIALOG SET,Later,disc.ico
+%R = @ok()
+DIALOG SET,Later,missing.bmp
+%R = %R/@ok()
+OPTION ERRORTRAP,T3
+DIALOG SET,Later,#nothere.bmp
+:T3
+%R = %R/@ok()@error()
+DIALOG SET,Later,#logo.bmp
+DIALOG ADD,TAB,Pages,140,10,300,200,One|Two
+DIALOG ADD,BITLIST,Items,170,20,150,140
+LIST ADD,Items,Disc|disc.ico
+LIST ADD,Items,Logo|#logo.bmp
+LIST ADD,Items,Plain
+LIST ADD,Items,Again|disc.ico
+LIST ADD,Items,Fallback|missing.bmp
+DIALOG ADD,BITCOMBO,Pick,170,180,120
+LIST ADD,Pick,Disc|disc.ico
+LIST SEEK,Pick,0
+DIALOG ADD,TABLE,Tbl,140,320,180,120,Name|Size
+LIST ADD,Tbl,pear@chr(9)10|#logo.bmp
+LIST ADD,Tbl,apple@chr(9)9
+DIALOG ADD,BUTTON,Done,360,10
+DIALOG SHOW
+)",
+                                 "%S/%R/@count(Items)/@item(Items,3)/@item(Tbl,1)"),
+           packed);
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Pictures");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(700);
+  const Shot shot(dlg);
+  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/pictures.bmp")));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  // Each picture at a point of its own: the logo's blue corner and yellow dot, the icons' discs.
+  struct Probe {
+    const char* cls;
+    int top, left, x, y;
+    COLORREF colour;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {"TTLMBitmap", 10, 10, 4, 4, kBlue, "bitmap resource"},
+      {"TTLMBitmap", 10, 10, 24, 24, kYellow, "bitmap resource"},
+      {"TTLMBitmap", 10, 70, 24, 24, kYellow, "picture at byte 1024"},
+      {"TTLMBitmap", 10, 130, 16, 16, kDisc, "icon file"},
+      {"TTLMBitmap", 10, 180, 16, 16, kApp, "icon resource"},
+      {"TTLMBitBtn", 70, 10, 20, 20, kDisc, "glyph from an icon file"},
+      {"TTLMBitBtn", 70, 60, 28, 28, kYellow, "glyph from a bitmap resource"},
+      {"TTLMBitmap", 70, 130, 4, 4, kBlue, "set later"},
+  };
+  for (const Probe& p : probes) {
+    const Control* c = FindAt(all, p.cls, p.top, p.left);
+    ASSERT_NE(c, nullptr) << p.what;
+    EXPECT_EQ(Hex(shot.At(c->hwnd, p.x, p.y)), Hex(p.colour)) << p.what;
+  }
+  const Control* ico = FindAt(all, "TTLMBitmap", 10, 130);
+  EXPECT_EQ((std::vector<int>{ico->width, ico->height}), (std::vector<int>{32, 32})) << "sized to the icon";
+  EXPECT_EQ(Hex(shot.At(ico->hwnd, 1, 1)), Hex(shot.At(dlg, 300, 20))) << "the dialog shows around the disc";
+  // Icon 0 of the program (its first icon group: APP) in the caption, left of the title.
+  EXPECT_GT(CountColour(shot, dlg, {-4, -26, 22, 0}, kApp), 40) << "the dialog has the program's icon";
+
+  // Item images: each row's picture 4 pixels in from the left, 16 pixels wide.
+  const Control* items = dlgdriver::FindControl(all, "", "ListBox");
+  ASSERT_NE(items, nullptr);
+  auto imageArea = [&](int row) {
+    RECT r{};
+    SendMessageA(items->hwnd, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    return RECT{r.left + 4, r.top, r.left + 20, r.bottom};
+  };
+  EXPECT_GT(CountColour(shot, items->hwnd, imageArea(0), kDisc), 60) << "an icon's image";
+  EXPECT_GT(CountColour(shot, items->hwnd, imageArea(1), kYellow), 10) << "a bitmap resource's image";
+  EXPECT_EQ(CountColour(shot, items->hwnd, imageArea(2), RGB(255, 255, 255)), 16 * 18) << "no image";
+  EXPECT_GT(CountColour(shot, items->hwnd, imageArea(4), kYellow), 10) << "the DEFAULT picture";
+  EXPECT_EQ(SendMessageA(items->hwnd, LB_GETITEMDATA, 3, 0), SendMessageA(items->hwnd, LB_GETITEMDATA, 0, 0))
+      << "one source, one image";
+  const Control* pick = dlgdriver::FindControl(all, "", "ComboBox");
+  ASSERT_NE(pick, nullptr);
+  EXPECT_GT(CountColour(shot, pick->hwnd, {2, 2, 30, pick->height - 2}, kDisc), 60) << "the bit combo's item";
+  const Control* table = dlgdriver::FindControl(all, "", "SysListView32");
+  ASSERT_NE(table, nullptr);
+  const RECT row0 = dlgdriver::ListViewItemRect(table->hwnd, 0), row1 = dlgdriver::ListViewItemRect(table->hwnd, 1);
+  EXPECT_GT(CountColour(shot, table->hwnd, {row0.left, row0.top, row0.left + 24, row0.bottom}, kYellow), 10);
+  EXPECT_EQ(CountColour(shot, table->hwnd, {row1.left, row1.top, row1.left + 24, row1.bottom}, kYellow), 0);
+
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON", "0/37/20/1//137/5/Again/apple\t9"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "builtins/Commands.h"
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
+#include "dialogs/Images.h"
 #include "language/DialogPlatform.h"
 #include "language/Events.h"
 #include "language/Interpreter.h"
@@ -65,6 +66,23 @@ class FakeDialogs : public DialogPlatform {
     dates.push_back({y, m, d});
     return m >= 1 && m <= 12 && d >= 1 && d <= 31;
   }
+  // Pictures load as `pictures` says for the source (Loaded when it says nothing); item images get
+  // the next index unless their source starts with "bad".
+  std::map<std::string, PictureLoad> pictures;
+  std::vector<std::string> pictureSources;
+  PictureLoad LoadPicture(ElementHandle, const std::string& source) override {
+    pictureSources.push_back(source);
+    const auto it = pictures.find(source);
+    return it == pictures.end() ? PictureLoad::Loaded : it->second;
+  }
+  std::vector<std::string> itemImages;  // "source,index" as AddItemImage got them
+  int AddItemImage(DialogWindow, const std::string& source, int index) override {
+    if (source.rfind("bad", 0) == 0) return -1;
+    itemImages.push_back(source + "," + std::to_string(index));
+    return static_cast<int>(itemImages.size()) - 1;
+  }
+  std::vector<std::pair<std::string, int>> inserted;  // text, image
+  void InsertItem(ElementHandle, int, const std::string& text, int image) override { inserted.emplace_back(text, image); }
   void RequestClose(DialogWindow w) override {
     if (dialogs::CloseQuery(w) == dialogs::CloseAction::Free) dialogs::FreeDialog(dialogs::IndexOf(w));
   }
@@ -306,6 +324,84 @@ TEST(DialogFields, FieldListCutsLongRestsAndContainersNest) {
   EXPECT_EQ(dialogs::FindContainer({{1, 0, 10, 10, 100, 100}, {2, 1, 20, 20, 50, 50}}, top, left), 2u);
   EXPECT_EQ(top, 15);
   EXPECT_EQ(left, 15);
+}
+
+TEST(DialogImages, SourcesSplitIntoResourceOrFileAndIndex) {
+  struct Case {
+    const char* source;
+    bool commaToo;
+    bool resource;
+    const char* name;
+    const char* extension;
+    int index;
+  };
+  const Case cases[] = {
+      {"#logo.bmp", false, true, "LOGO", ".BMP", 0},
+      {"#C:\\pics\\Splash-Screen.ico|2", false, true, "SPLASH-S", ".ICO", 2},
+      {"#$MAIN", false, true, "$MAIN", "", 0},
+      {"pics.dat|1024", false, false, "pics.dat", ".DAT", 1024},
+      {"pics.dat|x", false, false, "pics.dat", ".DAT", 0},
+      {"C:\\dir.x\\app.exe,3", true, false, "C:\\dir.x\\app.exe", ".EXE", 3},
+      {"app.exe,3|1", true, false, "app.exe", ".EXE", 0},  // the comma comes first: "3|1" is no number
+      {"plain", false, false, "plain", "", 0},
+  };
+  for (const Case& c : cases) {
+    const dialogs::ImageRef r = dialogs::ParseImageRef(c.source, c.commaToo);
+    EXPECT_EQ(r.resource, c.resource) << c.source;
+    EXPECT_EQ(r.name, c.name) << c.source;
+    EXPECT_EQ(r.extension, c.extension) << c.source;
+    EXPECT_EQ(r.index, c.index) << c.source;
+  }
+  // The key: MD5 of the source without its "#", index included.
+  EXPECT_EQ(dialogs::ItemImageKey("#logo.bmp"), "b0db564ae2bd1c7cbf54863f6057867c");
+  EXPECT_EQ(dialogs::ItemImageKey("logo.bmp"), dialogs::ItemImageKey("#logo.bmp"));
+  EXPECT_EQ(dialogs::SplitItemText("Disc| disc.ico|2 ", '|').image, "disc.ico|2");
+  EXPECT_EQ(dialogs::SplitItemText("Plain", '|').image, "");
+}
+
+// Item images: one load per source, shared by every element of the dialog; the text before the
+// field separator is the item; plain lists keep the whole text.
+TEST_F(DialogModel, ItemImagesLoadOncePerSourceAndPlainListsKeepTheirText) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, BITLIST, A", "DIALOG ADD, TABLE, B, , , , , Name",
+                 "DIALOG ADD, LIST, C", "LIST ADD, A, One|disc.ico", "LIST ADD, A, Two|#logo.bmp|1",
+                 "LIST ADD, B, Three|disc.ico", "LIST ADD, A, Four", "LIST ADD, A, Five|bad.ico",
+                 "LIST ADD, C, Six|disc.ico"}),
+            0);
+  EXPECT_EQ(fake_.itemImages, (std::vector<std::string>{"disc.ico,0", "#logo.bmp,1"})) << "an icon index after \"|\"";
+  EXPECT_EQ(fake_.inserted, (std::vector<std::pair<std::string, int>>{
+                                {"One", 0}, {"Two", 1}, {"Three", 0}, {"Four", -1}, {"Five", -1}, {"Six|disc.ico", -1}}));
+}
+
+// A picture that loads, one whose file exists nowhere, one that is no picture, one whose resource
+// is missing: the errors at creation and the OK flag of DIALOG SET.
+TEST_F(DialogModel, PicturesReportWhatLoadingCameTo) {
+  fake_.pictures = {{"gone.bmp", PictureLoad::NotFound}, {"bad.bmp", PictureLoad::Unreadable},
+                    {"#nothere", PictureLoad::NoResource}};
+  struct Case {
+    const char* line;
+    int error;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"DIALOG ADD, BITMAP, P, , , , , good.bmp", 0, true},
+      {"DIALOG ADD, BITMAP, P, , , , , gone.bmp", 0, true},
+      {"DIALOG ADD, BITMAP, P, , , , , bad.bmp", 20, true},
+      {"DIALOG ADD, BITBTN, P, , , , , bad.bmp", 0, true},
+      {"DIALOG ADD, BITMAP, P, , , , , #nothere", 37, true},
+      {"DIALOG ADD, TASKICON, P, bad.bmp", 20, true},
+      {"DIALOG SET, Q, good.bmp", 0, true},
+      {"DIALOG SET, Q, gone.bmp", 0, false},
+      {"DIALOG SET, Q, bad.bmp", 0, false},
+      {"DIALOG SET, Q, #nothere", 37, true},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    const auto pictures = fake_.pictures;
+    fake_ = FakeDialogs();
+    fake_.pictures = pictures;
+    EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, BITMAP, Q", c.line}), c.error) << c.line;
+    EXPECT_EQ(Rt().okFlag, c.ok) << c.line;
+  }
 }
 
 TEST_F(DialogModel, ListLikeElementsReadTheirFieldsAndWords) {
