@@ -34,6 +34,7 @@ bool ReadButton(const Dialog& d, FieldList& fields, ElementSpec& spec) {
   ReadCaptionAndHint(d, fields, spec);
   if (spec.caption.empty()) spec.caption = spec.name;
   if (Upper(spec.name) == "CANCEL") spec.flags |= kElemCancel;
+  if (Upper(spec.name) == "HELP") spec.flags |= kElemHelp;
   return true;
 }
 
@@ -115,7 +116,7 @@ bool ReadBitBtn(const Dialog&, FieldList& fields, ElementSpec& spec) {
   const std::string image = fields.NextField();
   spec.caption = fields.NextField();
   spec.hint = fields.NextField();
-  if (Upper(spec.name) == "CANCEL") spec.flags &= ~kElemCancel;  // a bit button takes no Esc
+  if (Upper(spec.name) == "HELP") spec.flags |= kElemHelp;  // F1, but a bit button takes no Esc
   spec.image = ImageSourceFile(image);
   return true;
 }
@@ -194,9 +195,9 @@ bool TrackbarWord(std::string_view w, ElementSpec& s) {
     case kTrackbarWords["CLICK"]: s.flags |= kElemClick; return true;
     case kTrackbarWords["VER"]: s.flags |= kElemVertical; return true;
     case kTrackbarWords["HOR"]: s.flags &= ~kElemVertical; return true;
-    case kTrackbarWords["RIGHT"]:
-    case kTrackbarWords["LEFT"]:
-    case kTrackbarWords["BOTH"]: return true;  // the system track bar draws ticks below
+    case kTrackbarWords["RIGHT"]: s.flags &= ~(kElemTicksBefore | kElemTicksBoth); return true;
+    case kTrackbarWords["LEFT"]: s.flags = (s.flags & ~kElemTicksBoth) | kElemTicksBefore; return true;
+    case kTrackbarWords["BOTH"]: s.flags = (s.flags & ~kElemTicksBefore) | kElemTicksBoth; return true;
     default: return false;
   }
 }

@@ -68,6 +68,9 @@ enum ElementFlag : unsigned {
   kElemNoGrid = 1u << 25,        // CALENDAR
   kElemNoBorder = 1u << 26,      // CALENDAR, TIME
   kElemLowered = 1u << 27,       // TIME
+  kElemTicksBefore = 1u << 28,   // TRACKBAR LEFT: tick marks above (left of a vertical one)
+  kElemTicksBoth = 1u << 29,     // TRACKBAR BOTH: on both sides
+  kElemHelp = 1u << 30,          // a button named HELP: F1 posts its event
 };
 
 // A named text style of a dialog (DIALOG ADD STYLE), as an element that names it takes it.

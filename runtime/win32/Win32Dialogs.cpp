@@ -90,7 +90,24 @@ bool TranslateDialogMessage(MSG& msg) {
       if (id != TTLMDialog::kNoCommand) PostMessageA(root, WM_COMMAND, MAKEWPARAM(id, 1), 0);
       return true;
     }
+  // F1 with a HELP button: its event on the release, the press taken too (it would ask for help).
+  if (msg.wParam == VK_F1 && dialog->helpKey && (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)) {
+    if (msg.message == WM_KEYUP) dialogs::PostDialogEvent(reinterpret_cast<DialogWindow>(root), "HELPBUTTON");
+    return true;
+  }
   if (controls::TranslateDialogKey(msg)) return true;
+  // Tab and Shift+Tab move the focus here: the system's dialog handling of the key would also
+  // restyle the push buttons after a dialog's default button id, which this window has none of,
+  // and leave no button looking like the default one (the buttons themselves keep that look right).
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB &&
+      !(SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+        (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+    if (HWND next = GetNextDlgTabItem(root, GetFocus(), GetKeyState(VK_SHIFT) < 0)) {
+      SetFocus(next);
+      if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next, EM_SETSEL, 0, -1);
+    }
+    return true;
+  }
   return IsDialogMessageA(root, &msg) != FALSE;
 }
 
@@ -208,6 +225,8 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == SIZE_MINIMIZED || (now.cx == clientSize.cx && now.cy == clientSize.cy)) break;
       clientSize = now;
       for (HWND g : fitToDialog) SetWindowPos(g, nullptr, 0, 0, now.cx, now.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      for (Made& m : elements)
+        if (m.factory->dialogResized) m.factory->dialogResized(*m.control);
       if (shaped && IsWindowVisible(Handle())) UpdateShapedRegion(*this);
       if (resizeEvents && IsWindowVisible(Handle())) dialogs::PostDialogEvent(self, "RESIZE");
       break;
@@ -394,6 +413,7 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   }
   ApplyElementStyle(*d, *made, s);
   WireClicks(*made, f->clicks, w, s);
+  if (s.flags & kElemHelp) d->helpKey = true;
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());
   d->elements.push_back({std::move(made), f});
   if (!s.hint.empty() && f->hintTip) SetTip(w, handle, s.hint);

@@ -51,6 +51,7 @@ class TTLMDialog : public win::Window {
   bool shaped = false;                       // the window region follows the elements
   bool magnet = false, magnetActive = false;  // SNAP, and DIALOG SNAP ON/OFF
   bool design = false;
+  bool helpKey = false;  // a button named HELP: F1 posts HELPBUTTON
   std::unique_ptr<controls::TTLMHandle> designHandle;  // made by the first DIALOG ATTACH
   SIZE clientSize{};  // the last one seen: a resize is a change of it
   // Elements are numbered (their control id) in creation order from here on: the stacking of

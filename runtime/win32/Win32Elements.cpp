@@ -125,7 +125,8 @@ void WriteProgress(controls::TTLMControl& c, int v) { static_cast<controls::TExt
 
 MadeControl MakeTrackbar(const ElementMaking& m) {
   auto t = std::make_unique<controls::TTLMTrackbar>();
-  if (!t->Create(m.parent, m.place, Has(m.spec, kElemVertical))) return nullptr;
+  const DWORD ticks = Has(m.spec, kElemTicksBoth) ? TBS_BOTH : Has(m.spec, kElemTicksBefore) ? TBS_TOP : TBS_BOTTOM;
+  if (!t->Create(m.parent, m.place, Has(m.spec, kElemVertical), 0, ticks)) return nullptr;
   t->SetRange(0, 100);
   SendMessageA(t->Handle(), TBM_SETPAGESIZE, 0, 10);
   SendMessageA(t->Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(m.spec.tickFrequency), 0);
@@ -150,14 +151,14 @@ MadeControl MakeStatus(const ElementMaking& m) {
     right += s.panelWidths[i] < 0 ? 50 : s.panelWidths[i];
     edges.push_back(i + 1 == s.items.size() ? -1 : right);
   }
-  b->SetPanels(edges);
-  for (std::size_t i = 0; i < s.items.size(); ++i) {
-    // The status bar centres or right-aligns a part given with a leading tab or two.
-    const std::string lead = s.panelAligns[i] == 2 ? "\t" : s.panelAligns[i] == 1 ? "\t\t" : "";
-    b->SetPanelText(static_cast<int>(i), lead + s.items[i]);
-  }
+  std::vector<controls::TextAlign> aligns;
+  for (int a : s.panelAligns) aligns.push_back(static_cast<controls::TextAlign>(a));
+  b->SetPanels(edges, aligns);
+  for (std::size_t i = 0; i < s.items.size(); ++i) b->SetPanelText(static_cast<int>(i), s.items[i]);
   return b;
 }
+// Docked again at the bottom edge, across the whole width.
+void RedockStatus(controls::TTLMControl& c) { SendMessageA(c.Handle(), WM_SIZE, 0, 0); }
 
 MadeControl MakeBitBtn(const ElementMaking& m) {
   auto b = std::make_unique<controls::TTLMBitBtn>();
@@ -229,7 +230,7 @@ constexpr ElementFactory kFactories[] = {
     {.kind = K::Progress, .make = MakeProgress, .style = StyleProgress, .read = ReadProgress, .write = WriteProgress},
     {.kind = K::Bitmap, .make = MakeBitmap, .clicks = Clicks::Press, .graphic = true, .picture = BitmapPicture},
     {.kind = K::Trackbar, .make = MakeTrackbar, .read = ReadTrackbar, .write = WriteTrackbar},
-    {.kind = K::Status, .make = MakeStatus, .dialogFont = false},
+    {.kind = K::Status, .make = MakeStatus, .dialogFont = false, .dialogResized = RedockStatus},
     {.kind = K::BitList, .make = MakeBitList, .clicks = Clicks::Own, .style = ControlColours},
     {.kind = K::BitCombo, .make = MakeBitCombo, .clicks = Clicks::Own, .style = ControlColours},
     {.kind = K::BitBtn, .make = MakeBitBtn, .clicks = Clicks::Button, .picture = BitBtnPicture},

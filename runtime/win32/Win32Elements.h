@@ -52,6 +52,8 @@ struct ElementFactory {
   PictureLoad (*picture)(TTLMDialog&, controls::TTLMControl&, const std::string& source) = nullptr;
   // DIALOG ENABLE and DISABLE where they mean something else than the window's state; nullptr: that.
   void (*enable)(controls::TTLMControl&, bool on) = nullptr;
+  // The dialog's client area changed size.
+  void (*dialogResized)(controls::TTLMControl&) = nullptr;
 };
 
 // The row of a kind; nullptr for a kind the slice does not make (an extension's).

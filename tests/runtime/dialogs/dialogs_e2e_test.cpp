@@ -196,6 +196,68 @@ DIALOG SHOW
                                                   "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Done"}));
 }
 
+// The keyboard and the layout: the default button gets its look back once the focus has passed over
+// another push button, F1 presses a button named HELP, track bars draw their ticks where asked, and
+// the status bar keeps its panels' alignment and stays docked when the dialog is resized.
+TEST(DialogsE2E, DefaultLookHelpKeyTicksAndTheDockedStatusBar) {
+  Script s("keys", WithLoop(R"(DIALOG CREATE,Keys,100,100,360,220,RESIZABLE
+DIALOG ADD,EDIT,First,10,10,150
+DIALOG ADD,BUTTON,Browse,10,170
+DIALOG ADD,EDIT,Second,40,10,150
+DIALOG ADD,BUTTON,HELP,80,10
+DIALOG ADD,BUTTON,Done,80,100,,,Done,,DEFAULT
+DIALOG ADD,TRACKBAR,Above,120,10,150,30,,,,LEFT
+DIALOG ADD,TRACKBAR,Around,120,180,150,30,,,,BOTH
+DIALOG ADD,STATUS,SB,Ready|Line 1[60C]
+DIALOG SET,SB,Set@chr(9)Line 2
+DIALOG SHOW
+)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Keys");
+  ASSERT_NE(dlg, nullptr);
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* browse = dlgdriver::FindControl(all, "Browse", "Button");
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  const Control* second = FindAt(all, "Edit", 40, 10);
+  ASSERT_TRUE(browse && done && second);
+  auto looksDefault = [](HWND b) { return (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+  EXPECT_TRUE(looksDefault(done->hwnd));
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  dlgdriver::Key(VK_TAB);
+  EXPECT_EQ(dlgdriver::Focused(dlg), browse->hwnd);
+  EXPECT_TRUE(looksDefault(browse->hwnd) && !looksDefault(done->hwnd)) << "the focused push button is the default"
+      << looksDefault(browse->hwnd) << looksDefault(done->hwnd);
+  dlgdriver::Key(VK_TAB);
+  EXPECT_EQ(dlgdriver::Focused(dlg), second->hwnd);
+  EXPECT_TRUE(looksDefault(done->hwnd) && !looksDefault(browse->hwnd)) << "past it, the default button again"
+      << looksDefault(browse->hwnd) << looksDefault(done->hwnd);
+  dlgdriver::Key(VK_F1);
+
+  const Control* above = FindAt(all, TRACKBAR_CLASSA, 120, 10);
+  const Control* around = FindAt(all, TRACKBAR_CLASSA, 120, 180);
+  ASSERT_TRUE(above && around);
+  EXPECT_EQ(GetWindowLongA(above->hwnd, GWL_STYLE) & (TBS_TOP | TBS_BOTH), TBS_TOP);
+  EXPECT_EQ(GetWindowLongA(around->hwnd, GWL_STYLE) & (TBS_TOP | TBS_BOTH), TBS_BOTH);
+  const Control* bar = dlgdriver::FindControl(all, "", STATUSCLASSNAMEA);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(LOWORD(SendMessageA(bar->hwnd, SB_GETTEXTLENGTHA, 1, 0)), 7) << "still centred (a tab first) after SET";
+  RECT r;
+  GetWindowRect(dlg, &r);
+  SetWindowPos(dlg, nullptr, 0, 0, r.right - r.left + 60, r.bottom - r.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+  Sleep(300);
+  RECT client, sb;
+  GetClientRect(dlg, &client);
+  GetWindowRect(bar->hwnd, &sb);
+  MapWindowPoints(HWND_DESKTOP, dlg, reinterpret_cast<POINT*>(&sb), 2);
+  EXPECT_EQ((std::vector<long>{sb.left, sb.right, sb.bottom}), (std::vector<long>{0, client.right, client.bottom}))
+      << "docked at the bottom after the resize";
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"HELPBUTTON", "RESIZE", "DONEBUTTON", ""}));
+}
+
 TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownLabel) {
   Script s("hooks", "DIALOG CREATE,Hooks,100,100,200,100\r\n"
                     "DIALOG ADD,BUTTON,Done\r\n"
