@@ -259,15 +259,38 @@ win::UniqueRegion OpaquePixels(HBITMAP bitmap, COLORREF transparent, int x, int 
   return all;
 }
 
-win::UniqueRegion ShapeRegion(const controls::TTLMShape& s, int x, int y, int w, int h) {
-  const controls::ShapeFigure f = controls::ShapeLayout(s.Shape(), w, h);
+}  // namespace
+
+win::UniqueRegion BitmapRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent) {
+  auto& b = static_cast<controls::TTLMBitmap&>(c);
+  return inv && b.Picture() ? OpaquePixels(b.Picture(), transparent, x, y) : win::UniqueRegion();
+}
+
+win::UniqueRegion ShapeRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF) {
+  if (!inv) return {};
+  const auto& s = static_cast<controls::TTLMShape&>(c);
+  const RECT client = c.ClientRect();
+  const controls::ShapeFigure f = controls::ShapeLayout(s.Shape(), client.right, client.bottom);
   const int l = x + f.box.left, t = y + f.box.top, r = x + f.box.right, b = y + f.box.bottom;
   if (f.ellipse) return win::UniqueRegion(CreateEllipticRgn(l, t, r + 1, b + 1));
   if (f.corner > 0) return win::UniqueRegion(CreateRoundRectRgn(l, t, r + 1, b + 1, f.corner, f.corner));
   return win::UniqueRegion(CreateRectRgn(l, t, r, b));
 }
 
-}  // namespace
+// What the pie draws: its surface's pixels other than the top-left one's colour.
+win::UniqueRegion PieRegion(controls::TTLMControl& c, int x, int y, bool, COLORREF) {
+  const RECT r = c.ClientRect();
+  HDC screen = GetDC(nullptr);
+  win::UniqueBitmap surface(CreateCompatibleBitmap(screen, r.right, r.bottom));
+  win::UniqueMemoryDC dc(CreateCompatibleDC(screen));
+  ReleaseDC(nullptr, screen);
+  if (!surface || !dc) return {};
+  {
+    win::SelectObjectRestorer keep(dc.Get(), surface.Get());
+    SendMessageA(c.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+  }
+  return OpaquePixels(surface.Get(), CLR_INVALID, x, y);
+}
 
 void UpdateShapedRegion(TTLMDialog& d) {
   HWND h = d.Handle();
@@ -289,12 +312,10 @@ void UpdateShapedRegion(TTLMDialog& d) {
     const auto inv = std::find_if(d.invisibleParts.begin(), d.invisibleParts.end(),
                                   [c](const auto& part) { return part.first == c; });
     win::UniqueRegion part;
-    if (inv != d.invisibleParts.end()) {
-      auto* window = win::Window::FromHandle(c);
-      if (auto* shape = dynamic_cast<controls::TTLMShape*>(window)) part = ShapeRegion(*shape, x, y, w, ht);
-      else if (auto* bitmap = dynamic_cast<controls::TTLMBitmap*>(window); bitmap && bitmap->Picture())
-        part = OpaquePixels(bitmap->Picture(), inv->second, x, y);
-    }
+    for (const TTLMDialog::Made& m : d.elements)
+      if (m.control->Handle() == c && m.factory->regionPart)
+        part = m.factory->regionPart(*m.control, x, y, inv != d.invisibleParts.end(),
+                                     inv != d.invisibleParts.end() ? inv->second : CLR_INVALID);
     if (!part) part.Reset(CreateRectRgn(x, y, x + w, y + ht));
     CombineRgn(region.Get(), region.Get(), part.Get(), RGN_OR);
   }

@@ -39,8 +39,13 @@ void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2,
 void SetExtraTrayTip(ElementHandle e, const std::string& tip);
 
 // A shaped dialog's window region: its frame and caption, and each visible element on it: the
-// opaque pixels of an INV bitmap, the figure of an INV shape, the rectangle of any other.
+// opaque pixels of an INV bitmap, the figure of an INV shape, the drawn pixels of a pie chart, the
+// rectangle of any other.
 void UpdateShapedRegion(TTLMDialog& d);
+// The factory rows' region parts (Win32Elements.h).
+win::UniqueRegion BitmapRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent);
+win::UniqueRegion ShapeRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent);
+win::UniqueRegion PieRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent);
 // The magnet: a dialog within its threshold of an edge of the work area moves onto that edge.
 RECT SnapRect(RECT window, RECT area, int threshold);
 void SnapToScreenEdges(HWND dialog);

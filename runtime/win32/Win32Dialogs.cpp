@@ -156,6 +156,13 @@ bool TTLMDialog::Create(const DialogFrame& f) {
   shaped = f.shaped;
   design = f.design;
   magnet = magnetActive = f.snap && !f.design;
+  if (magnet) {
+    APPBARDATA bar{};
+    bar.cbSize = sizeof bar;
+    bar.hWnd = Handle();
+    bar.uCallbackMessage = kTaskBarChanged;
+    SHAppBarMessage(ABM_NEW, &bar);
+  }
   paintEvents = f.paint;
   clientSize = {f.width, f.height};
   if (f.colour >= 0 && f.colour <= 0xFFFFFF) {
@@ -211,7 +218,16 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp && shaped) UpdateShapedRegion(*this);
       break;
     case WM_EXITSIZEMOVE:
+    case kTaskBarChanged:
       if (magnet && magnetActive) SnapToScreenEdges(Handle());
+      break;
+    case WM_DESTROY:
+      if (magnet) {
+        APPBARDATA bar{};
+        bar.cbSize = sizeof bar;
+        bar.hWnd = Handle();
+        SHAppBarMessage(ABM_REMOVE, &bar);
+      }
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -42,6 +42,9 @@ class TTLMDialog : public win::Window {
   std::vector<MenuSpec::Item> menuItems;
   HMENU menuBar = nullptr;
   static constexpr UINT kFirstMenuId = 1000;
+  // The shell's notice to a magnet's dialog, registered as a desktop toolbar client, that the task
+  // bar changed: the dialog snaps to the work area's edges again.
+  static constexpr UINT kTaskBarChanged = 1122;
   static constexpr UINT kNoCommand = 0xFFFF;  // a shortcut of a disabled item
   // The item whose shortcut the key `vk` with the current modifiers is, or 0.
   UINT ShortcutCommand(WPARAM vk) const;

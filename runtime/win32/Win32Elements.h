@@ -9,6 +9,7 @@
 
 #include "controls/Common.h"
 #include "language/DialogPlatform.h"
+#include "winbase/Handle.h"
 #include "winbase/Window.h"
 
 namespace taluma {
@@ -54,6 +55,10 @@ struct ElementFactory {
   void (*enable)(controls::TTLMControl&, bool on) = nullptr;
   // The dialog's client area changed size.
   void (*dialogResized)(controls::TTLMControl&) = nullptr;
+  // Its part of a shaped dialog's window region, the control's origin at (x, y) in the window;
+  // `inv`: marked INV, with its transparent colour (CLR_INVALID: its top-left pixel's). A null
+  // region, or nullptr here: its bounding rectangle.
+  win::UniqueRegion (*regionPart)(controls::TTLMControl&, int x, int y, bool inv, COLORREF transparent) = nullptr;
 };
 
 // The row of a kind; nullptr for a kind the slice does not make (an extension's).

@@ -815,11 +815,12 @@ DIALOG SHOW
 TEST(DialogsE2E, ShapedDialogRegionAndTheMagnet) {
   const std::string dir = ScriptDir("shaped");
   WriteLogo(dir + "logo.bmp");
-  Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,160,INVISIBLE,SNAP
+  Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,170,INVISIBLE,SNAP
 DIALOG ADD,SHAPE,Disc,20,20,100,100,RED,BLACK,,CIRCLE,INV
 DIALOG ADD,BITMAP,Logo,20,140,48,48,logo.bmp,,INV,CLICK
 DIALOG ADD,BUTTON,Off,90,150
 DIALOG ADD,BUTTON,Done,120,150
+DIALOG ADD,PIECHART,Pie,130,20,60,30,25
 DIALOG SHOW
 LIST CREATE,1
 :loop
@@ -856,6 +857,7 @@ GOTO loop
       {70, 70, true, "the disc's centre"},        {22, 22, false, "the corner of the disc's box"},
       {164, 44, true, "the bitmap's yellow dot"}, {142, 22, false, "the bitmap's blue background"},
       {182, 132, true, "a button"},               {5, 150, false, "the empty client area"},
+      {50, 137, true, "the pie's face"},          {21, 131, false, "the corner of the pie's box"},
   };
   for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, cx + p.x, cy + p.y) != 0, p.inside) << p.what;
   EXPECT_TRUE(PtInRegion(region, (window.right - window.left) / 2, cy / 2)) << "the caption";
@@ -870,6 +872,12 @@ GOTO loop
   };
   EXPECT_EQ(dropAt(40, 300), (std::vector<long>{0, 300})) << "40 pixels from the left edge: snapped";
   EXPECT_EQ(dropAt(200, 300), (std::vector<long>{200, 300})) << "far from every edge: stays";
+  // The shell's notice that the task bar changed: the dialog snaps again.
+  SetWindowPos(dlg, nullptr, 40, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SendMessageA(dlg, 1122, 0, 0);
+  RECT snapped;
+  GetWindowRect(dlg, &snapped);
+  EXPECT_EQ((std::vector<long>{snapped.left, snapped.top}), (std::vector<long>{0, 300})) << "the task bar changed";
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   // A bitmap's click is the mouse press, with its point.
   for (const Control& c : all)
