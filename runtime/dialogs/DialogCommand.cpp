@@ -54,6 +54,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
       break;
     case kStyles["DDESERVER"]:
       if (!first) SetError(kErrBadColourOrStyle);
+      else f.ddeTopic = arg.empty() ? "System" : arg;
       break;
     case kStyles["SNAP"]: f.snap = true; break;
     default: SetError(kErrBadCommandArg); break;
@@ -97,6 +98,7 @@ void Create(ArgCursor& a) {
   made.savePosName = savePos;
   made.resizable = f.resizable;
   made.design = f.design;
+  made.ddeServer = !f.ddeTopic.empty();
   made.restorePosition = !savePos.empty() && SavedPositionExists(savePos);
 }
 

@@ -37,6 +37,7 @@ struct Dialog {
   bool modal = false;
   bool resizable = false;  // a status bar shows a size grip
   bool design = false;     // DESIGN: elements are selected, moved and sized, not used
+  bool ddeServer = false;  // DDESERVER: it takes DDEITEM elements
   std::string savePosName;  // "DialogPos ..." or empty
   bool restorePosition = false;  // a saved position existed at creation: showing restores it
   std::vector<Element> elements;

@@ -460,9 +460,13 @@ void AddMenu(Dialog& d, FieldList& fields) {
   Dialogs().AddMenu(d.window, menu);
 }
 
-// An item needs the dialog's DDE server, which this runtime does not offer: refused as a dialog
-// without DDESERVER refuses it.
-void RefuseDdeItem(Dialog&, FieldList&) { SetError(kErrElementNotCreated); }
+// An item of the dialog's DDE server: without one, nothing is made.
+bool ReadDdeItem(const Dialog& d, FieldList&, ElementSpec&) {
+  if (d.ddeServer) return true;
+  SetError(kErrElementNotCreated);
+  return false;
+}
+std::string TrimmedCaptionText(Element& e) { return std::string(Trimmed(Dialogs().ElementText(e.handle))); }
 
 using K = ElementKind;
 constexpr auto kTypes = MakeKeywordTable<ElementType>(
@@ -471,7 +475,9 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
     {
         {"STYLE", {.addInstead = AddStyles}},
         {"MENU", {.addInstead = AddMenu}},
-        {"DDEITEM", {.addInstead = RefuseDdeItem}},
+        {"DDEITEM", {.kind = K::DdeItem, .placement = Placement::None, .read = ReadDdeItem,
+                     .styleWords = StyleWords::None, .cursorWords = false, .styleParts = StyleParts::None,
+                     .set = SetCaptionValue, .text = TrimmedCaptionText}},
         {"BUTTON", {.kind = K::Button, .width = 64, .height = 24, .read = ReadButton, .styleWord = ButtonWord,
                     .styleParts = StyleParts::Font, .set = SetCaptionValue}},
         {"EDIT", {.kind = K::Edit, .width = 180, .read = ReadCaptionAndHint, .styleWord = EditWord,

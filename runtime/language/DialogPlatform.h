@@ -27,6 +27,7 @@ struct DialogFrame {
   bool snap = false;    // the magnet: dropped near a screen edge, the dialog moves onto it
   bool design = false;  // DESIGN: every element is selectable and can be moved and sized
   std::int64_t colour = -1;  // -1: the system's
+  std::string ddeTopic;      // DDESERVER: the dialog is a DDE server under this topic; empty: none
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
 
@@ -35,7 +36,7 @@ struct DialogFrame {
 enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
                          BitCombo, BitBtn, Level, PieChart,
                          Scope, AniIcon, Gradient, Shape, ColorGrid, TaskIcon,
-                         List, Combo, Table, Tab, Spin, Calendar, Time,
+                         List, Combo, Table, Tab, Spin, Calendar, Time, DdeItem,
                          External };  // made by an extension library in its parent, never by the slice
 
 // Style bits of an element, from its style words.

@@ -149,6 +149,13 @@ MadeControl MakeTaskIcon(const ElementMaking& m) {
     };
   return c;
 }
+MadeControl MakeDdeItem(const ElementMaking& m) {
+  auto t = std::make_unique<controls::TTLMText>();
+  if (!t->Create(m.dialog.Handle(), {}, {0, 0, 1, 1})) return nullptr;
+  t->SetVisible(false);
+  return t;
+}
+
 PictureLoad TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source) {
   win::UniqueIcon icon;
   const PictureLoad r = LoadIconSource(source, icon);

@@ -27,6 +27,8 @@ MadeControl MakeShape(const ElementMaking& m);
 MadeControl MakeColorGrid(const ElementMaking& m);
 void StyleColorGrid(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
 MadeControl MakeTaskIcon(const ElementMaking& m);
+// A DDE item: a hidden window of the dialog that holds the item's text.
+MadeControl MakeDdeItem(const ElementMaking& m);
 PictureLoad TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source);
 // A tray icon is shown and taken out of the tray instead.
 void EnableTaskIcon(controls::TTLMControl& c, bool on);

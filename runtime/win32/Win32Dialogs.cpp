@@ -294,6 +294,10 @@ DialogWindow Win32Dialogs::CreateDialogWindow(const DialogFrame& frame) {
   auto d = std::make_unique<TTLMDialog>();
   if (!d->Create(frame)) return 0;
   const auto w = reinterpret_cast<DialogWindow>(d->Handle());
+  if (!frame.ddeTopic.empty()) {
+    d->dde = std::make_unique<DdeServer>();
+    if (!d->dde->Start(w, frame.ddeTopic)) d->dde.reset();
+  }
   live_.push_back(std::move(d));
   return w;
 }
@@ -302,6 +306,7 @@ void Win32Dialogs::DestroyDialogWindow(DialogWindow w) {
   const auto it = std::find_if(live_.begin(), live_.end(),
                                [&](const auto& d) { return reinterpret_cast<DialogWindow>(d->Handle()) == w; });
   if (it == live_.end()) return;
+  (*it)->dde.reset();  // its clients are cut off with the window
   (*it)->Destroy();
   dead_.push_back(std::move(*it));
   live_.erase(it);

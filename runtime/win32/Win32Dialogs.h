@@ -10,6 +10,7 @@
 #include "controls/Common.h"
 #include "controls/DesignHandle.h"
 #include "language/DialogPlatform.h"
+#include "win32/Win32Dde.h"
 #include "win32/Win32Elements.h"
 #include "winbase/Handle.h"
 #include "winbase/Window.h"
@@ -56,6 +57,7 @@ class TTLMDialog : public win::Window {
   bool design = false;
   bool helpKey = false;  // a button named HELP: F1 posts HELPBUTTON
   std::unique_ptr<controls::TTLMHandle> designHandle;  // made by the first DIALOG ATTACH
+  std::unique_ptr<DdeServer> dde;                      // DDESERVER
   SIZE clientSize{};  // the last one seen: a resize is a change of it
   // Elements are numbered (their control id) in creation order from here on: the stacking of
   // pictures and labels differs from it, the order of the keyboard's mnemonics does not.

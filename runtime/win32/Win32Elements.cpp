@@ -253,6 +253,7 @@ constexpr ElementFactory kFactories[] = {
      .write = WriteSpin},
     {.kind = K::Calendar, .make = MakeCalendar, .clicks = Clicks::Own, .style = ControlColours},
     {.kind = K::Time, .make = MakeTime, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::DdeItem, .make = MakeDdeItem, .clicks = Clicks::Own, .dialogFont = false, .hintTip = false},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "win32/Win32Dde.h"
 #include "winbase/Handle.h"
 
 namespace taluma {
@@ -111,23 +112,6 @@ HtmlHelpFn HtmlHelpEntry() {
 }
 
 HDDEDATA CALLBACK DdeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
-
-// DDE string handles are freed with the instance's own call.
-class DdeString {
- public:
-  DdeString(DWORD instance, const std::string& text)
-      : instance_(instance), h_(DdeCreateStringHandleA(instance, text.c_str(), CP_WINANSI)) {}
-  ~DdeString() {
-    if (h_) DdeFreeStringHandle(instance_, h_);
-  }
-  DdeString(const DdeString&) = delete;
-  DdeString& operator=(const DdeString&) = delete;
-  HSZ get() const { return h_; }
-
- private:
-  DWORD instance_;
-  HSZ h_;
-};
 
 // Long enough for a busy server, short enough that a dead one does not hang the script.
 constexpr DWORD kDdeTimeoutMs = 10000;
@@ -265,16 +249,21 @@ bool Win32Shell::DdePoke(const std::string& item, const std::string& data) {
   const DdeString i(ddeInstance_, item);
   std::vector<BYTE> bytes(data.begin(), data.end());
   bytes.push_back(0);
+  // The server's answer: a poke it could not take comes back as a transaction without DDE_FACK.
+  DWORD answer = 0;
   return DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_),
-                              i.get(), CF_TEXT, XTYP_POKE, kDdeTimeoutMs, nullptr) != nullptr;
+                              i.get(), CF_TEXT, XTYP_POKE, kDdeTimeoutMs, &answer) != nullptr &&
+         (answer & DDE_FACK);
 }
 
 bool Win32Shell::DdeExecute(const std::string& macro) {
   if (!conversation_) return false;
   std::vector<BYTE> bytes(macro.begin(), macro.end());
   bytes.push_back(0);
+  DWORD answer = 0;
   return DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_),
-                              nullptr, 0, XTYP_EXECUTE, kDdeTimeoutMs, nullptr) != nullptr;
+                              nullptr, 0, XTYP_EXECUTE, kDdeTimeoutMs, &answer) != nullptr &&
+         (answer & DDE_FACK);
 }
 
 bool Win32Shell::DdeRequest(const std::string& item, std::string& out) {
@@ -283,11 +272,8 @@ bool Win32Shell::DdeRequest(const std::string& item, std::string& out) {
   const HDDEDATA data = DdeClientTransaction(nullptr, 0, static_cast<HCONV>(conversation_), i.get(), CF_TEXT,
                                              XTYP_REQUEST, kDdeTimeoutMs, nullptr);
   if (!data) return false;
-  const DWORD size = DdeGetData(data, nullptr, 0, 0);
-  std::string bytes(size, '\0');
-  if (size) DdeGetData(data, reinterpret_cast<LPBYTE>(bytes.data()), size, 0);
+  out = DdeText(data);
   DdeFreeDataHandle(data);
-  out = bytes.substr(0, bytes.find('\0'));
   return true;
 }
 

@@ -258,6 +258,72 @@ DIALOG SHOW
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"HELPBUTTON", "RESIZE", "DONEBUTTON", ""}));
 }
 
+// Two packed programs talk over DDE: the first dialog of talkserver.exe is the server of the topic
+// Chat (its service: the program's name); talkclient.exe links to it, reads an item, pokes one and
+// runs a macro, which reach the server's script as events.
+TEST(DialogsE2E, TwoProgramsTalkOverDde) {
+  Script server("ddeserver", R"(DIALOG CREATE,Talk server,100,100,300,120,DDESERVER Chat
+DIALOG ADD,DDEITEM,Msg
+DIALOG ADD,DDEITEM,Status
+DIALOG SET,Status,ready
+DIALOG ADD,BUTTON,Done
+DIALOG SHOW
+LIST CREATE,1
+:next
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E
+IF @equal(%E,MSGPOKEDATA)
+  LIST ADD,1,@dlgtext(Msg)
+  DIALOG SET,Status,got @dlgtext(Msg)
+END
+IF @equal(%E,DDEMACRO)
+  LIST ADD,1,@ddemac()/@ddemac()
+END
+IF @not(@equal(%E,DONEBUTTON))
+  GOTO next
+END
+LIST SAVEFILE,1,events.txt
+)",
+                ScriptOptions{"talkserver", {}, {}});
+  ASSERT_TRUE(server.Started());
+  HWND dlg = dlgdriver::WaitForDialog(server.Pid(), "Talk server");
+  ASSERT_NE(dlg, nullptr);
+  Script client("ddeclient", R"(DIALOG CREATE,Talk client,300,100,200,80
+LIST CREATE,1
+DDE LINK,talkserver,chat
+%A = @ok()
+LIST ADD,1,link %A @ddeitem(Status)
+DDE POKE,Msg,hello there
+%A = @ok()
+LIST ADD,1,poke %A
+DDE EXECUTE,[Open(readme)]
+%A = @ok()
+LIST ADD,1,execute %A
+WAIT 1
+LIST ADD,1,@ddeitem(Status)
+DDE POKE,Nothing,x
+%A = @ok()
+LIST ADD,1,unknown [%A]
+DDE LINK,talkserver,Other
+%A = @ok()
+LIST ADD,1,other topic [%A]
+LIST SAVEFILE,1,events.txt
+)",
+                ScriptOptions{"talkclient", {}, {}});
+  ASSERT_TRUE(client.Started());
+  EXPECT_EQ(client.Exit(), 0);
+  EXPECT_EQ(client.Events(), (std::vector<std::string>{"link 1 ready", "poke 1", "execute 1", "got hello there",
+                                                       "unknown []", "other topic []"}));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(server.Exit(), 0);
+  EXPECT_EQ(server.Events(), (std::vector<std::string>{"MSGPOKEDATA", "hello there", "DDEMACRO", "[Open(readme)]/",
+                                                       "DONEBUTTON"}));
+}
+
 TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownLabel) {
   Script s("hooks", "DIALOG CREATE,Hooks,100,100,200,100\r\n"
                     "DIALOG ADD,BUTTON,Done\r\n"

@@ -148,6 +148,36 @@ TEST_F(DialogModel, DesignModeIgnoresPaintAndSavePosInAnyOrder) {
   }
 }
 
+// DDESERVER makes the first dialog a server ("System" without a topic); its DDEITEM elements hold
+// published texts, read back trimmed. A later dialog cannot serve, and no other dialog takes items.
+TEST_F(DialogModel, DdeServerAndItsItems) {
+  EXPECT_EQ(Run({"DIALOG CREATE, S, , , , , DDESERVER Chat", "DIALOG ADD, DDEITEM, Msg", "DIALOG SET, Msg,  hi  ",
+                 "%A = [@dlgtext(Msg)]"}),
+            0);
+  EXPECT_EQ(fake_.frames[0].ddeTopic, "Chat");
+  ASSERT_EQ(fake_.made.size(), 1u);
+  EXPECT_EQ(fake_.made[0].kind, ElementKind::DdeItem);
+  EXPECT_EQ(Rt().frames.back()[10], "[hi]");
+  struct Case {
+    std::vector<std::string> source;
+    int error;
+    const char* topic;
+  };
+  const Case cases[] = {
+      {{"DIALOG CREATE, S, , , , , DDESERVER"}, 0, "System"},
+      {{"DIALOG CREATE, S", "DIALOG CREATE, T, , , , , DDESERVER"}, 16, ""},
+      {{"DIALOG CREATE, S", "DIALOG ADD, DDEITEM, Msg"}, 21, ""},
+      {{"DIALOG CREATE, S, , , , , DDESERVER", "DIALOG ADD, DDEITEM, 1x"}, 23, "System"},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    EXPECT_EQ(Run(c.source), c.error) << c.source.back();
+    EXPECT_EQ(fake_.frames.empty() ? "" : fake_.frames[0].ddeTopic, c.topic) << c.source.back();
+    EXPECT_TRUE(fake_.made.empty()) << c.source.back();
+  }
+}
+
 TEST_F(DialogModel, ErrorsOfTheFamily) {
   struct Case {
     std::vector<std::string> source;
