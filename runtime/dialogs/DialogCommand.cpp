@@ -83,11 +83,10 @@ void Create(ArgCursor& a) {
     savePos.clear();
   }
   DialogPlatform& platform = Dialogs();
-  const int ppi = platform.PixelsPerInch();
   f.centred = f.top < 0;
   // The form's own client size stands where the script gives none.
-  f.width = f.width > 0 ? ScaleToScreen(f.width, ppi) : 224;
-  f.height = f.height > 0 ? ScaleToScreen(f.height, ppi) : 124;
+  f.width = f.width > 0 ? ScaleToScreen(f.width, Axis::Across) : ScaleWithFont(224, Axis::Across);
+  f.height = f.height > 0 ? ScaleToScreen(f.height, Axis::Down) : ScaleWithFont(124, Axis::Down);
   if (!first) f.owner = DialogList().front()->window;
   const DialogWindow w = platform.CreateDialogWindow(f);
   if (w == 0) {
@@ -149,15 +148,14 @@ void ContainerOffset(Dialog& d, const Element& e, int& top, int& left) {
 
 void SetPos(Dialog& d, const std::string& name, ElementPlace want) {
   DialogPlatform& p = Dialogs();
-  const int ppi = p.PixelsPerInch();
-  auto scale = [&](int& v, bool keepBelowOne) {
-    if (keepBelowOne ? v > 0 : v >= 0) v = ScaleToScreen(v, ppi);
+  auto scale = [&](int& v, bool keepBelowOne, Axis axis) {
+    if (keepBelowOne ? v > 0 : v >= 0) v = ScaleToScreen(v, axis);
     else v = -1;
   };
-  scale(want.top, false);
-  scale(want.left, false);
-  scale(want.width, true);
-  scale(want.height, true);
+  scale(want.top, false, Axis::Down);
+  scale(want.left, false, Axis::Across);
+  scale(want.width, true, Axis::Across);
+  scale(want.height, true, Axis::Down);
   if (name.empty()) {
     p.SetDialogPlace(d.window, want);
     return;
@@ -447,19 +445,19 @@ std::string DlgPosFunction(ArgCursor& c) {
     at.top += top;
     at.left += left;
   }  // naming nothing: zeros
-  const int ppi = p.PixelsPerInch();
   std::string out;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     int v = 0;
+    Axis axis = Axis::Down;
     switch (letters[i]) {
       case 'T': v = at.top; break;
-      case 'L': v = at.left; break;
-      case 'W': v = at.width; break;
+      case 'L': v = at.left, axis = Axis::Across; break;
+      case 'W': v = at.width, axis = Axis::Across; break;
       case 'H': v = at.height; break;
       default: SetError(kErrBadFunctionArg); return {};
     }
     if (i > 0) out += CurrentSettings().fieldSep;
-    out += IntText(ScaleToDesign(v, ppi));
+    out += IntText(ScaleToDesign(v, axis));
   }
   return out;
 }

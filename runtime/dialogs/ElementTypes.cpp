@@ -63,8 +63,8 @@ bool ReadRadio(const Dialog&, FieldList& fields, ElementSpec& spec) {
       break;
     }
   spec.hint = fields.NextField();
-  // Not scaled: one row per item under the caption.
-  if (spec.height == 0) spec.height = 18 + 18 * static_cast<int>(spec.items.size());
+  // One row per item under the caption, in pixels (scaled with the font only).
+  if (spec.height == 0) spec.height = ScaleWithFont(18 + 18 * static_cast<int>(spec.items.size()), Axis::Down);
   return true;
 }
 
@@ -108,6 +108,8 @@ void ParsePanels(const std::string& text, ElementSpec& spec) {
 bool ReadStatus(const Dialog& d, FieldList& fields, ElementSpec& spec) {
   spec.name = Upper(spec.name);  // a status bar is named in upper case
   ParsePanels(fields.NextField(), spec);
+  for (int& w : spec.panelWidths)
+    if (w >= 0) w = ScaleWithFont(w, Axis::Across);
   if (d.resizable) spec.flags |= kElemSizeGrip;
   return true;
 }
@@ -214,6 +216,9 @@ bool BitListWord(std::string_view w, ElementSpec& s) {
          KeywordFlag(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"MULTI", kElemMulti}, {"DBLCLICK", kElemDblClick}},
                  s.flags);
 }
+// The item height is in pixels: scaled with the font.
+void SettleItemHeight(ElementSpec& s) { s.itemHeight = ScaleWithFont(s.itemHeight, Axis::Down); }
+
 bool BitComboWord(std::string_view w, ElementSpec& s) {
   return ItemHeightWord(w, s) || KeywordFlag(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"EXIT", kElemExit}}, s.flags);
 }
@@ -511,9 +516,9 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
         {"PIECHART", {.kind = K::PieChart, .width = 50, .height = 50, .read = ReadPositionAndHint,
                       .styleWord = ClickBeginningWord, .styleParts = StyleParts::GaugeColours, .set = SetGaugeValue}},
         {"BITLIST", {.kind = K::BitList, .width = 180, .height = kEightRows, .read = ReadHint, .styleWord = BitListWord,
-                     .finish = FinishBitList, .set = SetItemListValue, .clear = ClearItemList, .text = ItemListText}},
+                     .settle = SettleItemHeight, .finish = FinishBitList, .set = SetItemListValue, .clear = ClearItemList, .text = ItemListText}},
         {"BITCOMBO", {.kind = K::BitCombo, .width = 180, .height = kOneRow, .read = ReadCaptionAndHint,
-                      .styleWord = BitComboWord, .finish = FinishBitList, .set = SetBitComboValue,
+                      .styleWord = BitComboWord, .settle = SettleItemHeight, .finish = FinishBitList, .set = SetBitComboValue,
                       .clear = ClearBitCombo, .text = BitComboText}},
         {"SCOPE", {.kind = K::Scope, .width = 100, .height = 40, .read = ReadScope, .styleWord = ScopeWord,
                    .styleParts = StyleParts::GaugeColours, .set = SetGaugeValue}},

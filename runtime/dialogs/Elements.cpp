@@ -197,13 +197,35 @@ ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& to
   return parent;
 }
 
-int ScaleToScreen(int v, int ppi) {
-  const int s = CurrentSettings().dialogScale;
-  return s > 0 ? static_cast<int>(static_cast<long long>(v) * ppi / s) : v;
+namespace {
+// v x num / den to the nearest whole number (halves away from zero).
+int Ratio(int v, int num, int den) {
+  if (num <= 0 || den <= 0 || num == den) return v;
+  const long long p = static_cast<long long>(v) * num;
+  return static_cast<int>((p >= 0 ? p + den / 2 : p - den / 2) / den);
+}
+}  // namespace
+
+int ScaleWithFont(int v, Axis axis) {
+  if (CurrentSettings().dialogScaleGiven) return v;
+  const FontScale f = Dialogs().DialogFontScale();
+  return axis == Axis::Across ? Ratio(v, f.across, f.acrossAt96) : Ratio(v, f.down, f.downAt96);
 }
 
-int ScaleToDesign(int v, int ppi) {
-  const int s = CurrentSettings().dialogScale;
+int ScaleToScreen(int v, Axis axis) {
+  const Settings& st = CurrentSettings();
+  if (!st.dialogScaleGiven) return ScaleWithFont(v, axis);
+  const int s = st.dialogScale;
+  return s > 0 ? static_cast<int>(static_cast<long long>(v) * Dialogs().PixelsPerInch() / s) : v;
+}
+
+int ScaleToDesign(int v, Axis axis) {
+  const Settings& st = CurrentSettings();
+  if (!st.dialogScaleGiven) {
+    const FontScale f = Dialogs().DialogFontScale();
+    return axis == Axis::Across ? Ratio(v, f.acrossAt96, f.across) : Ratio(v, f.downAt96, f.down);
+  }
+  const int s = st.dialogScale, ppi = Dialogs().PixelsPerInch();
   return s > 0 && ppi > 0 ? static_cast<int>(static_cast<long long>(v) * s / ppi) : v;
 }
 
@@ -212,13 +234,13 @@ namespace {
 // Top, left, width and height: scaled, and relative to the innermost container that holds the point.
 void Place(Dialog& d, int width, int height, FieldList& fields, ElementSpec& spec) {
   DialogPlatform& platform = Dialogs();
-  const int ppi = platform.PixelsPerInch();
-  const int row = RowHeight(ppi);
+  // Scaled with the font, the row is the one of the 96 pixels per inch the dialog is written for.
+  const int row = RowHeight(CurrentSettings().dialogScaleGiven ? platform.PixelsPerInch() : 96);
   const int defaultHeight = height == kOneRow ? row : height == kEightRows ? 8 * row : height;
-  int top = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);
-  int left = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);
-  spec.width = ScaleToScreen(NumberOr(fields.NextField(), width), ppi);
-  spec.height = ScaleToScreen(NumberOr(fields.NextField(), defaultHeight), ppi);
+  int top = ScaleToScreen(NumberOr(fields.NextField(), 10), Axis::Down);
+  int left = ScaleToScreen(NumberOr(fields.NextField(), 10), Axis::Across);
+  spec.width = ScaleToScreen(NumberOr(fields.NextField(), width), Axis::Across);
+  spec.height = ScaleToScreen(NumberOr(fields.NextField(), defaultHeight), Axis::Down);
   std::vector<ContainerBox> boxes;
   for (const Element& e : d.elements) {
     if (!e.container) continue;

@@ -111,6 +111,8 @@ bool ParseCalendarDate(const std::string& text, char dateSep, int& year, int& mo
 
 bool ReadTableFields(const Dialog&, FieldList& fields, ElementSpec& spec) {
   ParseColumns(fields.NextField(), spec);
+  for (int& w : spec.panelWidths)
+    if (w >= 0) w = ScaleWithFont(w, Axis::Across);
   spec.hint = fields.NextField();
   return true;
 }

@@ -138,12 +138,20 @@ struct MenuSpec {
   std::vector<Item> items;
 };
 
+// The dialog font as the screen shows it against the same font at 96 pixels per inch: the width of
+// its letters (across) and its height (down), as dialog units measure a font.
+struct FontScale {
+  int across = 1, acrossAt96 = 1, down = 1, downAt96 = 1;
+};
+
 class DialogPlatform {
  public:
   virtual ~DialogPlatform() = default;
 
   // The screen's pixels per inch: the row height and OPTION SCALE depend on it.
   virtual int PixelsPerInch() { return 96; }
+  // What dialogs written at 96 pixels per inch scale by when the script sets no OPTION SCALE.
+  virtual FontScale DialogFontScale() { return {}; }
   virtual DialogWindow CreateDialogWindow(const DialogFrame& /*frame*/) { return 0; }
   // Frees the window and its elements; safe from inside the window's own close handling.
   virtual void DestroyDialogWindow(DialogWindow /*w*/) {}

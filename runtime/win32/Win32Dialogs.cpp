@@ -281,6 +281,39 @@ int Win32Dialogs::PixelsPerInch() {
   return ppi > 0 ? ppi : 96;
 }
 
+namespace {
+// A font's width (that of the 52 letters, from which dialog units take the average character width)
+// and its height.
+SIZE FontUnits(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SIZE letters{};
+  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {letters.cx, tm.tmHeight};
+}
+}  // namespace
+
+FontScale Win32Dialogs::DialogFontScale() {
+  // Measured once: the dialog font is the system's message font, made once for the program.
+  static const FontScale scale = [this] {
+    const int ppi = PixelsPerInch();
+    LOGFONTA lf{};
+    GetObjectA(win::DefaultGuiFont(), sizeof lf, &lf);
+    const SIZE now = FontUnits(win::DefaultGuiFont());
+    if (ppi == 96) return FontScale{now.cx, now.cx, now.cy, now.cy};
+    lf.lfHeight = MulDiv(lf.lfHeight, 96, ppi);
+    lf.lfWidth = MulDiv(lf.lfWidth, 96, ppi);
+    win::UniqueFont at96(CreateFontIndirectA(&lf));
+    const SIZE then = at96 ? FontUnits(at96.Get()) : now;
+    return FontScale{now.cx, then.cx > 0 ? then.cx : now.cx, now.cy, then.cy > 0 ? then.cy : now.cy};
+  }();
+  return scale;
+}
+
 TTLMDialog* Win32Dialogs::Find(DialogWindow w) {
   for (auto& d : live_)
     if (reinterpret_cast<DialogWindow>(d->Handle()) == w) return d.get();

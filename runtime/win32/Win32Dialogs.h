@@ -79,6 +79,7 @@ bool TranslateDialogMessage(MSG& msg);
 class Win32Dialogs : public DialogPlatform {
  public:
   int PixelsPerInch() override;
+  FontScale DialogFontScale() override;
   DialogWindow CreateDialogWindow(const DialogFrame& frame) override;
   void DestroyDialogWindow(DialogWindow w) override;
   void ShowDialog(DialogWindow w) override;

@@ -147,8 +147,10 @@ MadeControl MakeStatus(const ElementMaking& m) {
   }
   std::vector<int> edges;
   int right = 0;
+  const FontScale f = Dialogs().DialogFontScale();
   for (std::size_t i = 0; i < s.items.size(); ++i) {
-    right += s.panelWidths[i] < 0 ? 50 : s.panelWidths[i];
+    // The class's default width, as wide in the status font as it is at 96 pixels per inch.
+    right += s.panelWidths[i] < 0 ? MulDiv(50, f.across, f.acrossAt96) : s.panelWidths[i];
     edges.push_back(i + 1 == s.items.size() ? -1 : right);
   }
   std::vector<controls::TextAlign> aligns;

@@ -287,4 +287,109 @@ DIALOG SHOW
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON", "0/37/20/1//137/5/Again/apple\t9"}));
 }
 
+// The screen's pixels per inch, as the programs of this run see them.
+int ScreenPpi() {
+  HDC dc = GetDC(nullptr);
+  const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return ppi;
+}
+
+// The extent of `text` in the system's message font, the dialogs' own: one line, or wrapped within
+// `width` when it is positive.
+SIZE TextExtent(const std::string& text, int width = 0) {
+  NONCLIENTMETRICSA m{};
+  m.cbSize = sizeof m;
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
+  HFONT font = CreateFontIndirectA(&m.lfMessageFont);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT r{0, 0, width > 0 ? width : 10000, 0};
+  DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// An installer-style dialog, written for 96 pixels per inch, on the screen this run has (the suite
+// runs it at 96; dpi_wine_test.sh again at 144): the layout grows with the dialog font, so every
+// caption fits its element at any resolution. Its shot, installer_PPI, is kept for a person to look
+// at: a logo from a resource on a gradient under a transparent heading, a tab with a bit list
+// showing item images, an icon button, themed.
+TEST(DialogLooksE2E, InstallerDialogScalesWithItsFont) {
+  const int ppi = ScreenPpi();
+  const std::string dir = ScriptDir("scaled");
+  constexpr COLORREF kDisc = RGB(0, 160, 60);
+  WriteIcon(dir + "disc.ico", kDisc);
+  WriteImageResources(dir + "images.res", RGB(200, 0, 160));
+  ScriptOptions packed;
+  packed.pack = "--res \"" + dir + "images.res\"";
+  Script s("scaled", WithLoop(R"(DIALOG CREATE,Quenby Setup,-1,-1,440,330
+DIALOG ADD,STYLE,Head,,11,B,,255|255|255
+DIALOG ADD,STYLE,Sub,,,,,220|230|255
+DIALOG ADD,GRADIENT,Band,0,0,440,56,0|40|120,90|140|220,,LEFTTORIGHT
+DIALOG ADD,BITMAP,Logo,4,8,48,48,#logo.bmp
+DIALOG ADD,TEXT,Heading,8,66,,,Dahdit Setup,,Head
+DIALOG ADD,TEXT,Tagline,32,66,,,Morse code practice: choose what to install.,,Sub
+DIALOG ADD,TAB,Pages,66,10,420,206,Components|Folder
+DIALOG ADD,BITLIST,Parts,98,20,200,120
+LIST ADD,Parts,Morse trainer|disc.ico
+LIST ADD,Parts,Practice texts|#logo.bmp
+LIST ADD,Parts,MP3 export|disc.ico
+DIALOG ADD,TEXT,Note,98,232,188,64,Choose the parts to install. Each part shows its picture in the list.
+DIALOG ADD,CHECK,Desk,170,232,188,,Create a desktop shortcut,1
+DIALOG ADD,CHECK,Menu,194,232,188,,Create a Start-menu shortcut,1
+DIALOG ADD,TEXT,Needed,244,20,,,Space required: 1220 KB
+DIALOG ADD,BITBTN,Help,286,10,36,36,disc.ico,,Help
+DIALOG ADD,BUTTON,Back,294,206,,,< &Back
+DIALOG ADD,BUTTON,Next,294,282,,,&Next >,,DEFAULT
+DIALOG ADD,BUTTON,Done,294,358,72,,Cancel
+DIALOG SHOW
+)"),
+           packed);
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Quenby Setup");
+  ASSERT_NE(dlg, nullptr);
+  Sleep(700);
+  const Shot shot(dlg);
+  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/installer_" + std::to_string(ppi) + ".bmp")));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  // Larger by about as much as the screen is finer.
+  RECT client;
+  GetClientRect(dlg, &client);
+  const double grown = client.right / 440.0, finer = ppi / 96.0;
+  EXPECT_GE(grown, finer * 0.9) << client.right << " wide at " << ppi;
+  EXPECT_LE(grown, finer * 1.2) << client.right << " wide at " << ppi;
+  // Every caption in the dialog's font fits its element: texts (wrapped where they wrap), check
+  // boxes beside their box, push buttons inside their frame.
+  const int box = GetSystemMetrics(SM_CXMENUCHECK);
+  for (const Control& c : all) {
+    if (c.text.empty() || !c.visible || c.text == "Dahdit Setup") continue;  // the heading has a font of its own
+    if (c.cls == "Static") {
+      const SIZE need = c.height > TextExtent("X").cy * 3 / 2 ? TextExtent(c.text, c.width) : TextExtent(c.text);
+      EXPECT_LE(need.cx, c.width) << c.text;
+      EXPECT_LE(need.cy, c.height) << c.text;
+    } else if (c.cls == "Button") {
+      const bool check = (GetWindowLongA(c.hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+      const SIZE need = TextExtent(c.text);
+      EXPECT_LE(need.cx + (check ? box + 4 : 8), c.width) << c.text;
+      EXPECT_LE(need.cy + (check ? 0 : 4), c.height) << c.text;
+    }
+  }
+  const Control* logo = dlgdriver::FindControl(all, "", "TTLMBitmap");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(Hex(shot.At(logo->hwnd, 24, 24)), "FFD000") << "the logo from a resource";
+  const Control* parts = dlgdriver::FindControl(all, "", "ListBox");
+  ASSERT_NE(parts, nullptr);
+  RECT row{};
+  SendMessageA(parts->hwnd, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  EXPECT_GT(CountColour(shot, parts->hwnd, {row.left, row.top, row.left + 24, row.bottom}, kDisc), 40) << "item images";
+  const Control* done = dlgdriver::FindControl(all, "Cancel", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+}
+
 }  // namespace
