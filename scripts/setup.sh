@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # cross toolchain and build
   g++-mingw-w64-x86-64 cmake make googletest ccache
+  # zlib: the packer deflates embedded files, the runtime inflates them
+  zlib1g-dev libz-mingw-w64-dev
   # native fuzzing and sanitizers
   clang libclang-rt-14-dev
   # running and observing Win32 programs

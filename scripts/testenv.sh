@@ -8,7 +8,9 @@ testenv_start() {
   local build=$1
   mkdir -p "$build"
   build=$(cd "$build" && pwd)
-  export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+  # No menu builder: shortcuts that tests make would otherwise become menu entries and desktop files in
+  # the Linux home folder.
+  export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 
   # Display: our own Xvfb unless the caller already has one and wants it.
   if [ -z "${DISPLAY:-}" ] || [ "${TESTENV_XVFB:-1}" = 1 ]; then
@@ -37,6 +39,12 @@ testenv_start() {
     wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w
   fi
+  # Wine links the prefix's Desktop, Documents and the like to the Linux home folder: tests would then
+  # share (and litter) one Desktop with every other prefix. Each prefix gets folders of its own.
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates}; do
+    if [ -L "$link" ]; then rm -f "$link" && mkdir -p "$link"; fi
+  done
   # This Wine does not look for its own fonts in its data folder: without them in the prefix, windows
   # show a wider fallback font and caption buttons lose their glyphs.
   local fonts=/usr/share/wine/fonts

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # dist/setup.exe beside an installer of the same content made in the same run with makensis (the
 # trainer, its read-me and licence, an uninstaller, two shortcuts, an uninstall entry): the size of
-# each and the wall time of a silent install under Wine, best of five, and the ratios. Two peers: NSIS
-# as it comes (zlib) and with compression off, which stores the files as setup.exe does.
+# each and the wall time of a silent install under Wine, best of five, and the ratios. Three peers:
+# NSIS as it comes (zlib), with its strongest compressor (solid lzma), and with compression off.
 # The NSIS installer is a yardstick only; it is written here and never shipped.
 # Run: bench/package/install_bench.sh [build/win]   (after scripts/build.sh)
 set -euo pipefail
@@ -59,8 +59,9 @@ SectionEnd
 NSI
 # 64-bit stubs: the test prefix has 64-bit Wine only.
 (cd "$work" && makensis -V1 peer.nsi && sed 's/^OutFile .*/OutFile "stored-setup.exe"\nSetCompress off/' peer.nsi >stored.nsi &&
-  makensis -V1 stored.nsi)
-peer=$work/peer-setup.exe stored=$work/stored-setup.exe
+  makensis -V1 stored.nsi && sed 's/^OutFile .*/OutFile "lzma-setup.exe"\nSetCompressor \/SOLID lzma/' peer.nsi >lzma.nsi &&
+  makensis -V1 lzma.nsi)
+peer=$work/peer-setup.exe stored=$work/stored-setup.exe lzma=$work/lzma-setup.exe
 
 # One silent install into a fresh folder, then the silent removal (not timed) and a clean folder.
 timed_install() {  # installer, folder name → seconds
@@ -85,12 +86,15 @@ best() {  # installer, folder → best of five
 ours_t=$(best "$setup" BenchOurs)
 peer_t=$(best "$peer" BenchPeer)
 stored_t=$(best "$stored" BenchStored)
-ours_s=$(stat -c %s "$setup") peer_s=$(stat -c %s "$peer") stored_s=$(stat -c %s "$stored")
+lzma_t=$(best "$lzma" BenchLzma)
+ours_s=$(stat -c %s "$setup") peer_s=$(stat -c %s "$peer") stored_s=$(stat -c %s "$stored") lzma_s=$(stat -c %s "$lzma")
 v=$(makensis -VERSION)
 printf '%-40s %10s %12s\n' installer "size (B)" "install (s)"
 printf '%-40s %10d %12.3f\n' "dist/setup.exe" "$ours_s" "$ours_t"
 printf '%-40s %10d %12.3f\n' "makensis $v (zlib)" "$peer_s" "$peer_t"
+printf '%-40s %10d %12.3f\n' "makensis $v (solid lzma)" "$lzma_s" "$lzma_t"
 printf '%-40s %10d %12.3f\n' "makensis $v (compression off)" "$stored_s" "$stored_t"
 ratio() { echo "$1 / $2" | bc -l; }
 printf 'ours/zlib peer: size %.2f, install time %.2f\n' "$(ratio "$ours_s" "$peer_s")" "$(ratio "$ours_t" "$peer_t")"
+printf 'ours/lzma peer: size %.2f, install time %.2f\n' "$(ratio "$ours_s" "$lzma_s")" "$(ratio "$ours_t" "$lzma_t")"
 printf 'ours/stored peer: size %.2f, install time %.2f\n' "$(ratio "$ours_s" "$stored_s")" "$(ratio "$ours_t" "$stored_t")"

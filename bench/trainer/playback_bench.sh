@@ -2,18 +2,16 @@
 # CPU the trainer's window uses while it plays a test through the sound device, per minute of
 # playback, beside cw (Debian's unixcw) playing the same text to the same PulseAudio null sink in the
 # same run; and the trainer's peak memory. Prints figures; asserts nothing.
-#   bench/trainer/playback_bench.sh [MINUTES] [WPM]     (defaults: 1 minute at 25 wpm)
+#   bench/trainer/playback_bench.sh [--env DIR] [--build] [MINUTES] [WPM]  (defaults: 1 minute at 25 wpm)
+# (--env and --build: bench/trainer/bench_env.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/bench/trainer/bench_env.sh"
+set -- "${bench_args[@]+"${bench_args[@]}"}"
 minutes=${1:-1}
 wpm=${2:-25}
-"$root/scripts/build.sh" >/dev/null
-
-work=$(mktemp -d)
-source "$root/scripts/testenv.sh"
-cleanup() { testenv_stop; rm -rf "$work"; }
-trap cleanup EXIT
-testenv_start "$root/build/win"
+bench_need "$root/build/win/tests/trainer/window/dahdit_drive.exe" "$root/build/win/bench/trainer/waveout_baseline.exe"
+bench_start
 ticks=$(getconf CLK_TCK)
 
 # PARIS is the standard word: wpm of them last a minute.
@@ -37,13 +35,19 @@ def find():
         except OSError:
             continue
         if b'dahdit_play' in cmd and cmd.rstrip(b'\0').endswith(b'dahdit.exe'):
-            return p
+            # Ours, not a trainer someone else's test is playing in another prefix.
+            try:
+                env = open(p + '/environ', 'rb').read().split(b'\0')
+            except OSError:
+                continue
+            if ('WINEPREFIX=' + prefix).encode() in env:
+                return p
     return None
 def sample(p):
     f = open(p + '/stat').read().rsplit(')', 1)[1].split()
     hwm = [l for l in open(p + '/status') if l.startswith('VmHWM')][0].split()[1]
     return (int(f[11]) + int(f[12])) / ticks, int(hwm)
-deadline = time.time() + 30
+deadline = time.time() + 120  # a fresh prefix takes a while to open its first window
 proc = None
 while proc is None and time.time() < deadline:
     proc = find(); time.sleep(0.05)

@@ -2,13 +2,15 @@
 // WAV file), and reports the peak memory of the process.
 //
 //   render_bench make-text FILE MINUTES WPM   writes random contacts, one a line, lasting MINUTES
-//   render_bench render FILE WPM OUTDIR       renders FILE as a "Text from file:" test
+//   render_bench render FILE WPM OUTDIR [FLAG...]   renders FILE as a "Text from file:" test, with
+//                                                    any of batch mode's flags
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/Batch.h"
 #include "morse/MorseCode.h"
@@ -42,9 +44,12 @@ long PeakKiB() {
   return usage.ru_maxrss;  // KiB on Linux
 }
 
-int Render(const std::string& fileName, const std::string& wpm, const std::string& outDir) {
+int Render(const std::string& fileName, const std::string& wpm, const std::string& outDir,
+           const std::vector<std::string>& flags) {
+  std::vector<std::string> args = {"--out", outDir, "--type", "file", "--file", fileName, "--wpm", wpm};
+  args.insert(args.end(), flags.begin(), flags.end());
   const auto start = std::chrono::steady_clock::now();
-  const auto result = batch::RunBatchCommand({"--out", outDir, "--type", "file", "--file", fileName, "--wpm", wpm}, "");
+  const auto result = batch::RunBatchCommand(args, "");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (result.exitStatus != 0) {
     std::fprintf(stderr, "%s\n", result.error.c_str());
@@ -62,7 +67,7 @@ int Render(const std::string& fileName, const std::string& wpm, const std::strin
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "make-text" && argc == 5) return MakeText(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
-  if (command == "render" && argc == 5) return Render(argv[2], argv[3], argv[4]);
-  std::fprintf(stderr, "usage: render_bench make-text FILE MINUTES WPM | render FILE WPM OUTDIR\n");
+  if (command == "render" && argc >= 5) return Render(argv[2], argv[3], argv[4], {argv + 5, argv + argc});
+  std::fprintf(stderr, "usage: render_bench make-text FILE MINUTES WPM | render FILE WPM OUTDIR [FLAG...]\n");
   return 2;
 }

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # Render speed of the trainer's engine as a multiple of real time, beside ebook2cw on the same text
-# in the same run, and the peak memory of a one-hour render. Prints figures; asserts nothing.
-#   bench/trainer/run.sh [MINUTES] [WPM]      (defaults: 60 minutes at 25 wpm)
+# in the same run, and the peak memory of a one-hour render; with every keying and band option on as
+# well. Prints figures; asserts nothing.
+#   bench/trainer/run.sh [--env DIR] [--build] [MINUTES] [WPM]      (defaults: 60 minutes at 25 wpm)
+# (--env and --build: bench/trainer/bench_env.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/bench/trainer/bench_env.sh"
+set -- "${bench_args[@]+"${bench_args[@]}"}"
 minutes=${1:-60}
 wpm=${2:-25}
-"$root/scripts/build.sh" >/dev/null
-
-work=$(mktemp -d)
-source "$root/scripts/testenv.sh"
-cleanup() { testenv_stop; rm -rf "$work"; }
-trap cleanup EXIT
-testenv_start "$root/build/win"
+bench_need "$root/build/host/bench/trainer/render_bench" "$root/build/win/trainer/dahdit.exe"
+bench_start
 
 bench="$root/build/host/bench/trainer/render_bench"
 text="$work/hour.txt"
@@ -26,12 +25,24 @@ row "renderer" "wall s" "audio s" "real time" "peak RSS KiB"
 read -r secs audio rss < <("$bench" render "$text" "$wpm" "$work/native")
 row "dahdit engine (native)" "$secs" "$audio" "$(ratio "$audio" "$secs")" "$rss"
 
+# Every option at once: standard timing with Farnsworth spacing, the cosine envelope, chirp, noise,
+# fading and a second station.
+everything=(--timing standard --farnsworth $((wpm * 3 / 4)) --word-space 1 --envelope cosine:5 --chirp
+            --noise 10 --qsb 60:0.2 --qrm --seed 1)
+read -r secs all_audio rss < <("$bench" render "$text" "$wpm" "$work/native-all" "${everything[@]}")
+row "dahdit engine, every option" "$secs" "$all_audio" "$(ratio "$all_audio" "$secs")" "$rss"
+
 # dahdit.exe's batch mode under Wine: the real program, Wine's start-up and memory included.
-/usr/bin/time -o "$work/wine.time" -f '%e %M' \
-  wine "$root/build/win/trainer/dahdit.exe" --out "Z:${work//\//\\}\\wine" --type file \
-  --file "Z:${text//\//\\}" --wpm "$wpm" </dev/null >/dev/null 2>&1
-read -r secs rss < "$work/wine.time"
+wine_batch() {
+  /usr/bin/time -o "$work/wine.time" -f '%e %M' \
+    wine "$root/build/win/trainer/dahdit.exe" --out "Z:${work//\//\\}\\wine" --type file \
+    --file "Z:${text//\//\\}" --wpm "$wpm" "$@" </dev/null >/dev/null 2>&1
+  read -r secs rss < "$work/wine.time"
+}
+wine_batch
 row "dahdit.exe batch (Wine)" "$secs" "$audio" "$(ratio "$audio" "$secs")" "$rss"
+wine_batch "${everything[@]}"
+row "dahdit.exe batch, every option" "$secs" "$all_audio" "$(ratio "$all_audio" "$secs")" "$rss"
 
 # ebook2cw on the same text: 8000 Hz, same speed and pitch; it encodes MP3 as it goes (it writes
 # nothing else), and keys with its own word gaps, so its audio length differs.

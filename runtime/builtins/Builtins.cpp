@@ -13,6 +13,8 @@ namespace taluma {
 void InstallBuiltins() {
   InstallBuiltinHooks(
       {FindCommand, EvaluateFunctionCall, FindTableCommand, EvaluateWholeArgument, EvaluateWholeCondition});
+  SetShutDownStep(ShutDownStep::kHtmlHelp, CloseHtmlHelp);
+  SetShutDownStep(ShutDownStep::kDdeLink, ReleaseDdeLink);
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();

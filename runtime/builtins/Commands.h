@@ -70,9 +70,18 @@ std::string HotKeyName(int id);  // the name a registered hot key was given; emp
 void DdeCommand(Statement&);     // likewise
 // True while DDE LINK holds a conversation open (read by @DDEITEM).
 bool DdeLinkOpen();
+// Shut-down: the help windows closed and the help library unloaded; the DDE conversation ended.
+void CloseHtmlHelp();
+void ReleaseDdeLink();
 // Files, folders and binary files.
 void FileCommand(Statement&);
 void DirectoryCommand(Statement&);
 void BinfileCommand(Statement&);
+
+// The words each family's commands take, for the vocabulary export (builtins/Vocabulary.h).
+std::span<const KeywordFamily> FileKeywordFamilies();
+std::span<const KeywordFamily> RegistryKeywordFamilies();
+std::span<const KeywordFamily> SystemKeywordFamilies();
+std::span<const KeywordFamily> ProcessKeywordFamilies();
 
 }  // namespace taluma

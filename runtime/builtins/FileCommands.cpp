@@ -1,6 +1,9 @@
 // FILE, DIRECTORY and BINFILE: copying, moving, deleting and stamping files, folders, and the four
 // binary file slots. The text handling is in FileText; the system is reached through Files().
 #include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "builtins/ByteSlots.h"
 #include "builtins/Commands.h"
@@ -10,9 +13,37 @@
 #include "language/Runtime.h"
 #include "language/Settings.h"
 #include "language/Values.h"
+#include "loader/PeResources.h"
 
 namespace taluma {
 namespace {
+
+constexpr PackedWords kFileOps{"COPYRENAMEDELETESETDATESETATTR"};
+constexpr PackedWords kFolderOps{"CREATECHANGEDELETERENAME"};
+constexpr PackedWords kBinfileOps{"OPENCLOSEEKWRITESAVERESPUTRES"};
+constexpr PackedWords kModes{"READWRITECREATEAPPEND"};
+constexpr PackedWords kFormats{"TEXTBINARYHEX"};
+
+constexpr KeywordList kFileOpWords{kFileOps.Text(), "COPY RENAME DELETE SETDATE SETATTR"};
+constexpr KeywordList kFolderOpWords{kFolderOps.Text(), "CREATE CHANGE DELETE RENAME"};
+constexpr KeywordList kBinfileOpWords{kBinfileOps.Text(), "OPEN CLOSE SEEK WRITE SAVERES PUTRES"};
+constexpr KeywordList kModeWords{kModes.Text(), "READ WRITE CREATE APPEND"};
+constexpr KeywordList kFormatWords{kFormats.Text(), "TEXT BINARY HEX"};
+static_assert(kFileOpWords.Consistent() && kFolderOpWords.Consistent() && kBinfileOpWords.Consistent() &&
+              kModeWords.Consistent() && kFormatWords.Consistent());
+
+const KeywordFamily kFamilies[] = {
+    {"FILE", "subcommand", kFileOpWords},
+    {"FILE COPY", "flag", ShellFlagWords(), 4, true},
+    {"FILE RENAME", "flag", ShellFlagWords(), 4, true},
+    {"FILE DELETE", "flag", ShellFlagWords(), 3, true},
+    {"DIRECTORY", "subcommand", kFolderOpWords},
+    {"DIRECTORY DELETE", "flag", ShellFlagWords(), 3, true},
+    {"DIRECTORY RENAME", "flag", ShellFlagWords(), 4, true},
+    {"BINFILE", "subcommand", kBinfileOpWords},
+    {"BINFILE OPEN", "mode", kModeWords, 4},
+    {"BINFILE WRITE", "format", kFormatWords, 3},
+};
 
 std::array<std::unique_ptr<ByteFile>, kByteSlots>& Slots() {
   static std::array<std::unique_ptr<ByteFile>, kByteSlots> slots;
@@ -32,11 +63,13 @@ bool ReadFlagWords(Statement& s, ShellFlags& flags) {
   }
 }
 
+// With `refused` the flag words are still read (a bad one is still error 14), then nothing runs.
 void RunShell(Statement& s, ShellOp op, const std::vector<std::string>& sources, const std::string& target,
-              unsigned startFlags) {
+              unsigned startFlags, bool refused = false) {
   ShellFlags flags{startFlags, false};
   if (!ReadFlagWords(s, flags)) return;
-  Rt().okFlag = !sources.empty() && Files().ShellFileOperation(op, sources, target, flags.flags, flags.showErrors);
+  Rt().okFlag = !refused && !sources.empty() &&
+                Files().ShellFileOperation(op, sources, target, flags.flags, flags.showErrors);
 }
 
 void SetDate(Statement& s, const std::string& file) {
@@ -82,7 +115,6 @@ void BinOpen(int handle, const std::string& file, const std::string& modeWord) {
     SetError(kErrMissingArgument);
     return;
   }
-  constexpr PackedWords kModes{"READWRITECREATEAPPEND"};
   ByteOpenMode mode;
   switch (kModes.Find(Upper(modeWord))) {
     case 0:
@@ -108,11 +140,12 @@ void BinOpen(int handle, const std::string& file, const std::string& modeWord) {
 void BinSeek(ByteFile* f, const std::string& where) {
   std::uint64_t position = 0;
   bool ok = f != nullptr;
-  if (ok && Upper(where) == "END") {
+  if (ok && Upper(Trimmed(where)) == "END") {
     ok = f->Size(position);
   } else {
-    const std::int32_t n = ReadInt(where);
-    position = (n == kNotANumber || n < 0) ? 0 : static_cast<std::uint64_t>(n);
+    const std::optional<std::uint64_t> at = SeekPosition(where);
+    ok = ok && at.has_value();
+    position = at.value_or(0);
   }
   Rt().okFlag = ok && f->Seek(position);
 }
@@ -122,7 +155,6 @@ void BinWrite(ByteFile* f, const std::string& formatWord, const std::string& dat
     SetError(kErrMissingArgument);
     return;
   }
-  constexpr PackedWords kFormats{"TEXTBINARYHEX"};
   std::string bytes;
   switch (kFormats.Find(Upper(formatWord))) {
     case kFormats["TEXT"]: bytes = data; break;
@@ -160,6 +192,48 @@ void SaveResource(const std::string& type, const std::string& name, const std::s
   if (!Files().WriteFileReplacing(file, bytes)) SetError(kErrBadCommandArg);
 }
 
+// A resource key as talpack and the system's loader read it: a number when all digits.
+ResourceKey KeyOf(const std::string& text) {
+  const ResourceRef r = ResourceOf(text);
+  return r.isId ? ResourceKey{false, static_cast<std::uint16_t>(r.id), {}} : KeyFromText(r.name);
+}
+
+// The same file, as far as its names tell: both made full and short, compared without case.
+bool SameFile(const std::string& a, const std::string& b) {
+  auto canonical = [](const std::string& path) {
+    const bool full = (path.size() > 1 && path[1] == ':') || path.starts_with("\\");
+    const std::string whole = full ? path : Files().CurrentFolder('@') + "\\" + path;
+    const std::string shortName = Files().ShortPathName(whole);
+    return Upper(shortName.empty() ? whole : shortName);
+  };
+  return canonical(a) == canonical(b);
+}
+
+// PUTRES: the bytes of `file` become resource type/name of another program file, or that resource
+// goes when no file is given; a signature goes too, as it would no longer hold. How an installer
+// makes a smaller program of a copy of itself. A program that is running (this one above all) is
+// never rewritten: it cannot be opened for writing.
+void PutResource(const std::string& type, const std::string& name, const std::string& program,
+                 const std::string& file) {
+  if (name.empty() || program.empty()) {
+    SetError(kErrMissingArgument);
+    return;
+  }
+  Rt().okFlag = false;
+  std::string image, bytes;
+  if (SameFile(program, Rt().program.path) || !Files().ReadWholeFile(program, 0, image) ||
+      !Files().OpenByteFile(program, ByteOpenMode::Write))
+    return;
+  if (!file.empty() && !Files().ReadWholeFile(file, 0, bytes)) return;
+  // Every language of it goes first: a version resource in another language would still be found.
+  std::vector<ResourceEntry> entries{{KeyOf(type), KeyOf(name), 0, {}, true}};
+  if (!file.empty()) entries.push_back({KeyOf(type), KeyOf(name), 0, {bytes.begin(), bytes.end()}, false});
+  const auto* at = reinterpret_cast<const std::uint8_t*>(image.data());
+  const BindResult bound = SetResources(std::span(at, image.size()), entries, Signature::Drop);
+  if (!bound.error.empty()) return;
+  Rt().okFlag = Files().WriteFileReplacing(program, std::string(bound.image.begin(), bound.image.end()));
+}
+
 }  // namespace
 
 ByteFile* ByteSlot(int handle) {
@@ -174,12 +248,14 @@ void CloseAllByteSlots() {
   for (auto& slot : Slots()) slot.reset();
 }
 
+std::span<const KeywordFamily> FileKeywordFamilies() { return kFamilies; }
+
 void FileCommand(Statement& s) {
   const std::string op = Upper(RequiredArg(s.args));
   if (HasError()) return;
   const std::string source = RequiredArg(s.args);
   if (HasError()) return;
-  constexpr PackedWords kOps{"COPYRENAMEDELETESETDATESETATTR"};
+  constexpr PackedWords kOps = kFileOps;
   switch (kOps.Find(op)) {
     case kOps["COPY"]:
     case kOps["RENAME"]: {
@@ -202,7 +278,7 @@ void DirectoryCommand(Statement& s) {
   if (HasError()) return;
   const std::string folder = RequiredArg(s.args);
   if (HasError()) return;
-  constexpr PackedWords kOps{"CREATECHANGEDELETERENAME"};
+  constexpr PackedWords kOps = kFolderOps;
   switch (kOps.Find(op)) {
     case kOps["CREATE"]: Rt().okFlag = CreateFolderTree(folder, 0); return;
     case kOps["CHANGE"]: Rt().okFlag = Files().ChangeFolder(folder); return;
@@ -210,7 +286,10 @@ void DirectoryCommand(Statement& s) {
     case kOps["RENAME"]: {
       const std::string target = RequiredArg(s.args);
       if (HasError()) return;
-      RunShell(s, ShellOp::Move, {folder}, target, kDirOpFlags);
+      // A folder cannot move into itself; the shell may report that as done and move nothing.
+      FilePlatform& files = Files();
+      RunShell(s, ShellOp::Move, {folder}, target, kDirOpFlags,
+               PathInside(files.FullPathName(folder), files.FullPathName(target)));
       return;
     }
     default: SetError(kErrBadCommandArg); return;
@@ -224,10 +303,14 @@ void BinfileCommand(Statement& s) {
   if (HasError()) return;
   const std::string third = NextArg(s.args);
   const std::string fourth = NextArg(s.args);
-  constexpr PackedWords kOps{"OPENCLOSEEKWRITESAVERES"};
+  constexpr PackedWords kOps = kBinfileOps;
   const std::size_t which = kOps.Find(op);
   if (which == kOps["SAVERES"]) {
     SaveResource(handleText, third, fourth);
+    return;
+  }
+  if (which == kOps["PUTRES"]) {
+    PutResource(handleText, third, fourth, NextArg(s.args));
     return;
   }
   const std::int32_t handle = ReadInt(handleText);

@@ -43,7 +43,12 @@ std::string FileFunction(ArgCursor& c) {
       out += Sep();
     };
     if (rq.full) field(full);
-    if (rq.target) field(files.ShortcutTarget(full));
+    if (rq.target) {
+      // The target's short form; a target that is gone has none, and is given as the link holds it.
+      const std::string target = files.ShortcutTarget(full);
+      const std::string shortName = target.empty() ? std::string() : files.ShortPathName(target);
+      field(shortName.empty() ? target : shortName);
+    }
     if (rq.size) field(IntText(static_cast<long long>(e.size)));
     if (rq.time) field(FloatText(e.modified));
     if (rq.attrs) field(AttributeLetters(e.attributes));
@@ -231,9 +236,8 @@ std::string SysInfoFunction(ArgCursor& c) {
 std::string EnvFunction(ArgCursor& c) {
   std::string value;
   if (!SysInfo().Environment(NextFuncArg(c), value)) return {};
-  value = value.substr(0, value.find('\0'));
-  // The value is read into a buffer of 255 characters: a longer one reads as absent.
-  return value.size() > 255 ? std::string() : value;
+  // Whole, however long (search paths often pass 255 characters), up to a NUL.
+  return value.substr(0, value.find('\0'));
 }
 
 std::string ExpandFunction(ArgCursor& c) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "language/Keywords.h"
 #include "language/Values.h"
@@ -76,8 +77,15 @@ std::string RenameTarget(std::string_view source, std::string_view target) {
   return PathPart(source) + std::string(target);
 }
 
+namespace {
+constexpr PackedWords kFlagWords{"ALLOWUNDOCONFIRMSHOWERRORS"};
+constexpr KeywordList kFlagWordList{kFlagWords.Text(), "ALLOWUNDO CONFIRM SHOWERRORS"};
+static_assert(kFlagWordList.Consistent());
+}  // namespace
+
+KeywordList ShellFlagWords() { return kFlagWordList; }
+
 bool ApplyFlagWord(std::string_view upperWord, ShellFlags& f) {
-  constexpr PackedWords kFlagWords{"ALLOWUNDOCONFIRMSHOWERRORS"};
   switch (kFlagWords.Find(upperWord)) {
     case kFlagWords["ALLOWUNDO"]: f.flags |= kFofAllowUndo; return true;
     case kFlagWords["CONFIRM"]: f.flags &= ~kFofNoConfirmation; return true;
@@ -143,6 +151,40 @@ std::string BytesFromNumbers(std::string_view data, bool hex, char sep, bool& ba
     at = end + 1;
   }
   return bytes;
+}
+
+namespace {
+std::string PathKey(std::string_view path) {
+  std::string key = Upper(path);
+  for (char& ch : key)
+    if (ch == '/') ch = '\\';
+  while (!key.empty() && key.back() == '\\') key.pop_back();
+  return key;
+}
+}  // namespace
+
+bool PathInside(std::string_view folder, std::string_view path) {
+  const std::string f = PathKey(folder), p = PathKey(path);
+  return !f.empty() && p.size() > f.size() + 1 && p.compare(0, f.size(), f) == 0 && p[f.size()] == '\\';
+}
+
+std::optional<std::uint64_t> SeekPosition(std::string_view text) {
+  std::string_view t = Trimmed(text);
+  bool negative = false;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    negative = t[0] == '-';
+    t.remove_prefix(1);
+  }
+  const bool hex = !t.empty() && t[0] == '$';
+  if (hex) t.remove_prefix(1);
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, hex ? 16 : 10);
+  // Words and the empty text count as 0, as they always have; a number must be one in full.
+  if (t.empty() || end == t.data()) return std::uint64_t{0};
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  if (value > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  if (negative && value != 0) return std::nullopt;
+  return value;
 }
 
 std::string FormatBytes(std::string_view bytes, ByteFormat format, char sep) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "language/Keywords.h"
+
 namespace taluma {
 
 // The system's file attribute bits, as searches and attribute calls report them.
@@ -36,6 +38,9 @@ bool SearchAccepts(std::uint32_t attributes, const FileSearchLetters& request);
 // The names of a shell source: one per line (CR LF or a lone CR ends a line); the list ends at the
 // first empty name, as the shell's double NUL does, so a trailing line break adds no empty name.
 std::vector<std::string> SourceNames(std::string_view source);
+// Whether `path` lies inside `folder` (both full), by name: without regard to case, '/' as '\', a
+// trailing separator ignored. A folder is not inside itself.
+bool PathInside(std::string_view folder, std::string_view path);
 // A rename target without a backslash names a file in the source's folder.
 std::string RenameTarget(std::string_view source, std::string_view target);
 
@@ -48,6 +53,7 @@ struct ShellFlags {
   bool showErrors = false;
 };
 // Applies one upper-cased flag word; false when it is not one.
+KeywordList ShellFlagWords();  // the words, for the vocabulary export
 bool ApplyFlagWord(std::string_view upperWord, ShellFlags& flags);
 
 // Walks attribute letters (+ set mode, - clear mode, A H R S); `badLetter` is set by any other.
@@ -57,6 +63,10 @@ std::uint32_t ApplyAttributeLetters(std::uint32_t attributes, std::string_view l
 // blanks) as bytes, each the number's low 8 bits. A number that does not convert stops the
 // conversion: `bad` is set and the bytes before it are returned.
 std::string BytesFromNumbers(std::string_view data, bool hex, char sep, bool& bad);
+// Where BINFILE SEEK goes for a position text: a whole number of 0 up to 2^63 - 1 (decimal, or '$'
+// and hexadecimal digits), and 0 for text that is no number at all. Nothing for a number that is
+// negative or does not fit: such a seek is refused instead of landing at the start of the file.
+std::optional<std::uint64_t> SeekPosition(std::string_view text);
 // Read bytes as @BINFILE returns them: raw, TEXT (bytes below 32 as '.'), BINARY (decimal, each
 // followed by `sep`) or HEX (two upper-case digits, each followed by a blank).
 enum class ByteFormat { Raw, Text, Binary, Hex };

@@ -27,13 +27,8 @@ namespace {
 constexpr unsigned kBoxOk = 0x0, kBoxOkCancel = 0x1, kBoxYesNo = 0x4, kBoxQuestion = 0x20;
 constexpr int kChoseOk = 1, kChoseYes = 6;
 
-// Boxes and dialogs belong to the dialog the script is working on; with none, the application's.
-WindowId OwnerWindow() {
-  const auto& list = dialogs::DialogList();
-  const int current = dialogs::CurrentDialogIndex();
-  if (current < 0 || static_cast<std::size_t>(current) >= list.size()) return 0;
-  return list[static_cast<std::size_t>(current)]->window;
-}
+// Boxes and dialogs belong to the dialog the script is working on; with none (0), the application's.
+WindowId OwnerWindow() { return dialogs::CurrentDialogWindow(); }
 
 std::string Localised(MessageId id) { return RuntimeMessage(id, CurrentSettings().language); }
 

@@ -56,9 +56,6 @@ LibraryState& State() {
   return state;
 }
 
-// The main dialog's window handle, whose address extensions receive; 0 until dialogs exist.
-std::intptr_t gMainDialogWindow = 0;
-
 void RegisterShutDown() {
   LibraryState& st = State();
   if (st.shutDownRegistered) return;
@@ -262,10 +259,10 @@ void ExternalCommand(Statement& s) {
 
   const std::string parameter = NextArg(s.args);
   // Pointer-sized in/out slots: on entry they carry addresses, which a 32-bit slot cannot hold here.
-  std::intptr_t slotA = reinterpret_cast<std::intptr_t>(&gMainDialogWindow);
+  std::intptr_t slotA = reinterpret_cast<std::intptr_t>(dialogs::MainDialogWindowVariable());
   std::intptr_t slotB = reinterpret_cast<std::intptr_t>(Rt().program.scriptId.c_str());
   LibArgSlots slots{};
-  slots[0] = 0;  // owner window: the current dialog's once dialogs exist
+  slots[0] = dialogs::CurrentDialogWindow();  // 0: the application's window
   slots[1] = reinterpret_cast<std::uintptr_t>(&ExtensionEvent);
   slots[2] = Address(parameter.c_str());
   slots[3] = Address(&slotA);
@@ -333,9 +330,8 @@ bool CallExternalFunction(std::string_view nameInLine, ArgCursor& c, std::string
       result.clear();
       return true;
     }
-    const auto code = static_cast<std::int32_t>(static_cast<std::uint32_t>(status.value));
-    ApplyStatus(code);
-    if (code != 0) result.clear();
+    // The text stays whatever the status: a library may explain its failure in it.
+    ApplyStatus(static_cast<std::int32_t>(static_cast<std::uint32_t>(status.value)));
   }
   return true;
 }

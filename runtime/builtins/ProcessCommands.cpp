@@ -48,7 +48,10 @@ void Run(Statement& s, ShowState show) {
   }
   if (!request.wait) return;
   rt.lastExitCode = outcome.exitCode;
-  if (request.capture) rt.pipeBuffer = std::move(outcome.output);
+  if (!request.capture) return;
+  rt.pipeBuffer = std::move(outcome.output);
+  // Output past the capture limit was dropped: the program ran, but @PIPE() holds only the start.
+  if (outcome.truncated) rt.okFlag = false;
 }
 
 constexpr PackedWords kPriorities{"HIGHREALTIMEIDLE"};
@@ -170,6 +173,16 @@ constexpr PackedWords kWindowOps{"ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSEN
 
 constexpr PackedWords kSessionWords{"FORCESHUTDOWNFORCEREBOOTFORCELOGOFFORCEPOWEROFF"};
 
+constexpr KeywordList kWindowOpWords{
+    kWindowOps.Text(), "ACTIVATE MAXIMIZE ICONIZE NORMAL POSITION ONTOP CLOSE SEND HIDE SETTEXT RCLICK CLICK FLASH"};
+constexpr KeywordList kSessionWordList{
+    kSessionWords.Text(), "FORCESHUTDOWN SHUTDOWN FORCEREBOOT REBOOT FORCELOGOFF LOGOFF FORCEPOWEROFF POWEROFF"};
+static_assert(kWindowOpWords.Consistent() && kSessionWordList.Consistent());
+constexpr KeywordFamily kFamilies[] = {
+    {"WINDOW", "subcommand", kWindowOpWords},
+    {"EXITWIN", "mode", kSessionWordList},
+};
+
 std::string RetcodeFunction(ArgCursor& c) {
   NextFuncArg(c);
   return IntText(static_cast<std::int32_t>(Rt().lastExitCode));
@@ -182,15 +195,30 @@ std::string PipeFunction(ArgCursor& c) {
   return out;
 }
 
+// "1" when this program now holds the named lock of the session, until it ends; empty when another
+// program (or an earlier call) holds it. For "only one at a time" checks that a crash cannot block.
+std::string MutexFunction(ArgCursor& c) {
+  const std::string name = NextFuncArg(c);
+  if (HasError()) return {};
+  if (name.empty()) {
+    SetError(kErrFunctionArgMissing);
+    return {};
+  }
+  return Processes().TakeNamedLock(name) ? "1" : "";
+}
+
 constexpr FunctionEntry kProcessFunctions[] = {
     {"RETCODE", RetcodeFunction},  // exit code of the last program
     {"PIPE", PipeFunction},  // its captured output, once
+    {"MUTEX", MutexFunction},  // a lock held until the program ends
 };
 static_assert(FunctionRowsMatch(kProcessFunctions));
 
 }  // namespace
 
 std::span<const FunctionEntry> ProcessFunctions() { return kProcessFunctions; }
+
+std::span<const KeywordFamily> ProcessKeywordFamilies() { return kFamilies; }
 
 void RunCommand(Statement& s) { Run(s, ShowState::Normal); }
 void RunHiddenCommand(Statement& s) { Run(s, ShowState::Hidden); }
@@ -242,8 +270,9 @@ void KillTaskCommand(Statement& s) {
 
 void ExitWinCommand(Statement& s) {
   SessionEnd how = SessionEnd::Shutdown;
-  switch (kSessionWords.Find(Upper(NextArg(s.args)))) {
-    case 0:
+  const std::string word = Upper(Trimmed(NextArg(s.args)));
+  // Only the empty word shuts down by default: a misspelt mode must not end the session.
+  switch (word.empty() ? kSessionWords["SHUTDOWN"] : kSessionWords.Find(word)) {
     case kSessionWords["SHUTDOWN"]: how = SessionEnd::Shutdown; break;
     case kSessionWords["FORCESHUTDOWN"]: how = SessionEnd::ForceShutdown; break;
     case kSessionWords["FORCEREBOOT"]: how = SessionEnd::ForceReboot; break;

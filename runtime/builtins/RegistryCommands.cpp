@@ -16,6 +16,29 @@ namespace {
 
 constexpr PackedWords kRegistryOps{"WRITEDELETERENAMECOPYMOVE"};
 constexpr PackedWords kIniOps{"OPENWRITECLOSE"};
+constexpr KeywordList kRegistryOpWords{kRegistryOps.Text(), "WRITE DELETE RENAME COPY MOVE"};
+constexpr KeywordList kIniOpWords{kIniOps.Text(), "OPEN WRITE CLOSE"};
+static_assert(kRegistryOpWords.Consistent() && kIniOpWords.Consistent());
+constexpr KeywordFamily kFamilies[] = {
+    {"REGISTRY", "subcommand", kRegistryOpWords},
+    {"INIFILE", "subcommand", kIniOpWords},
+};
+
+// The section INIFILE WRITE and @INIREAD use. In default mode it is always the program's own
+// "...\Default" section, whatever the script names, so that what was written reads back with the
+// same words and files written that way keep reading.
+std::string IniSection(const std::string& named) {
+  const Settings& settings = CurrentSettings();
+  if (settings.iniDefaultInUse) return settings.iniSection + "\\Default";
+  return named.empty() ? std::string("Default") : named;
+}
+
+// The longest text the system's profile routines store intact (longer ones come back empty or
+// garbled), and no line breaks: they would end the entry's line and start another in the file.
+constexpr std::size_t kMaxIniText = 32766;
+bool IniStorable(const std::string& text) {
+  return text.size() <= kMaxIniText && text.find_first_of("\r\n") == std::string::npos;
+}
 
 std::size_t RegBufSize() {
   const int size = CurrentSettings().regBufSize;
@@ -68,15 +91,16 @@ void RegistryRename(std::int64_t root, const std::string& path, ArgCursor& c) {
   std::string data, ignored;
   if (reg.ReadRegistryValue(root, path, oldName, type, data) != RegOutcome::Done) return;
   if (reg.ReadRegistryValue(root, path, newName, ignoredType, ignored) != RegOutcome::Failed) return;
-  // Written under the new name before the old one goes, so a refusal loses nothing.
-  if (reg.WriteRegistryValue(root, path, newName, type, data) != RegOutcome::Done) {
-    Rt().okFlag = false;
-    return;
-  }
+  // Written under the new name before the old one goes, so a refusal loses nothing. The OK flag is
+  // not this command's: a value the registry refuses is a fault, as for REGISTRY WRITE.
+  if (reg.WriteRegistryValue(root, path, newName, type, data) != RegOutcome::Done)
+    throw ScriptFault("The registry refused the value " + newName);
   reg.DeleteRegistryValue(root, path, oldName);
 }
 
 }  // namespace
+
+std::span<const KeywordFamily> RegistryKeywordFamilies() { return kFamilies; }
 
 void RegistryCommand(Statement& s) {
   ArgCursor& c = s.args;
@@ -110,8 +134,9 @@ void RegistryCommand(Statement& s) {
         SetError(kErrMissingArgument);
         return;
       }
+      // The OK flag is left alone; a copy the registry refused half-way (and took back) is a fault.
       if (CopyRegistryTree(root, path, newPath, at == kRegistryOps["MOVE"]) == TreeCopy::Failed)
-        Rt().okFlag = false;
+        throw ScriptFault("The registry refused the copy of " + path);
     }
   }
 }
@@ -133,10 +158,10 @@ void IniFileCommand(Statement& s) {
       const std::string section = NextArg(c);
       const std::string key = NextArg(c);
       const std::string value = NextArg(c);
-      const std::string written = settings.iniDefaultInUse ? settings.iniSection + "\\Default"
-                                  : section.empty()       ? std::string("Default")
-                                                          : section;
-      Rt().okFlag = Registry().WriteIniString(settings.iniFile, written, key, value);
+      const std::string written = IniSection(section);
+      // What the file cannot hold is refused whole rather than stored broken.
+      Rt().okFlag = IniStorable(written) && IniStorable(key) && IniStorable(value) &&
+                    Registry().WriteIniString(settings.iniFile, written, key, value);
       break;
     }
     case kIniOps["CLOSE"]:
@@ -215,16 +240,14 @@ std::string RegExistsFunction(ArgCursor& c) {
 }
 
 std::string IniReadFunction(ArgCursor& c) {
-  const std::string section = NextFuncArgOr("Default", c);
+  const std::string section = NextFuncArg(c);
   const std::string key = NextFuncArg(c);
   const std::string fallback = NextFuncArg(c);
   if (key.empty()) {
     SetError(kErrFunctionArgMissing);
     return {};
   }
-  const Settings& settings = CurrentSettings();
-  const std::string read = settings.iniDefaultInUse ? settings.iniSection + "\\" + section : section;
-  return Registry().ReadIniString(settings.iniFile, read, key, fallback, RegBufSize());
+  return Registry().ReadIniString(CurrentSettings().iniFile, IniSection(section), key, fallback, RegBufSize());
 }
 
 constexpr FunctionEntry kRegistryFunctions[] = {

@@ -21,11 +21,12 @@ std::string MultiBytes(std::string text) {
     if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') continue;
     noLf += text[i] == '\n' ? '\r' : text[i];
   }
-  // Collapsing CR CR pairs until none is left is what drops empty lines.
+  // Collapsing CR CR pairs until none is left is what drops empty lines; leading ones go too, or the
+  // value would start with the empty string that ends the list and read back empty.
   std::string out;
   out.reserve(noLf.size() + 1);
   for (char ch : noLf) {
-    if (ch == '\r' && !out.empty() && out.back() == '\0') continue;
+    if (ch == '\r' && (out.empty() || out.back() == '\0')) continue;
     out += ch == '\r' ? '\0' : ch;
   }
   return out + '\0';

@@ -28,6 +28,9 @@ struct HotKeyEntry {
 struct SystemState {
   bool hotKeysCreated = false;
   std::vector<HotKeyEntry> hotKeys;
+  // Numbers the hot keys' atom names for the whole run: a name made from the table's size would
+  // come round again after a REMOVE and give a new hot key a live one's identifier.
+  unsigned nextHotKey = 0;
   bool ddeLinked = false;
 };
 
@@ -41,11 +44,42 @@ int IntArgOr(const std::string& text, int fallback) {
   return text.empty() || n == kNotANumber ? fallback : n;
 }
 
+// A busy server is asked again every 20 ms, messages pumped between; one that stays busy this long
+// is given up on, so the script does not hang with it.
+constexpr int kDdeBusyStepMs = 20;
+constexpr std::int64_t kDdeBusyLimitMs = 60000;
+
+bool DdeExecuteWhileBusy(const std::string& macro) {
+  ShellPlatform& shell = Shell();
+  const std::int64_t start = Clock().TickMs();
+  for (;;) {
+    switch (shell.DdeExecute(macro)) {
+      case ShellPlatform::DdeAnswer::Accepted: return true;
+      case ShellPlatform::DdeAnswer::Refused: return false;
+      case ShellPlatform::DdeAnswer::Busy: break;
+    }
+    if (Clock().TickMs() - start >= kDdeBusyLimitMs) return false;
+    Ui().PumpMessages();
+    Clock().Sleep(kDdeBusyStepMs);
+  }
+}
+
 constexpr PackedWords kClipboardWords{"CLEARAPPENDSET"};
 constexpr PackedWords kAddRemove{"ADDREMOVE"};
 constexpr PackedWords kDdeWords{"LINKPOKEXECUTERMINATE"};
+constexpr KeywordList kClipboardWordList{kClipboardWords.Text(), "CLEAR APPEND SET"};
+constexpr KeywordList kAddRemoveList{kAddRemove.Text(), "ADD REMOVE"};
+constexpr KeywordList kDdeWordList{kDdeWords.Text(), "LINK POKE EXECUTE TERMINATE"};
+static_assert(kClipboardWordList.Consistent() && kAddRemoveList.Consistent() && kDdeWordList.Consistent());
+constexpr KeywordFamily kFamilies[] = {
+    {"CLIPBOARD", "subcommand", kClipboardWordList},
+    {"FONT", "subcommand", kAddRemoveList},
+    {"DDE", "subcommand", kDdeWordList},
+};
 
 }  // namespace
+
+std::span<const KeywordFamily> SystemKeywordFamilies() { return kFamilies; }
 
 std::string HotKeyName(int id) {
   for (const HotKeyEntry& h : State().hotKeys)
@@ -123,7 +157,10 @@ void HtmlHelpCommand(Statement& s) {
   const std::string file = RequiredArg(s.args);
   if (HasError()) return;
   const std::string topic = NextArg(s.args);
-  Rt().okFlag = Shell().ShowHtmlHelp(topic.empty() ? file : file + "::/" + topic);
+  // The flag tells whether the system has the viewer; the file is the viewer's business.
+  ShellPlatform& shell = Shell();
+  Rt().okFlag = shell.LoadHtmlHelp();
+  if (Rt().okFlag) shell.ShowHtmlHelp(topic.empty() ? file : file + "::/" + topic);
 }
 
 void WinHelpCommand(Statement& s) {
@@ -160,7 +197,7 @@ void HotKeyCommand(Statement& s) {
     if (shortcut & 0x8000) modifiers |= kHotKeyAlt;
     st.hotKeysCreated = true;
     int id = 0;
-    const std::string atom = "TLMHotKey" + IntText(static_cast<long long>(st.hotKeys.size()));
+    const std::string atom = "TLMHotKey" + IntText(st.nextHotKey++);
     if (Shell().RegisterHotKey(FirstDialogWindow(), atom, modifiers, shortcut & 0xFF, id)) {
       st.hotKeys.push_back({id, name.substr(0, 16)});
     } else {
@@ -179,6 +216,14 @@ void HotKeyCommand(Statement& s) {
 }
 
 bool DdeLinkOpen() { return State().ddeLinked; }
+
+void CloseHtmlHelp() { Shell().CloseHtmlHelp(); }
+
+void ReleaseDdeLink() {
+  SystemState& st = State();
+  if (st.ddeLinked) Shell().DdeDisconnect();
+  st.ddeLinked = false;
+}
 
 void DdeCommand(Statement& s) {
   if (!Rt().dialogOpen) {
@@ -208,7 +253,7 @@ void DdeCommand(Statement& s) {
       if (st.ddeLinked) rt.okFlag = Shell().DdePoke(second, third);
       break;
     case kDdeWords["EXECUTE"]:
-      if (st.ddeLinked) rt.okFlag = Shell().DdeExecute(second);
+      if (st.ddeLinked) rt.okFlag = DdeExecuteWhileBusy(second);
       break;
     case kDdeWords["TERMINATE"]:
       if (st.ddeLinked) Shell().DdeDisconnect();

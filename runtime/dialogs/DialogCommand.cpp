@@ -1,6 +1,7 @@
 #include "dialogs/DialogCommand.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
@@ -19,8 +20,10 @@ namespace {
 
 constexpr PackedWords kStyles{
     "CLICKDRAGDROPDESIGNOMINOSYSAVEPOSMALLCAPONTOPAINTRESIZABLENOTITLEINVISIBLECOLORDDESERVERSNAP"};
-static_assert(kStyles.SpelledBy({"CLICK", "DRAGDROP", "DESIGN", "NOMIN", "NOSYS", "SAVEPOS", "SMALLCAP", "ONTOP",
-                                 "PAINT", "RESIZABLE", "NOTITLE", "INVISIBLE", "COLOR", "DDESERVER", "SNAP"}));
+constexpr KeywordList kStyleWords{
+    kStyles.Text(),
+    "CLICK DRAGDROP DESIGN NOMIN NOSYS SAVEPOS SMALLCAP ONTOP PAINT RESIZABLE NOTITLE INVISIBLE COLOR DDESERVER SNAP"};
+static_assert(kStyleWords.Consistent());
 
 // A number of CREATE or SETPOS: empty or not a number counts as -1.
 int NumberOrMinusOne(const std::string& text) {
@@ -307,7 +310,11 @@ void CursorSub(Sub& s) {
   else if (!name.empty() && slot == 0) slot = kCustomCursorSlot, file = name;  // a cursor file
   if (slot == kCustomCursorSlot) {
     if (!file.empty() && file[0] == '#') {
-      file = "#" + ParseImageRef(file).name;  // a cursor resource, named as picture resources are
+      // A cursor resource, named as picture resources are. Built apart and moved in: assigning into
+      // `file` itself makes the release compiler warn of an overlap.
+      std::string resource(1, '#');
+      resource += ParseImageRef(file).name;
+      file = std::move(resource);
     } else if (!file.empty()) {
       file = Files().ResolveDataFile(file);
     }
@@ -387,6 +394,18 @@ constexpr auto kSubcommands = MakeKeywordTable<SubHandler>(
 static_assert(kSubcommands.Consistent() && kSubcommands.SpelledByRows());
 
 }  // namespace
+
+std::vector<std::string_view> DialogSubcommandWords() {
+  std::vector<std::string_view> words;
+  for (const auto& row : kSubcommands.Rows()) words.push_back(row.word);
+  return words;
+}
+std::string_view DialogSubcommandKeywords() { return kSubcommands.Packed(); }
+
+std::vector<KeywordFamily> DialogKeywordFamilies() {
+  // CREATE reads "CLASS name" before it looks for a style word.
+  return {{"DIALOG CREATE", "style", kStyleWords, 7, true, true, "CLASS"}};
+}
 
 void DialogCommand(Statement& s) {
   ArgCursor& a = s.args;

@@ -33,6 +33,8 @@ State& Raw() {
   return state;
 }
 
+std::intptr_t gMainDialogWindow = 0;
+
 State& St() {
   State& state = Raw();
   // The interpreter was reset (a new run): dialogs of an earlier run are not this script's. Their
@@ -40,11 +42,16 @@ State& St() {
   if (!Rt().dialogOpen && !state.list.empty()) {
     state.list.clear();
     state.current = 0;
+    gMainDialogWindow = 0;
   }
   return state;
 }
 
-void Recompute() { Rt().dialogOpen = !Raw().list.empty(); }
+void Recompute() {
+  const auto& list = Raw().list;
+  Rt().dialogOpen = !list.empty();
+  gMainDialogWindow = list.empty() ? 0 : static_cast<std::intptr_t>(list.front()->window);
+}
 
 WindowId ElementWindow(std::string_view name) {
   Dialog* d = CurrentOrError();
@@ -281,6 +288,14 @@ WindowId FirstDialogWindow() {
   const auto& list = St().list;
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);
 }
+
+WindowId CurrentDialogWindow() {
+  const State& st = St();
+  if (st.current < 0 || static_cast<std::size_t>(st.current) >= st.list.size()) return 0;
+  return static_cast<WindowId>(st.list[static_cast<std::size_t>(st.current)]->window);
+}
+
+const std::intptr_t* MainDialogWindowVariable() { return &gMainDialogWindow; }
 
 ListAccess* ElementListByName(std::string_view name) {
   State& st = St();

@@ -112,6 +112,11 @@ bool QueryEndSession();
 
 // The window of the first dialog (hot keys and DDE belong to it); 0 when none exists.
 WindowId FirstDialogWindow();
+// The window of the current dialog (boxes and extensions are owned by it); 0 when none exists.
+WindowId CurrentDialogWindow();
+// The variable holding the main dialog's window (0 while there is none), kept current as dialogs
+// come and go: extension libraries are given its address and may read it at any time.
+const std::intptr_t* MainDialogWindowVariable();
 
 // The item-list element of the current dialog named `name`, or nullptr.
 ListAccess* ElementListByName(std::string_view name);

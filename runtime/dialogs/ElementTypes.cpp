@@ -560,6 +560,13 @@ TypeWord FindElementType(std::string_view upper) {
   return {position, row ? &row->handler : nullptr};
 }
 
+std::vector<std::string_view> ElementTypeWords() {
+  std::vector<std::string_view> words;
+  for (const auto& row : kTypes.Rows()) words.push_back(row.word);
+  return words;
+}
+std::string_view ElementTypeKeywords() { return kTypes.Packed(); }
+
 const ElementType* TypeOf(ElementKind kind) {
   for (const auto& row : kTypes.Rows())
     if (!row.handler.addInstead && row.handler.kind == kind) return &row.handler;

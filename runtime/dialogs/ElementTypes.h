@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/DialogPlatform.h"
 
@@ -67,6 +68,9 @@ struct TypeWord {
   const ElementType* type = nullptr;
 };
 TypeWord FindElementType(std::string_view upper);
+// The type words and their packed string, for the vocabulary export.
+std::vector<std::string_view> ElementTypeWords();
+std::string_view ElementTypeKeywords();
 // The row of an element's kind; nullptr for an extension's element.
 const ElementType* TypeOf(ElementKind kind);
 

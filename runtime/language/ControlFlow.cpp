@@ -199,8 +199,10 @@ void ExitCommand(Statement& s) {
     level.loopDepth = back.loopDepth;
     return;
   }
-  Rt().finished = true;
+  // The argument first: a label function called inside it ends a level of its own and clears the
+  // finished flag as it returns, which would let this level run on.
   level.result = NextArg(s.args);
+  Rt().finished = true;
 }
 
 void RepeatCommand(Statement& s) { PushLoop(s.level, s.counter); }

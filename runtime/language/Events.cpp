@@ -80,6 +80,16 @@ bool StartTarget(TimerKind kind, const std::string& text, double now, double& ta
   return true;
 }
 
+constexpr PackedWords kTimerOps{"STARTSTOPAUSEASSIGN"};
+constexpr PackedWords kKinds{"ALARMCTDOWNCHRONO"};
+constexpr KeywordList kTimerOpWords{kTimerOps.Text(), "START STOP PAUSE -ASSIGN"};
+constexpr KeywordList kKindWords{kKinds.Text(), "ALARM CTDOWN CHRONO"};
+static_assert(kTimerOpWords.Consistent() && kKindWords.Consistent());
+constexpr KeywordFamily kTimerFamilies[] = {
+    {"TIMER", "subcommand", kTimerOpWords},
+    {"TIMER START", "kind", kKindWords, 3},
+};
+
 void TimerStart(Statement& s, TimerSlot& t) {
   StopSlot(t);
   t.pauseMark = 0;
@@ -87,7 +97,6 @@ void TimerStart(Statement& s, TimerSlot& t) {
   const std::string time = RequiredArg(s.args);
   if (HasError()) return;
   TimerKind kind;
-  constexpr PackedWords kKinds{"ALARMCTDOWNCHRONO"};
   switch (kKinds.Find(kindWord)) {
     case kKinds["ALARM"]: kind = TimerKind::Alarm; break;
     case kKinds["CTDOWN"]: kind = TimerKind::Countdown; break;
@@ -203,6 +212,8 @@ void WaitCommand(Statement& s) {
   if (rt.trace.on && !Ev().queue.empty()) rt.trace.result = "Event: " + Ev().queue.front().name;
 }
 
+std::span<const KeywordFamily> TimerKeywordFamilies() { return kTimerFamilies; }
+
 void TimerCommand(Statement& s) {
   const std::string op = Upper(RequiredArg(s.args));
   const std::string slotText = RequiredArg(s.args);
@@ -213,7 +224,7 @@ void TimerCommand(Statement& s) {
     return;
   }
   TimerSlot& t = Ev().timers[static_cast<std::size_t>(slot - 1)];
-  constexpr PackedWords kOps{"STARTSTOPAUSEASSIGN"};
+  constexpr PackedWords kOps = kTimerOps;
   switch (kOps.Find(op)) {
     case kOps["START"]: TimerStart(s, t); break;
     case kOps["STOP"]:

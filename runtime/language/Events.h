@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "language/ArgCursor.h"
+#include "language/Keywords.h"
 #include "language/Statement.h"
 
 namespace taluma {
@@ -44,6 +46,8 @@ std::string EventFunction(ArgCursor& c);
 
 void WaitCommand(Statement& s);
 void TimerCommand(Statement& s);
+// TIMER's words, for the vocabulary export.
+std::span<const KeywordFamily> TimerKeywordFamilies();
 
 // Called once per wait round before messages are pumped; the controls install the check that tells
 // an element the mouse has left it.

@@ -139,4 +139,69 @@ consteval KeywordTable<Handler, N> MakeKeywordTable(std::string_view packed, con
   return KeywordTable<Handler, N>(packed, copy);
 }
 
+// The words of a packed string, for the tools that read the language's vocabulary (the script checker
+// and the reference's coverage test): the packed string alone cannot tell where its words end
+// ("CLOSEEK" is CLOSE and SEEK). Words are separated by blanks; a word written with a leading '-'
+// occurs in the string but selects nothing (its command answers it as an unknown word).
+class KeywordList {
+ public:
+  constexpr KeywordList(std::string_view packed, std::string_view words) : packed_(packed), words_(words) {}
+
+  // True when every word occurs at a position of its own and the words spell the string out (see
+  // SpelledOut): a word added to the string and not listed here fails the check.
+  constexpr bool Consistent() const {
+    std::array<std::string_view, kMaxWords> words{};
+    std::size_t count = 0;
+    bool ok = true;
+    ForEach([&](std::string_view word, bool) {
+      if (count == kMaxWords) {
+        ok = false;
+        return;
+      }
+      const std::size_t at = FindKeyword(packed_, word);
+      if (at == 0) ok = false;
+      for (std::size_t i = 0; i < count; ++i)
+        if (FindKeyword(packed_, words[i]) == at) ok = false;
+      words[count++] = word;
+    });
+    return ok && SpelledOut(packed_, std::span<const std::string_view>(words.data(), count),
+                            [](std::string_view w) { return w; });
+  }
+  // Calls f(word, selects) for every listed word, in the order written.
+  template <typename F>
+  constexpr void ForEach(F f) const {
+    std::size_t i = 0;
+    while (i < words_.size()) {
+      if (words_[i] == ' ') {
+        ++i;
+        continue;
+      }
+      std::size_t end = words_.find(' ', i);
+      if (end == std::string_view::npos) end = words_.size();
+      const bool inert = words_[i] == '-';
+      f(words_.substr(i + (inert ? 1 : 0), end - i - (inert ? 1 : 0)), !inert);
+      i = end;
+    }
+  }
+  constexpr std::string_view Packed() const { return packed_; }
+  constexpr std::string_view Words() const { return words_; }
+
+ private:
+  static constexpr std::size_t kMaxWords = 64;
+  std::string_view packed_;
+  std::string_view words_;
+};
+
+// A family of words that follow a command (its subcommands, or the words one of its arguments
+// takes), as the vocabulary export hands them to the checker and the reference.
+struct KeywordFamily {
+  std::string_view owner;  // the command, and its subcommand where the words follow one: "DIALOG ADD"
+  std::string_view role;   // what the words are: "subcommand", "type", "style", "kind", ...
+  KeywordList words;
+  unsigned argument = 1;   // the command's argument (1-based, a subcommand counted) that takes them
+  bool repeated = false;   // every argument from there on, until an empty one, takes one
+  bool leadingWord = false;  // only the argument's first word is matched ("SAVEPOS Main")
+  std::string_view exact;    // blank-separated words the command compares whole, beside the packed ones
+};
+
 }  // namespace taluma

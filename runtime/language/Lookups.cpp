@@ -75,6 +75,13 @@ std::int64_t HexColour(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string_view> RegistryRootWords() {
+  std::vector<std::string_view> words;
+  for (const auto& row : kRoots.Rows()) words.push_back(row.word);
+  return words;
+}
+std::string_view RegistryRootKeywords() { return kRoots.Packed(); }
+
 std::int64_t RegistryRoot(std::string_view keyword) {
   Rt().defaultRegPrefix = false;
   const auto* row = kRoots.Find(Upper(keyword));
@@ -204,7 +211,12 @@ WindowId FindWindowRef(std::string_view text) {
 
 void SetElementWindowFinder(ElementWindowFinder finder) { elementWindows = finder; }
 
-std::string WindowRefText(WindowId handle) { return "%" + IntText(static_cast<long long>(handle)); }
+std::string WindowRefText(WindowId handle) {
+  // Appended rather than joined with operator+: the release compiler warns of an overlap there.
+  std::string text = "%";
+  text += IntText(static_cast<long long>(handle));
+  return text;
+}
 
 std::vector<std::string> ProcessList(std::string_view fields) {
   std::vector<ProcessInfo> processes;

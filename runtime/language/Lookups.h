@@ -18,6 +18,9 @@ inline constexpr std::int64_t kHkeyLocalMachine = 0x80000002LL;
 inline constexpr std::int64_t kHkeyUsers = 0x80000003LL;
 inline constexpr std::int64_t kHkeyDynData = 0x80000006LL;
 
+// The root words and their packed string, for the vocabulary export.
+std::vector<std::string_view> RegistryRootWords();
+std::string_view RegistryRootKeywords();
 // The root a keyword names, or -1. Only DEFAULT (the script's own key) leaves a path prefix set.
 std::int64_t RegistryRoot(std::string_view keyword);
 // `path` under the prefix DEFAULT set, or unchanged.

@@ -159,6 +159,9 @@ class FilePlatform {
     return false;
   }
   virtual std::string ShortPathName(const std::string& /*path*/) { return {}; }
+  // The full, long form of a path that need not exist (what exists of it is spelt as the file system
+  // spells it), so that two names of one folder compare equal. The default leaves it as given.
+  virtual std::string FullPathName(const std::string& path) { return path; }
   // The current folder of a drive letter; '@' for the current drive.
   virtual std::string CurrentFolder(char drive);
 };

@@ -15,7 +15,8 @@ namespace taluma {
 enum class ShowState { Normal, Hidden, Maximized, Minimized };
 
 // RUN keeps at most this much of a piped program's output; it reads and drops the rest, so the
-// program never blocks on a full pipe. Well below the line-length limit, so @PIPE() always fits.
+// program never blocks on a full pipe, and says so (RUN then clears the OK flag). Well below the
+// line-length limit, so @PIPE() always fits.
 inline constexpr std::size_t kPipeCaptureLimit = std::size_t{8} << 20;
 // The still-active code a program reports when it outlives RUN's time-out.
 inline constexpr std::uint32_t kStillActive = 259;
@@ -33,6 +34,7 @@ struct RunOutcome {
   bool started = false;
   std::uint32_t exitCode = 0;  // the system's error code when not started
   std::string output;          // with capture: standard output and error, at most kPipeCaptureLimit
+  bool truncated = false;      // with capture: there was more than the limit, or some could not be kept
 };
 
 // How EXITWIN ends the session.
@@ -62,6 +64,9 @@ class ProcessPlatform {
   virtual bool TerminateProcessId(std::int64_t /*id*/) { return false; }
   virtual bool EndSession(SessionEnd /*how*/) { return false; }
   virtual bool ShowTaskbar(bool /*show*/) { return false; }
+  // Takes the named lock of the user's session and keeps it until the program ends; false when it is
+  // held already, by another program or by an earlier call, or cannot be made.
+  virtual bool TakeNamedLock(const std::string& /*name*/) { return false; }
 
   virtual void ActivateWindow(WindowId /*window*/) {}
   virtual void ShowWindowAs(WindowId /*window*/, WindowShow /*how*/) {}

@@ -37,8 +37,13 @@ class ShellPlatform {
                                     int /*index*/, int /*size*/) {
     return IconSave::NoIconFile;
   }
-  // False when the system has no viewer for the format or it refused the file.
-  virtual bool ShowHtmlHelp(const std::string& /*target*/) { return false; }
+  // The HTML Help control's library, looked up and loaded on first use and kept; false when the
+  // system has none.
+  virtual bool LoadHtmlHelp() { return false; }
+  // Shows "file" or "file::/topic" with the loaded library; a file that does not exist is not shown.
+  virtual void ShowHtmlHelp(const std::string& /*target*/) {}
+  // Closes every help window the library opened and unloads it (shut-down).
+  virtual void CloseHtmlHelp() {}
   // Opens the file's contents, then runs `macro` when it is not empty.
   virtual bool ShowWinHelp(const std::string& /*file*/, const std::string& /*macro*/) { return false; }
 
@@ -53,7 +58,9 @@ class ShellPlatform {
   // One DDE client conversation at a time.
   virtual bool DdeConnect(const std::string& /*service*/, const std::string& /*topic*/) { return false; }
   virtual bool DdePoke(const std::string& /*item*/, const std::string& /*data*/) { return false; }
-  virtual bool DdeExecute(const std::string& /*macro*/) { return false; }
+  // Busy: the server is busy and did not take the macro; the caller may try again.
+  enum class DdeAnswer { Accepted, Busy, Refused };
+  virtual DdeAnswer DdeExecute(const std::string& /*macro*/) { return DdeAnswer::Refused; }
   // The text data the linked server returns for `item`.
   virtual bool DdeRequest(const std::string& /*item*/, std::string& /*out*/) { return false; }
   virtual void DdeDisconnect() {}

@@ -29,7 +29,6 @@ class Win32CorePlatform final : public Platform {
   void StopTimer(unsigned id) override;
   bool ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) override;
   bool WriteFileReplacing(const std::string& path, const std::string& data) override;
-  bool ReadTextResource(const std::string& name, std::string& out) override;
   bool IsDirectory(const std::string& path) override;
   std::vector<DirEntry> FindFiles(const std::string& pattern) override;
   std::string ShortcutTarget(const std::string& path) override;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "language/DateTime.h"
+#include "loader/ResourceCodec.h"
 #include "winbase/Handle.h"
 
 namespace taluma {
@@ -107,7 +108,11 @@ bool Win32Files::ReadResource(const ResourceRef& type, const ResourceRef& name, 
   HGLOBAL data = LoadResource(nullptr, res);
   const void* bytes = data ? LockResource(data) : nullptr;
   if (!bytes) return false;
-  out.assign(static_cast<const char*>(bytes), SizeofResource(nullptr, res));
+  // Files talpack embedded are deflated; a damaged one reads as missing.
+  std::optional<std::string> unpacked =
+      UnpackResource(std::string_view(static_cast<const char*>(bytes), SizeofResource(nullptr, res)));
+  if (!unpacked) return false;
+  out = std::move(*unpacked);
   return true;
 }
 
@@ -115,6 +120,22 @@ std::string Win32Files::ShortPathName(const std::string& path) {
   char buf[MAX_PATH * 4];
   const DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
   return n == 0 || n >= sizeof buf ? std::string() : std::string(buf, n);
+}
+
+std::string Win32Files::FullPathName(const std::string& path) {
+  const std::string full = FullPath(path);
+  // The longest part that exists is asked for its long form; the rest is kept as written.
+  std::string head = full, tail;
+  for (;;) {
+    char buf[MAX_PATH * 4];
+    const DWORD n = GetLongPathNameA(head.c_str(), buf, sizeof buf);
+    if (n > 0 && n < sizeof buf) return std::string(buf, n) + tail;
+    const std::size_t cut = head.find_last_of('\\');
+    if (cut == std::string::npos || cut + 1 >= head.size() || cut < 2) return full;
+    tail = head.substr(cut) + tail;
+    head.resize(cut == 2 ? 3 : cut);  // "C:\" keeps its backslash: "C:" alone is a current folder
+    if (cut == 2) tail = tail.substr(1);
+  }
 }
 
 std::string Win32Files::CurrentFolder(char drive) {

@@ -20,7 +20,7 @@ class Win32Files final : public FilePlatform {
   }
   std::string ResolveDataFile(const std::string& name) override { return core_.ResolveDataFile(name); }
   bool ReadTextResource(const std::string& name, std::string& out) override {
-    return core_.ReadTextResource(name, out);
+    return ReadResource({false, 0, "TEXT"}, {false, 0, name}, out);
   }
   bool IsDirectory(const std::string& path) override { return core_.IsDirectory(path); }
   std::vector<DirEntry> FindFiles(const std::string& pattern) override { return core_.FindFiles(pattern); }
@@ -36,6 +36,7 @@ class Win32Files final : public FilePlatform {
   bool SetFileWriteTime(const std::string& path, double localDateTime) override;
   bool ReadResource(const ResourceRef& type, const ResourceRef& name, std::string& out) override;
   std::string ShortPathName(const std::string& path) override;
+  std::string FullPathName(const std::string& path) override;
   std::string CurrentFolder(char drive) override;
 
  private:

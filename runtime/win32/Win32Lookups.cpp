@@ -151,16 +151,6 @@ bool Win32CorePlatform::WriteFileReplacing(const std::string& path, const std::s
   return true;
 }
 
-bool Win32CorePlatform::ReadTextResource(const std::string& name, std::string& out) {
-  HRSRC res = FindResourceA(nullptr, name.c_str(), "TEXT");
-  if (!res) return false;
-  HGLOBAL data = LoadResource(nullptr, res);
-  const void* bytes = data ? LockResource(data) : nullptr;
-  if (!bytes) return false;
-  out.assign(static_cast<const char*>(bytes), SizeofResource(nullptr, res));
-  return true;
-}
-
 bool Win32CorePlatform::IsDirectory(const std::string& path) {
   const DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
@@ -196,6 +186,9 @@ std::string Win32CorePlatform::ShortcutTarget(const std::string& path) {
       wchar_t wide[MAX_PATH];
       if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) > 0 &&
           SUCCEEDED(file->Load(wide, STGM_READ))) {
+        // Resolved without any window and without rewriting the link; a moved target is looked for
+        // for at most a second.
+        link->Resolve(nullptr, static_cast<DWORD>(SLR_NO_UI | SLR_NOUPDATE) | (1000u << 16));
         char buf[MAX_PATH] = {};
         if (SUCCEEDED(link->GetPath(buf, MAX_PATH, nullptr, 0))) target = buf;
       }

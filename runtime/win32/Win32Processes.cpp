@@ -4,6 +4,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "winbase/Handle.h"
@@ -27,20 +30,74 @@ WORD ShowCommand(ShowState show) {
   }
 }
 
-// Takes what the pipe holds now without blocking; keeps up to the capture limit and drops the rest,
-// so the program never stalls on a full pipe. False once the pipe is broken (every writer gone).
-bool DrainPipe(HANDLE pipe, std::string& out) {
-  char buffer[65536];
-  for (;;) {
-    DWORD available = 0;
-    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
-    if (available == 0) return true;
-    DWORD got = 0;
-    if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) return false;
-    const std::size_t keep = std::min<std::size_t>(got, kPipeCaptureLimit - std::min(out.size(), kPipeCaptureLimit));
-    out.append(buffer, keep);
+// Reads a program's output pipe on a thread of its own with blocking reads, so the program writes at
+// the speed the pipe allows while the caller waits for it. Keeps up to the capture limit and reads
+// and drops the rest (the program never stalls on a full pipe), noting that it did.
+class PipeReader {
+ public:
+  explicit PipeReader(HANDLE pipe) : pipe_(pipe) {
+    thread_ = Handle(CreateThread(nullptr, 0, &PipeReader::Run, this, 0, nullptr));
+    started_ = static_cast<bool>(thread_);
   }
-}
+  ~PipeReader() { Finish(); }
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+
+  bool Started() const { return started_; }
+
+  // After the program has ended: takes what is still in the pipe, then stops, whether or not
+  // programs it started keep the pipe open (they are not waited for).
+  void Finish() {
+    if (!thread_) return;
+    const ULONGLONG start = GetTickCount64();
+    while (WaitForSingleObject(thread_.Get(), 10) == WAIT_TIMEOUT) {
+      // A pipe that cannot be looked into (broken, with data left) is read until the reader ends by
+      // itself; a child writing on and on is cut off after a while too.
+      DWORD available = 0;
+      const bool empty = PeekNamedPipe(pipe_, nullptr, 0, nullptr, &available, nullptr) && available == 0;
+      if (!empty && GetTickCount64() - start < kDrainLimitMs) continue;
+      stop_ = true;
+      CancelSynchronousIo(thread_.Get());
+    }
+    thread_.Reset();
+  }
+
+  std::string& Output() { return out_; }
+  bool Truncated() const { return truncated_; }
+
+ private:
+  static constexpr std::size_t kChunk = std::size_t{1} << 18;
+  static constexpr ULONGLONG kDrainLimitMs = 2000;
+
+  static DWORD WINAPI Run(void* self) {
+    static_cast<PipeReader*>(self)->Loop();
+    return 0;
+  }
+  void Loop() {
+    try {
+      std::string chunk(kChunk, '\0');
+      while (!stop_) {
+        DWORD got = 0;
+        if (!ReadFile(pipe_, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) return;
+        const std::size_t room = kPipeCaptureLimit - std::min(out_.size(), kPipeCaptureLimit);
+        if (got > room) truncated_ = true;
+        out_.append(chunk.data(), std::min<std::size_t>(got, room));
+      }
+    } catch (...) {
+      truncated_ = true;  // out of memory: what was kept stays, the rest is lost and said so
+    }
+  }
+
+  HANDLE pipe_;
+  Handle thread_;
+  bool started_ = false;
+  std::string out_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> truncated_{false};
+};
+
+// The pipe's buffer: large, so that a program writing in small pieces rarely waits for the reader.
+constexpr DWORD kPipeBufferBytes = 1u << 20;
 
 // Ends a program that outlived its time-out: a console break to its process group first, then, when
 // it still runs after a grace period (or the break could not be sent), its whole job or the process.
@@ -50,6 +107,14 @@ void EndOverdue(const PROCESS_INFORMATION& pi, HANDLE job, bool ownGroup) {
     return;
   if (!job || !TerminateJobObject(job, 0)) TerminateProcess(pi.hProcess, 0);
   WaitForSingleObject(pi.hProcess, 5000);
+}
+
+// A screen pixel in the 0..65535 scale of absolute mouse input. The system maps the scale back by
+// multiplying with the screen's extent and dividing by 65536, so the smallest value at or above the
+// pixel's own lands on it exactly; scaling by 65536 div extent would fall short by up to a few pixels.
+LONG Normalised(int pixel, int extent) {
+  const long long scaled = static_cast<long long>(pixel) * 65536;
+  return static_cast<LONG>(pixel >= 0 ? (scaled + extent - 1) / extent : scaled / extent);
 }
 
 }  // namespace
@@ -67,7 +132,7 @@ RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
   DWORD flags = 0;
   if (request.capture) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &sa, 0)) {
+    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &sa, kPipeBufferBytes)) {
       outcome.exitCode = GetLastError();
       return outcome;
     }
@@ -111,29 +176,23 @@ RunOutcome Win32Processes::RunProgram(const RunRequest& request) {
     const auto limit = static_cast<ULONGLONG>(request.timeoutMs);
     return spent >= limit ? 0 : static_cast<DWORD>(limit - spent);
   };
-  bool ended = false;
+  std::optional<PipeReader> reader;
   if (request.capture) {
-    bool pipeOpen = true;
-    for (;;) {
-      if (pipeOpen) pipeOpen = DrainPipe(readEnd.Get(), outcome.output);
-      const DWORD left = remaining();
-      // Polls the pipe every few milliseconds while the program runs.
-      if (WaitForSingleObject(pi.hProcess, std::min<DWORD>(left, pipeOpen ? 5 : left)) == WAIT_OBJECT_0) {
-        ended = true;
-        break;
-      }
-      if (left == 0) break;
-    }
-  } else {
-    ended = WaitForSingleObject(pi.hProcess, remaining()) == WAIT_OBJECT_0;
+    reader.emplace(readEnd.Get());
+    // Without a reader the program would block on a full pipe: it gets a broken one instead.
+    if (!reader->Started()) readEnd.Reset();
   }
+  const bool ended = WaitForSingleObject(pi.hProcess, remaining()) == WAIT_OBJECT_0;
   DWORD code = kStillActive;
   if (ended) GetExitCodeProcess(pi.hProcess, &code);
   else EndOverdue(pi, job.Get(), (flags & CREATE_NEW_PROCESS_GROUP) != 0);
-  // What it wrote before it ended is in the pipe already; children that keep the pipe open are not
-  // waited for.
-  if (request.capture) DrainPipe(readEnd.Get(), outcome.output);
   outcome.exitCode = ended ? code : kStillActive;
+  if (reader) {
+    reader->Finish();
+    if (!reader->Started()) outcome.truncated = true;  // no reader thread: nothing could be kept
+    outcome.output = std::move(reader->Output());
+    outcome.truncated = outcome.truncated || reader->Truncated();
+  }
   return outcome;
 }
 
@@ -208,6 +267,16 @@ bool Win32Processes::ShowTaskbar(bool show) {
   return true;
 }
 
+bool Win32Processes::TakeNamedLock(const std::string& name) {
+  // A mutex, so the system lets go of it however the program ends; a name without a namespace is
+  // the session's own.
+  const std::string full = name.find('\\') == std::string::npos ? "Local\\" + name : name;
+  Handle lock(CreateMutexA(nullptr, FALSE, full.c_str()));
+  if (!lock || GetLastError() == ERROR_ALREADY_EXISTS) return false;
+  locks_.push_back(std::move(lock));
+  return true;
+}
+
 void Win32Processes::ActivateWindow(WindowId window) {
   const HWND h = Hwnd(window);
   if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
@@ -278,8 +347,8 @@ void Win32Processes::MoveMouseTo(int x, int y) {
   const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN)), height = std::max(1, GetSystemMetrics(SM_CYSCREEN));
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dx = (65536 / width) * x;
-  in.mi.dy = (65536 / height) * y;
+  in.mi.dx = Normalised(x, width);
+  in.mi.dy = Normalised(y, height);
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof in);
 }

@@ -2,7 +2,11 @@
 // The process slice on Windows: programs started with or without a pipe, the shell, the session and
 // other programs' windows and keyboard.
 
+#include <string>
+#include <vector>
+
 #include "language/ProcessPlatform.h"
+#include "winbase/Handle.h"
 
 namespace taluma {
 
@@ -16,6 +20,7 @@ class Win32Processes final : public ProcessPlatform {
   bool TerminateProcessId(std::int64_t id) override;
   bool EndSession(SessionEnd how) override;
   bool ShowTaskbar(bool show) override;
+  bool TakeNamedLock(const std::string& name) override;
 
   void ActivateWindow(WindowId window) override;
   void ShowWindowAs(WindowId window, WindowShow how) override;
@@ -30,6 +35,9 @@ class Win32Processes final : public ProcessPlatform {
   void SendKey(int virtualKey, bool up) override;
   void MoveMouseTo(int x, int y) override;
   void MouseButton(bool right, bool up) override;
+
+ private:
+  std::vector<win::UniqueKernelHandle> locks_;  // released when the program ends
 };
 
 }  // namespace taluma

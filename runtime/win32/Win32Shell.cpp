@@ -94,22 +94,7 @@ bool SystemHasProgram(const char* exe) {
 }
 
 using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-
-// Looked up once through the control's registration and kept for the run.
-HtmlHelpFn HtmlHelpEntry() {
-  static const HtmlHelpFn entry = []() -> HtmlHelpFn {
-    char path[MAX_PATH] = {};
-    LONG size = sizeof path;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, "CLSID\\{adb880a6-d8ff-11cf-9377-00aa003b7a11}\\InprocServer32", path,
-                       &size) != ERROR_SUCCESS)
-      return nullptr;
-    char expanded[MAX_PATH] = {};
-    if (ExpandEnvironmentStringsA(path, expanded, MAX_PATH) == 0 || !IsExistingFile(expanded)) return nullptr;
-    HMODULE module = LoadLibraryA(expanded);
-    return module ? reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA"))) : nullptr;
-  }();
-  return entry;
-}
+constexpr UINT kHhDisplayTopic = 0x0000, kHhCloseAll = 0x0012;
 
 HDDEDATA CALLBACK DdeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
 
@@ -119,6 +104,7 @@ constexpr DWORD kDdeTimeoutMs = 10000;
 }  // namespace
 
 Win32Shell::~Win32Shell() {
+  CloseHtmlHelp();
   DdeDisconnect();
   if (ddeInstance_) DdeUninitialize(ddeInstance_);
 }
@@ -198,14 +184,42 @@ ShellPlatform::IconSave Win32Shell::SaveIconAsBitmap(const std::string& bitmapFi
   return SaveDib(own, bitmapFile) ? IconSave::Saved : IconSave::Failed;
 }
 
-bool Win32Shell::ShowHtmlHelp(const std::string& target) {
-  const HtmlHelpFn entry = HtmlHelpEntry();
-  if (!entry) return false;
+// Found once through the control's registration; the library stays loaded until CloseHtmlHelp.
+bool Win32Shell::LoadHtmlHelp() {
+  if (htmlHelpLooked_) return htmlHelpEntry_ != nullptr;
+  htmlHelpLooked_ = true;
+  char path[MAX_PATH] = {};
+  LONG size = sizeof path;
+  if (RegQueryValueA(HKEY_CLASSES_ROOT, "CLSID\\{adb880a6-d8ff-11cf-9377-00aa003b7a11}\\InprocServer32", path,
+                     &size) != ERROR_SUCCESS)
+    return false;
+  char expanded[MAX_PATH] = {};
+  if (ExpandEnvironmentStringsA(path, expanded, MAX_PATH) == 0 || !IsExistingFile(expanded)) return false;
+  const HMODULE module = LoadLibraryA(expanded);
+  if (!module) return false;
+  void* entry = reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA"));
+  if (!entry) {
+    FreeLibrary(module);
+    return false;
+  }
+  htmlHelpModule_ = module;
+  htmlHelpEntry_ = entry;
+  return true;
+}
+
+void Win32Shell::ShowHtmlHelp(const std::string& target) {
+  if (!htmlHelpEntry_) return;
   // The file part must exist: the viewer would otherwise show its own error box.
   const std::string file = target.substr(0, target.find("::/"));
-  if (!IsExistingFile(file)) return false;
-  entry(GetActiveWindow(), target.c_str(), 0 /* display topic */, 0);
-  return true;
+  if (!IsExistingFile(file)) return;
+  reinterpret_cast<HtmlHelpFn>(htmlHelpEntry_)(GetActiveWindow(), target.c_str(), kHhDisplayTopic, 0);
+}
+
+void Win32Shell::CloseHtmlHelp() {
+  if (htmlHelpEntry_) reinterpret_cast<HtmlHelpFn>(htmlHelpEntry_)(nullptr, nullptr, kHhCloseAll, 0);
+  if (htmlHelpModule_) FreeLibrary(static_cast<HMODULE>(htmlHelpModule_));
+  htmlHelpModule_ = nullptr;
+  htmlHelpEntry_ = nullptr;
 }
 
 bool Win32Shell::ShowWinHelp(const std::string& file, const std::string& macro) {
@@ -256,14 +270,18 @@ bool Win32Shell::DdePoke(const std::string& item, const std::string& data) {
          (answer & DDE_FACK);
 }
 
-bool Win32Shell::DdeExecute(const std::string& macro) {
-  if (!conversation_) return false;
+ShellPlatform::DdeAnswer Win32Shell::DdeExecute(const std::string& macro) {
+  if (!conversation_) return DdeAnswer::Refused;
   std::vector<BYTE> bytes(macro.begin(), macro.end());
   bytes.push_back(0);
+  // The server's answer: a macro it did not take comes back without DDE_FACK.
   DWORD answer = 0;
-  return DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_),
-                              nullptr, 0, XTYP_EXECUTE, kDdeTimeoutMs, &answer) != nullptr &&
-         (answer & DDE_FACK);
+  if (DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_), nullptr,
+                           0, XTYP_EXECUTE, kDdeTimeoutMs, &answer) &&
+      (answer & DDE_FACK))
+    return DdeAnswer::Accepted;
+  // A server that answers "busy" did not take the macro and may take it later.
+  return (answer & DDE_FBUSY) || DdeGetLastError(ddeInstance_) == DMLERR_BUSY ? DdeAnswer::Busy : DdeAnswer::Refused;
 }
 
 bool Win32Shell::DdeRequest(const std::string& item, std::string& out) {

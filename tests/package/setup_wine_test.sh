@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# dist/setup.exe under Wine: a silent install checked from outside (files and their bytes, shortcuts,
-# the uninstall entry), the installed trainer's window, an upgrade in place that keeps the settings,
-# failed installs rolled back, a silent removal that keeps a user file, a damaged package that installs
-# nothing, and a signed copy that still installs. Skipped (77) without dist/setup.exe, the Windows
+# dist/setup.exe under Wine: a silent install checked from outside (files and their bytes, a
+# payload-free uninstaller of its own, shortcuts, the uninstall entry), the installed trainer's window,
+# an upgrade in place that keeps the settings, failed installs rolled back, a silent removal that keeps
+# a user file and leaves nothing behind, a damaged package that installs nothing, and a signed copy
+# that still installs. Skipped (77) without dist/setup.exe, the Windows
 # build or a running test environment.
 set -u
 root=$1 winbuild=$2
@@ -31,15 +32,43 @@ lock() {
 }
 unlock() { chattr -i "$1" 2>/dev/null; chmod 755 "$1" 2>/dev/null; }
 value() { wine reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+# A run's own staging folder and kept entry are gone once it has ended.
+leftovers() {
+  [ -z "$(ls "$users/Temp" | grep '^DahditSetup-[0-9]*\.tmp$')" ] &&
+    ! wine reg query 'HKCU\Software\Quenby' </dev/null 2>/dev/null | tr -d '\r' | grep -q 'DahditSetup-'
+}
 
 start=$(date +%s.%N)
-timeout 120 wine "$setup" /S "/D=C:\\DahditTest$$" </dev/null >/dev/null 2>&1
+timeout 120 wine "$setup" /S "/LOG=C:\\DahditTest$$.log" "/D=C:\\DahditTest$$" </dev/null >/dev/null 2>&1
 rc=$?
 echo "silent install: $(echo "$(date +%s.%N) - $start" | bc) s, setup.exe $(stat -c %s "$setup") bytes"
 check "setup.exe /S ends with status 0 (got $rc)" '[ $rc -eq 0 ]'
 check "the trainer's bytes" 'cmp -s "$trainer" "$dir/Dahdit.exe"'
+runlog=$WINEPREFIX/drive_c/DahditTest$$.log
+check "/LOG= wrote every step" 'grep -q "^Writing C:.DahditTest$$.Dahdit.exe" "$runlog" && grep -q "^Writing the uninstall entry" "$runlog" && grep -q "^Installed in C:.DahditTest$$" "$runlog"'
+rm -f "$runlog"
+
+# The usage: a box for /?, the error file and status 2 for an unknown switch in a silent run.
+boxreader=$winbuild/tests/support/boxreader.exe
+wine "$setup" /? </dev/null >/dev/null 2>&1 &
+usagepid=$!
+box=$(timeout 60 wine "$boxreader" --title "Dahdit Setup" --timeout 30000 </dev/null 2>&1 | tr -d '\r')
+wait $usagepid
+rc=$?
+check "setup.exe /? shows the usage and ends with status 2 (got $rc): $(echo "$box" | head -3 | tr '\n' ' ')" \
+  '[ $rc -eq 2 ] && [[ "$box" == *"/S"* ]] && [[ "$box" == *"/D=FOLDER"* ]] && [[ "$box" == *"/uninstall"* ]]'
+rm -f "$errfile"
+timeout 60 wine "$setup" /S /X </dev/null >/dev/null 2>&1
+rc=$?
+check "an unknown switch: status 2 and the usage in the error file (got $rc)" \
+  '[ $rc -eq 2 ] && grep -q "Unknown switch /X" "$errfile" && grep -q "/uninstall" "$errfile"'
 check "read-me and licence" 'cmp -s "$root/package/ReadMe.txt" "$dir/ReadMe.txt" && cmp -s "$root/package/License.txt" "$dir/License.txt"'
-check "uninstall.exe is setup.exe" 'cmp -s "$setup" "$dir/uninstall.exe"'
+# The uninstaller is the runtime and the script alone, with its own version description.
+check "uninstall.exe carries no payload: $(stat -c %s "$dir/uninstall.exe") of setup.exe's $(stat -c %s "$setup") bytes" \
+  '[ $(stat -c %s "$dir/uninstall.exe") -lt $(( $(stat -c %s "$setup") - 100000 )) ]'
+check "uninstall.exe describes itself as the uninstaller" \
+  'strings -el "$dir/uninstall.exe" | grep -qx "Dahdit Uninstall" && ! strings -el "$dir/uninstall.exe" | grep -qx "Dahdit Setup"'
+cp "$dir/uninstall.exe" "$work/uninstall.exe"
 check "the Start-menu shortcut is a shell link" '[ "$(head -c4 "$menu/Dahdit.LNK" 2>/dev/null | od -An -tx1 | tr -d " ")" = 4c000000 ]'
 check "the desktop shortcut" '[ -s "$users/Desktop/Dahdit.LNK" ]'
 check "the install log lists the trainer" 'grep -q "^FILE|C:\\\\DahditTest$$\\\\Dahdit.exe" "$dir/install.log"'
@@ -49,7 +78,8 @@ check "install location" '[ "$(value InstallLocation)" = "C:\\DahditTest$$" ]'
 check "icon" '[ "$(value DisplayIcon)" = "C:\\DahditTest$$\\Dahdit.exe,0" ]'
 check "quiet uninstall command" '[ "$(value QuietUninstallString)" = "\"C:\\DahditTest$$\\uninstall.exe\" /S" ]'
 size=$(value EstimatedSize)
-check "estimated size in KB ($size)" '[ $((size)) -ge $(( ($(stat -c %s "$trainer") + $(stat -c %s "$setup")) / 1024 )) ]'
+check "estimated size in KB ($size)" '[ $((size)) -ge $(( ($(stat -c %s "$trainer") + $(stat -c %s "$dir/uninstall.exe")) / 1024 )) ]'
+check "install date and the versions agree" '[ "$(value InstallDate)" = "$(date +%Y%m%d)" ] && [ "$(value VersionMajor)" = 0x1 ] && strings -el "$setup" | grep -qx 1.0.0'
 
 # The installed trainer starts: its main window is found from another process and closed.
 wine "$dir/Dahdit.exe" </dev/null >/dev/null 2>&1 &
@@ -73,10 +103,10 @@ if lock "$dir"; then
   unlock "$dir"
   check "the failed upgrade ends with status 1 (got $rc)" '[ $rc -eq 1 ]'
   check "and says why: $(cat "$errfile" 2>/dev/null)" 'grep -q "Cannot" "$errfile"'
-  check "the earlier files are back" 'grep -q "earlier version" "$dir/ReadMe.txt" && cmp -s "$trainer" "$dir/Dahdit.exe" && cmp -s "$setup" "$dir/uninstall.exe"'
+  check "the earlier files are back" 'grep -q "earlier version" "$dir/ReadMe.txt" && cmp -s "$trainer" "$dir/Dahdit.exe" && cmp -s "$work/uninstall.exe" "$dir/uninstall.exe"'
   check "the earlier entry is back" '[ "$(value DisplayVersion)" = 0.9 ] && [ "$(value DisplayName)" = Dahdit ]'
   check "the earlier log and shortcuts are untouched" '[ "$(cat "$dir/install.log")" = "$logbefore" ] && [ -s "$menu/Dahdit.LNK" ] && [ -s "$users/Desktop/Dahdit.LNK" ]'
-  check "no kept copies are left" '[ ! -e "$users/Temp/DahditSetup.tmp" ] && ! wine reg query "HKCU\\Software\\Quenby\\DahditSetup.tmp" </dev/null >/dev/null 2>&1'
+  check "no staging folder or kept entry is left" 'leftovers'
 fi
 
 # The upgrade in place: new files, the entry rewritten, the user's settings kept, each log entry once.
@@ -92,8 +122,10 @@ echo "my practice text" >"$dir/mine.txt"
 timeout 120 wine "$dir/uninstall.exe" /S </dev/null >/dev/null 2>&1
 rc=$?
 check "uninstall.exe /S ends with status 0 (got $rc)" '[ $rc -eq 0 ]'
-for i in $(seq 50); do [ -e "$dir/uninstall.exe" ] || break; sleep 0.2; done
+for i in $(seq 50); do [ -z "$(ls "$users/Temp" | grep -i '^DahditUninstall')" ] && break; sleep 0.2; done
 check "only the user's file is left: $(ls "$dir" | tr '\n' ' ')" '[ "$(ls "$dir")" = mine.txt ]'
+check "nothing is left in the temporary folder: $(ls "$users/Temp" | grep -E '^Dahdit(Uninstall|Setup-[0-9])' | tr '\n' ' ')" \
+  '[ -z "$(ls "$users/Temp" | grep -E "^Dahdit(Uninstall|Setup-[0-9])")" ]'
 check "shortcuts gone" '[ ! -e "$menu" ] && [ ! -e "$users/Desktop/Dahdit.LNK" ]'
 check "uninstall entry gone" '! wine reg query "$key" </dev/null >/dev/null 2>&1'
 rm -rf "$dir"
@@ -126,12 +158,14 @@ if lock "$menu"; then
 fi
 rmdir "$menu" 2>/dev/null
 
-# One byte of the embedded trainer flipped: refused with a message, nothing installed.
+# One byte of the embedded (deflated) trainer flipped: refused with a message, nothing installed.
 python3 - "$setup" "$trainer" "$work/damaged.exe" <<'PY'
-import sys
-setup, trainer, out = (open(p, 'rb').read() if i < 2 else p for i, p in enumerate(sys.argv[1:]))
-at = setup.find(trainer[:4096]) + 5000
-assert at > 5000
+import os, struct, sys
+setup, out = open(sys.argv[1], 'rb').read(), sys.argv[3]
+marker, size = b'\x89TLZ\r\n\x1a\n', os.path.getsize(sys.argv[2])
+# The deflated file that unpacks to the trainer's length (the runtime's code holds the marker too).
+at = next(i for i in range(len(setup)) if setup.startswith(marker, i) and struct.unpack_from('<I', setup, i + 8)[0] == size)
+at += 5000
 open(out, 'wb').write(setup[:at] + bytes([setup[at] ^ 1]) + setup[at + 1:])
 PY
 # Silent: no message box may wait for a user; the exit status says it failed.
@@ -153,7 +187,8 @@ if command -v osslsigncode >/dev/null && command -v openssl >/dev/null; then
   install "$work/signed.exe" "C:\\DahditTest$$"
   rc=$?
   check "the signed copy installs silently (status $rc)" '[ $rc -eq 0 ] && cmp -s "$trainer" "$dir/Dahdit.exe"'
-  check "its uninstaller is the signed copy" 'cmp -s "$work/signed.exe" "$dir/uninstall.exe"'
+  check "its uninstaller is made from it, without the payload or a signature that would no longer hold" \
+    '[ $(stat -c %s "$dir/uninstall.exe") -lt $(( $(stat -c %s "$work/signed.exe") - 100000 )) ] && ! osslsigncode verify -in "$dir/uninstall.exe" >/dev/null 2>&1'
   timeout 120 wine "$dir/uninstall.exe" /S </dev/null >/dev/null 2>&1
   rc=$?
   for i in $(seq 50); do [ -e "$dir" ] || break; sleep 0.2; done

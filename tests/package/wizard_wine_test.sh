@@ -52,14 +52,14 @@ echo "screenshots: $(ls "$shots" | tr '\n' ' ')"
 inst=$dir/Dahdit
 check "the trainer's bytes" 'cmp -s "$winbuild/trainer/dahdit.exe" "$inst/Dahdit.exe"'
 check "read-me and licence" 'cmp -s "$root/package/ReadMe.txt" "$inst/ReadMe.txt" && cmp -s "$root/package/License.txt" "$inst/License.txt"'
-check "uninstall.exe is setup.exe" 'cmp -s "$work/setup.exe" "$inst/uninstall.exe"'
+check "uninstall.exe is setup.exe without its payload" '[ $(stat -c %s "$inst/uninstall.exe") -lt $(( $(stat -c %s "$work/setup.exe") - 100000 )) ]'
 check "the Start-menu shortcut" '[ -s "$menu/Dahdit.LNK" ]'
 check "no desktop shortcut: it was not ticked" '[ ! -e "$users/Desktop/Dahdit.LNK" ]'
 check "the install log" 'grep -q "^FILE|C:\\\\WizardTest$$\\\\Dahdit\\\\Dahdit.exe" "$inst/install.log"'
 check "the uninstall entry: $(value DisplayName) $(value DisplayVersion) at $(value InstallLocation)" \
   '[ "$(value DisplayName)" = Dahdit ] && [ "$(value DisplayVersion)" = 1.0.0 ] && [ "$(value InstallLocation)" = "C:\\WizardTest$$\\Dahdit" ]'
 check "the uninstall command" '[ "$(value UninstallString)" = "\"C:\\WizardTest$$\\Dahdit\\uninstall.exe\"" ]'
-check "no staging folder left" '[ ! -e "$users/Temp/DahditSetup.tmp" ]'
+check "no staging folder left" '[ -z "$(ls "$users/Temp" | grep "^DahditSetup-[0-9]*\.tmp$")" ]'
 
 # Interactive removal: No to the settings question keeps them.
 wine reg add "$settings" /v Speed /t REG_DWORD /d 37 /f </dev/null >/dev/null 2>&1
@@ -75,6 +75,15 @@ check "the settings are kept" 'wine reg query "$settings" /v Speed </dev/null 2>
 # A second install (silent), removed answering Yes: the settings go too.
 timeout 120 wine "$work/setup.exe" /S "/D=$parent\\Dahdit" </dev/null >/dev/null 2>&1
 check "the silent install for the second removal" '[ -f "$inst/uninstall.exe" ]'
+# Interactive removal while the trainer runs: Retry and Cancel offered, nothing removed.
+wine "$inst/Dahdit.exe" </dev/null >/dev/null 2>&1 &
+timeout 60 wine "$winbuild/tests/package/windowwait.exe" --class TMorseMain --title Dahdit --timeout 30000 </dev/null >/dev/null 2>&1
+echo "removal while the trainer runs:"
+drive remove-running "C:\\WizardTest$$\\Dahdit\\uninstall.exe"
+check "the removal was worked through" '[ $? -eq 0 ]'
+check "nothing was removed" '[ -f "$inst/Dahdit.exe" ] && [ -f "$inst/install.log" ] && [ -f "$inst/uninstall.exe" ] && wine reg query "$key" </dev/null >/dev/null 2>&1'
+timeout 60 wine "$winbuild/tests/package/windowwait.exe" --class TMorseMain --close --timeout 30000 </dev/null >/dev/null 2>&1
+wait
 echo "removal with the settings:"
 drive remove "C:\\WizardTest$$\\Dahdit\\uninstall.exe" yes
 rc=$?
@@ -91,7 +100,7 @@ check "the cancel was worked through" '[ $rc -eq 0 ]'
 check "nothing in the parent folder: $(ls -A "$dir" | tr '\n' ' ')" '[ -z "$(ls -A "$dir")" ]'
 check "no shortcuts" '[ ! -e "$menu" ] && [ ! -e "$users/Desktop/Dahdit.LNK" ]'
 check "no uninstall entry" '! wine reg query "$key" </dev/null >/dev/null 2>&1'
-check "no staging folder, no kept entry" '[ ! -e "$users/Temp/DahditSetup.tmp" ] && ! wine reg query "HKCU\\Software\\Quenby\\DahditSetup.tmp" </dev/null >/dev/null 2>&1'
+check "no staging folder, no kept entry" '[ -z "$(ls "$users/Temp" | grep "^DahditSetup-[0-9]*\.tmp$")" ] && ! wine reg query "HKCU\\Software\\Quenby" </dev/null 2>/dev/null | grep -q DahditSetup-'
 
 rm -rf "$dir"
 exit $fail

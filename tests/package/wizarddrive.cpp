@@ -7,6 +7,7 @@
 //                                              drive refused, then Cancel during the copy: No once, Yes
 //                                              the second time
 //   wizarddrive remove UNINSTALL yes|no        confirms the removal, answers the settings question
+//   wizarddrive remove-running UNINSTALL       the same while the trainer runs: Retry, then Cancel
 // Prints one line per check ("ok ..." or "FAIL ..."); the exit status is 1 when any check failed.
 #include <windows.h>
 
@@ -23,7 +24,10 @@
 
 namespace {
 
+using dlgdriver::Process;
+
 constexpr const char* kTitle = "Dahdit Setup";
+constexpr const char* kUninstallTitle = "Dahdit Uninstall";
 int failures = 0;
 
 void Check(bool ok, const std::string& what) {
@@ -31,25 +35,6 @@ void Check(bool ok, const std::string& what) {
   std::fflush(stdout);
   if (!ok) ++failures;
 }
-
-struct Process {
-  PROCESS_INFORMATION pi{};
-  bool started = false;
-  explicit Process(const std::string& exe) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    std::string cmd = "\"" + exe + "\"";
-    started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
-  }
-  ~Process() {
-    if (!started) return;
-    dlgdriver::WaitForExit(pi.hProcess, 100);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-};
 
 // The wizard's dialog and its elements, looked up by the text they show.
 class Wizard {
@@ -144,7 +129,7 @@ bool ToFolderPage(const Wizard& w, const std::string& folder) {
 }
 
 int Install(const std::string& setup, const std::string& parent, const std::string& shots) {
-  Process p(setup);
+  Process p("\"" + setup + "\"");
   HWND dlg = p.started ? dlgdriver::WaitForDialog(p.pi.dwProcessId, kTitle) : nullptr;
   Check(dlg != nullptr, "the wizard's dialog appears");
   if (!dlg) return 1;
@@ -160,9 +145,9 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
   Check(w.WaitForPage("Licence agreement"), "Enter goes to the licence page");
   HWND licence = w.Nth("Edit", 0);
   const LONG style = GetWindowLongA(licence, GWL_STYLE);
-  Check(IsWindowVisible(licence) && (style & ES_READONLY) && (style & ES_MULTILINE) &&
+  Check(IsWindowVisible(licence) && (style & ES_READONLY) && (style & ES_MULTILINE) && (style & WS_HSCROLL) &&
             Wizard::TextOf(licence).find("Dahdit licence\r\n\r\nCopyright Quenby.") == 0,
-        "the licence is shown read-only: " + Wizard::TextOf(licence).substr(0, 40));
+        "the licence is shown read-only, unwrapped: " + Wizard::TextOf(licence).substr(0, 40));
   Check(!w.Enabled("&Next >"), "Next waits for the licence to be accepted");
   w.Shot(shots, "2-licence");
   PostMessageA(w.Find("I &accept the terms of the licence agreement"), BM_CLICK, 0, 0);
@@ -178,8 +163,29 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
     if (c.text.rfind("Space required: ", 0) == 0) needText = c.text;
     if (c.text.rfind("Space available: ", 0) == 0) freeText = c.text;
   }
-  Check(needText.size() > 16 && freeText.find(" KB") != std::string::npos, needText + " / " + freeText);
+  // Sizes as Windows writes them: three digits at most and a unit.
+  auto human = [](const std::string& t) {
+    const std::size_t unit = t.find_last_of(' ');
+    const std::string number = unit == std::string::npos ? "" : t.substr(t.find(": ") + 2, unit - t.find(": ") - 2);
+    return number.size() >= 1 && number.size() <= 4 &&
+           (t.ends_with(" KB") || t.ends_with(" MB") || t.ends_with(" GB") || t.ends_with(" TB"));
+  };
+  Check(human(needText) && human(freeText), needText + " / " + freeText);
   w.Shot(shots, "3-folder");
+  // The page's first control has the focus: typed letters go into the folder box, not to the buttons
+  // whose mnemonics they are; Alt+F comes back to it.
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  Check(dlgdriver::Focused(dlg) == edit, "the folder page puts the focus in the folder box");
+  dlgdriver::Key('N');
+  Sleep(300);
+  Check(w.Heading() == "Install folder" && Wizard::TextOf(edit).size() == proposed.size() + 1,
+        "typing N there types it: " + Wizard::TextOf(edit));
+  dlgdriver::Key(VK_TAB);
+  Sleep(200);
+  dlgdriver::Key('F', false, true);
+  Sleep(300);
+  Check(dlgdriver::Focused(dlg) == edit, "Alt+F reaches the folder box");
 
   // Browse: the folder browser starts at the folder typed and its choice gets "\Dahdit".
   SetWindowTextA(edit, parent.c_str());
@@ -254,7 +260,7 @@ int Install(const std::string& setup, const std::string& parent, const std::stri
 }
 
 int Cancel(const std::string& setup, const std::string& parent) {
-  Process p(setup);
+  Process p("\"" + setup + "\"");
   HWND dlg = p.started ? dlgdriver::WaitForDialog(p.pi.dwProcessId, kTitle) : nullptr;
   Check(dlg != nullptr, "the wizard's dialog appears");
   if (!dlg) return 1;
@@ -296,21 +302,45 @@ int Cancel(const std::string& setup, const std::string& parent) {
   return failures ? 1 : 0;
 }
 
-int Remove(const std::string& uninstall, const std::string& settings) {
+// The removal while the trainer runs: after the two questions, Retry is offered while it runs (and
+// asked again), then Cancel ends the removal with nothing done.
+int RemoveWhileRunning(const std::string& uninstall) {
   Process p(uninstall);
+  const DWORD pid = p.pi.dwProcessId;
+  auto box = boxreader::WaitForBox({pid, kUninstallTitle, 30000});
+  if (box) boxreader::Press(*box, "&Yes");
+  for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
+  if (box) boxreader::Press(*box, "&No");
+  for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
+  Check(box && box->text == "Dahdit is running. Close Dahdit, then click Retry." && box->buttons.size() == 2,
+        "the running trainer is named, with Retry and Cancel: " + (box ? boxreader::Describe(*box) : std::string("no box")));
+  if (box) boxreader::Press(*box, "&Retry");
+  for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
+  Check(box && box->text.find("Dahdit is running") == 0, "Retry while it still runs asks again");
+  if (box) boxreader::Press(*box, "Cancel");
+  const long code = dlgdriver::WaitForExit(p.pi.hProcess, 20000);
+  Check(code == 1, "Cancel ends the removal with status 1 (" + std::to_string(code) + ")");
+  return failures ? 1 : 0;
+}
+
+int Remove(const std::string& uninstall, const std::string& settings) {
+  Process p("\"" + uninstall + "\"");
   const DWORD pid = p.pi.dwProcessId;
   // The first box waits for a whole program start under Wine: under load that has taken longer than
   // the 10 s allowed for the boxes that follow.
-  auto box = boxreader::WaitForBox({pid, kTitle, 30000});
+  auto box = boxreader::WaitForBox({pid, kUninstallTitle, 30000});
   Check(box && box->text == "Do you want to remove Dahdit and all of its components?" && box->buttons.size() == 2,
         "the removal is confirmed first: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box, "&Yes");
   for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
-  box = Box(pid);
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 10000});
   Check(box && box->text.find("settings") != std::string::npos, "then the settings: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box, settings == "yes" ? "&Yes" : "&No");
   for (int i = 0; i < 20 && box && IsWindow(box->hwnd); ++i) Sleep(50);
-  box = boxreader::WaitForBox({pid, kTitle, 60000});
+  box = boxreader::WaitForBox({pid, kUninstallTitle, 60000});
   Check(box && box->text == "Dahdit was removed from your computer.", "and says it is done: " + (box ? box->text : std::string("no box")));
   if (box) boxreader::Press(*box);
   const long code = dlgdriver::WaitForExit(p.pi.hProcess, 20000);
@@ -325,6 +355,7 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[0] == "install") return Install(args[1], args[2], args.size() > 3 ? args[3] : "");
   if (args.size() == 3 && args[0] == "cancel") return Cancel(args[1], args[2]);
   if (args.size() == 3 && args[0] == "remove") return Remove(args[1], args[2]);
-  std::fprintf(stderr, "usage: wizarddrive install SETUP PARENT [SHOTDIR] | cancel SETUP PARENT | remove UNINSTALL yes|no\n");
+  if (args.size() == 2 && args[0] == "remove-running") return RemoveWhileRunning(args[1]);
+  std::fprintf(stderr, "usage: wizarddrive install SETUP PARENT [SHOTDIR] | cancel SETUP PARENT | remove UNINSTALL yes|no | remove-running UNINSTALL\n");
   return 2;
 }

@@ -9,13 +9,14 @@
 #include "loader/Container.h"
 #include "loader/Decompress.h"
 #include "Packer.h"
-#include "PeResources.h"
+#include "loader/PeResources.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 namespace talpack {
+using namespace taluma;
 namespace {
 
 // The runtime's reading of a global-slot reference (the byte(s) after '%').

@@ -237,9 +237,10 @@ def cmd_mp3(build, exe, lame):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
+def run_command(commands):
+    """Runs the command named by the first argument with the build folder and the rest; 0 when every check passed."""
     command, build = sys.argv[1], sys.argv[2]
-    {'decode': cmd_decode, 'cli': cmd_cli, 'mp3': cmd_mp3}[command](build, *sys.argv[3:])
+    commands[command](build, *sys.argv[3:])
     if failures:
         print('%d check(s) failed' % len(failures))
         return 1
@@ -248,4 +249,4 @@ def main():
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    sys.exit(run_command({'decode': cmd_decode, 'cli': cmd_cli, 'mp3': cmd_mp3}))

@@ -48,8 +48,7 @@ TEST(Recording, StartAppendEndWritesWavAndText) {
   session.keyer.DotSamples = 384;
   session.keyer.Spacing = 0;
   session.keyer.BuildSineTable();
-  std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
-  const std::int32_t bytes = session.RenderCharacter(buffer.data(), 'E') + session.RenderCharacter(buffer.data(), ' ');
+  const std::size_t bytes = 2 * (session.RenderCharacter('E').size() + session.RenderCharacter(' ').size());
   EXPECT_TRUE(session.recorder.EndRecording("e \r\nnext"));
   EXPECT_EQ(session.recorder.Recording, nullptr);
   const std::string folder = dir.Path("wavfiles");
@@ -65,8 +64,7 @@ TEST(Recording, FailureToOpenLeavesTheTestUnrecorded) {
   session.recorder.InitRecordingPaths(dir.Path() + wave::kPathSeparator);
   EXPECT_FALSE(session.recorder.StartRecording("Koch_02ch_25wpm"));
   EXPECT_EQ(session.recorder.Recording, nullptr);
-  std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
-  EXPECT_GT(session.RenderCharacter(buffer.data(), 'E'), 0);  // rendering goes on regardless
+  EXPECT_GT(session.RenderCharacter('E').size(), 0u);  // rendering goes on regardless
 }
 
 TEST(Recording, DropFinishesTheWavWithoutText) {

@@ -1,10 +1,14 @@
 // talpack: packs a Taluma script into a container, bare or bound into a copy of the runtime.
-//   talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]...
+//   talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]... [--store]
 //                                                  (runtime default: ostrel.exe beside talpack)
 //   talpack SCRIPT --container OUT.bin
-// --resource adds a file as a resource (a TYPE or NAME of digits is a number) and records its MD5 in the
-// TEXT resource MD5SUMS, one line "TYPE|NAME|md5" per file, which the script can check before it trusts
-// the file; --res adds every resource of a compiled resource file (icons, version information).
+//   talpack --check SCRIPT [--strict]      (reports mistakes as FILE:LINE: error|warning: message)
+// Packing checks the script first and refuses one with errors unless --no-check is given.
+// --resource adds a file as a resource (a TYPE or NAME of digits is a number), deflated unless --store
+// is given, and records the MD5 of its bytes in the TEXT resource MD5SUMS, one line "TYPE|NAME|md5" per
+// file, which the script can check before it trusts the file; --res adds every resource of a compiled
+// resource file (icons, version information) as it is. The output may not be one of the inputs, nor
+// anything but a regular file.
 // Exit status: 0 done, 1 bad usage or a file problem, 2 an error in the script. On any error no
 // output file is left behind.
 
@@ -28,9 +32,11 @@
 #include <unistd.h>
 #endif
 
+#include "CheckCommand.h"
 #include "Packer.h"
 #include "language/Md5.h"
-#include "PeResources.h"
+#include "loader/PeResources.h"
+#include "loader/ResourceCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -160,9 +166,33 @@ fs::path SelfDir() {
 #endif
 }
 
+// Why `out` may not be written, or empty: an output that is one of the inputs would destroy it, and
+// a device or a link would be replaced by a regular file.
+std::string RefusedOutput(const fs::path& out, const std::vector<fs::path>& inputs) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(out, ec);
+  if (ec || !fs::exists(st)) return {};
+  if (fs::is_directory(st)) return "it is a folder";
+  if (!fs::is_regular_file(st)) return "it exists and is not a regular file";
+  for (const fs::path& in : inputs)
+    if (fs::equivalent(out, in, ec)) return "it is the input " + in.string();
+  return {};
+}
+
+// A --resource file as the program carries it: deflated, unless --store keeps it as it is.
+// Bytes that would be read back as a deflated resource are deflated even then.
+std::vector<std::uint8_t> StoredForm(std::vector<std::uint8_t> bytes, bool store) {
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (store && !taluma::HasPackedMarker(view)) return bytes;
+  const std::string packed = taluma::PackResource(view);
+  return {packed.begin(), packed.end()};
+}
+
 int Usage() {
-  std::cerr << "usage: talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]...\n"
-               "       talpack SCRIPT --container OUT.bin\n";
+  std::cerr << "usage: talpack SCRIPT -o OUT.exe [--runtime PATH] [--resource TYPE NAME FILE]... [--res FILE.res]... [--store]\n"
+               "       talpack SCRIPT --container OUT.bin\n"
+               "       talpack --check SCRIPT [--strict]\n"
+               "packing options: --no-check (pack a script that has errors)\n";
   return kUsage;
 }
 
@@ -173,6 +203,7 @@ int Run(const std::vector<std::string>& args) {
   };
   std::vector<ResourceArg> resources;
   std::vector<std::string> resFiles;
+  bool check = false, strict = false, noCheck = false, store = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -192,6 +223,14 @@ int Run(const std::vector<std::string>& args) {
       resources.push_back(r);
     } else if (a == "--res") {
       if (!value(resFiles.emplace_back())) return Usage();
+    } else if (a == "--store") {
+      store = true;
+    } else if (a == "--check") {
+      check = true;
+    } else if (a == "--strict") {
+      strict = true;
+    } else if (a == "--no-check") {
+      noCheck = true;
     } else if (a == "-h" || a == "--help") {
       Usage();
       return 0;
@@ -203,15 +242,21 @@ int Run(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  if (script.empty() || exeOut.empty() == containerOut.empty()) return Usage();
+  if (script.empty() || (check ? !exeOut.empty() || !containerOut.empty() : exeOut.empty() == containerOut.empty()))
+    return Usage();
   if (!containerOut.empty() && (!resources.empty() || !resFiles.empty())) {
     std::cerr << "talpack: resources go into a program (-o), not into a bare container\n";
     return kUsage;
   }
-  // Said before any work is done: no output can replace a folder.
+  // Said before any work is done: no output replaces a folder, a device or one of the inputs.
   const std::string& out = exeOut.empty() ? containerOut : exeOut;
-  if (std::error_code ec; fs::is_directory(out, ec)) {
-    std::cerr << "talpack: cannot write " << out << ": it is a folder\n";
+  const fs::path runtimePath = runtime.empty() ? SelfDir() / "ostrel.exe" : fs::path(runtime);
+  std::vector<fs::path> inputs{script};
+  if (!exeOut.empty()) inputs.push_back(runtimePath);
+  for (const ResourceArg& r : resources) inputs.emplace_back(r.file);
+  inputs.insert(inputs.end(), resFiles.begin(), resFiles.end());
+  if (const std::string why = check ? std::string() : RefusedOutput(out, inputs); !why.empty()) {
+    std::cerr << "talpack: cannot write " << out << ": " << why << "\n";
     return kUsage;
   }
 
@@ -220,6 +265,9 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << "talpack: " << script << " " << source.error << "\n";
     return kUsage;
   }
+  const std::string_view text(reinterpret_cast<const char*>(source.bytes.data()), source.bytes.size());
+  if (check) return talpack::CheckOnly(script, text, strict);
+  if (!noCheck && !talpack::CheckBeforePacking(script, text)) return kScriptError;
   std::random_device device;
   std::mt19937_64 entropy((std::uint64_t{device()} << 32) ^ device() ^
                           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -239,20 +287,19 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
 
-  const fs::path runtimePath = runtime.empty() ? SelfDir() / "ostrel.exe" : fs::path(runtime);
   const ReadResult image = ReadFile(runtimePath, kMaxRuntimeBytes);
   if (!image.error.empty()) {
     std::cerr << "talpack: the runtime " << runtimePath.string() << " " << image.error << " (use --runtime PATH)\n";
     return kUsage;
   }
-  std::vector<talpack::ResourceEntry> entries;
+  std::vector<taluma::ResourceEntry> entries;
   for (const std::string& resFile : resFiles) {
     const ReadResult res = ReadFile(resFile, kMaxRuntimeBytes);
     if (!res.error.empty()) {
       std::cerr << "talpack: " << resFile << " " << res.error << "\n";
       return kUsage;
     }
-    talpack::ResFileResult read = talpack::ReadResFile(res.bytes);
+    taluma::ResFileResult read = taluma::ReadResFile(res.bytes);
     if (!read.error.empty()) {
       std::cerr << "talpack: " << resFile << ": " << read.error << "\n";
       return kUsage;
@@ -261,13 +308,13 @@ int Run(const std::vector<std::string>& args) {
   }
   std::string sums;
   for (const ResourceArg& r : resources) {
-    talpack::ResourceEntry e{talpack::KeyFromText(r.type), talpack::KeyFromText(r.name), 0, {}};
-    if (!talpack::IsValidKey(e.type) || !talpack::IsValidKey(e.name)) {
+    taluma::ResourceEntry e{taluma::KeyFromText(r.type), taluma::KeyFromText(r.name), 0, {}};
+    if (!taluma::IsValidKey(e.type) || !taluma::IsValidKey(e.name)) {
       std::cerr << "talpack: --resource " << r.type << " " << r.name
                 << ": a type or name is a word or a number from 1 to 65535\n";
       return kUsage;
     }
-    ReadResult file = ReadFile(r.file, kMaxRuntimeBytes);
+    ReadResult file = ReadFile(r.file, taluma::kMaxResourceBytes);
     if (!file.error.empty()) {
       std::cerr << "talpack: " << r.file << " " << file.error << "\n";
       return kUsage;
@@ -275,13 +322,13 @@ int Run(const std::vector<std::string>& args) {
     sums += r.type + "|" + r.name + "|" +
             taluma::Md5Hex(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size())) +
             "\r\n";
-    e.data = std::move(file.bytes);
+    e.data = StoredForm(std::move(file.bytes), store);
     entries.push_back(std::move(e));
   }
   if (!resources.empty())
-    entries.push_back({talpack::KeyFromText("TEXT"), talpack::KeyFromText("MD5SUMS"), 0, {sums.begin(), sums.end()}});
-  entries.push_back({talpack::KeyFromText("TEXT"), talpack::KeyFromText("Script"), 0, packed.container});
-  const talpack::BindResult bound = talpack::SetResources(image.bytes, entries);
+    entries.push_back({taluma::KeyFromText("TEXT"), taluma::KeyFromText("MD5SUMS"), 0, {sums.begin(), sums.end()}});
+  entries.push_back({taluma::KeyFromText("TEXT"), taluma::KeyFromText("Script"), 0, packed.container});
+  const taluma::BindResult bound = taluma::SetResources(image.bytes, entries);
   if (!bound.error.empty()) {
     std::cerr << "talpack: " << runtimePath.string() << ": " << bound.error << "\n";
     return kUsage;

@@ -9,15 +9,18 @@
 #include "Session.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
+#include "practice/Random.h"
 #include "wave/Recording.h"
 #include "wave/WaveStream.h"
 
 namespace batch {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: dahdit --out DIR [--type koch|letters|numbers|file|qso] [--koch N] [--file PATH] "
-    "[--wpm N] [--spacing N] [--pitch HZ] [--volume LEVEL] [--mp3]";
+const std::string kUsage = std::string(
+                               "usage: dahdit --out DIR [--type koch|letters|numbers|file|qso|callsigns|words] "
+                               "[--koch N] [--file PATH] [--wpm N] [--spacing N] [--pitch HZ] [--volume LEVEL] "
+                               "[--mp3] ") +
+                           engine::kFlagUsage;
 
 // A decimal integer, saturated at the int range: the controls clamp whatever is typed.
 bool ParseInt(const std::string& text, int& value) {
@@ -35,8 +38,9 @@ bool ParseInt(const std::string& text, int& value) {
 }
 
 int TypeIndex(const std::string& name) {
-  static const char* const kTypes[] = {"koch", "letters", "numbers", "file", "qso"};
-  for (int i = 0; i < 5; ++i) {
+  // In the order of the practice type indexes.
+  static const char* const kTypes[] = {"koch", "letters", "numbers", "file", "qso", "callsigns", "words"};
+  for (int i = 0; i < 7; ++i) {
     if (name == kTypes[i]) return i;
   }
   return -1;
@@ -89,6 +93,17 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& optio
       options.mp3 = true;
       continue;
     }
+    if (const int arity = engine::FlagArity(name); arity >= 0 && !(arity == 0 && inlineValue)) {
+      if (arity == 1 && !inlineValue) {
+        if (i + 1 >= args.size()) {
+          error = "option " + name + " needs a value";
+          return false;
+        }
+        value = args[++i];
+      }
+      if (!engine::ApplyFlag(name, value, options.extra, options.seed, error)) return false;
+      continue;
+    }
     static const char* const kValued[] = {"--out", "--type", "--koch", "--file", "--wpm", "--spacing", "--pitch", "--volume"};
     if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* o) { return name == o; }) ==
         std::end(kValued)) {
@@ -118,7 +133,7 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& optio
     } else if (name == "--type") {
       options.type = TypeIndex(value);
       if (options.type < 0) {
-        error = "unknown practice type \"" + value + "\" (koch, letters, numbers, file or qso)";
+        error = "unknown practice type \"" + value + "\" (koch, letters, numbers, file, qso, callsigns or words)";
         return false;
       }
     } else if (name == "--file") {
@@ -154,17 +169,13 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& optio
 BatchResult RunBatch(const BatchOptions& options, const std::string& programFolder) {
   const std::string folder = NormalFolder(options.outDir);
 
-  // The same set-up as the window's: a session, the four sound settings, then the generator.
+  // The same set-up as the window's: a session, the sound and extra settings, the generator, the band.
   engine::Session session;
+  if (options.seed) practice::SeedRandom(*options.seed);
   session.ApplySound({options.wpm, options.spacing, options.pitch, options.volume});
-
-  practice::PracticeSettings settings;
-  settings.wpm = options.wpm;
-  settings.spacing = options.spacing;
-  settings.type = options.type;
-  settings.kochChars = options.kochChars;
-  settings.textFileName = options.textFile;
-  const std::string problem = practice::GeneratePracticeText(session.test, settings);
+  session.ApplyExtras(options.extra);
+  const std::string problem = practice::GeneratePracticeText(
+      session.test, session.PracticeSettingsFor(options.type, options.kochChars, options.textFile));
   const std::string& text = session.test.TestText;
   if (text.empty()) return Failure(problem.empty() ? practice::NoTextText(options.textFile) : problem);
   const std::string& baseName = session.test.BaseName;
@@ -193,10 +204,10 @@ BatchResult RunBatch(const BatchOptions& options, const std::string& programFold
     return Failure("cannot write to the folder \"" + folder + "\"");
   }
 
-  std::vector<std::int16_t> buffer(static_cast<std::size_t>(morse::kMaxCharacterSamples));
+  session.StartBand();
   std::int64_t rendered = 0;
   for (char c : text) {
-    rendered += session.RenderCharacter(buffer.data(), static_cast<unsigned char>(c));
+    rendered += 2 * static_cast<std::int64_t>(session.RenderCharacter(static_cast<unsigned char>(c)).size());
     session.test.ReadPos++;
   }
   // RenderCharacter does not report a short write; the data size and the final flush do.

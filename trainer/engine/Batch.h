@@ -2,13 +2,18 @@
 // Batch mode: dahdit given options renders one whole test straight to DIR/BaseName.wav and
 // DIR/BaseName.txt, without a window, through the same generator, renderer and WAV classes.
 //
-//   dahdit.exe --out DIR [--type koch|letters|numbers|file|qso] [--koch N] [--file PATH]
-//              [--wpm N] [--spacing N] [--pitch HZ] [--volume LEVEL] [--mp3]
+//   dahdit.exe --out DIR [--type koch|letters|numbers|file|qso|callsigns|words] [--koch N]
+//              [--file PATH] [--wpm N] [--spacing N] [--pitch HZ] [--volume LEVEL] [--mp3]
+//              and the flags of the extra settings (ExtraSettings.h)
 //
 // Windows-free; the caller prints the error line and starts the encoder.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ExtraSettings.h"
 
 namespace batch {
 
@@ -26,6 +31,8 @@ struct BatchOptions {
   int pitch = 800;       // Hz, nearest 100 in 400..1000
   int volume = 8;        // level 0 (silent) .. 8 (full scale)
   bool mp3 = false;
+  engine::ExtraSettings extra;                 // timing, keying, band conditions, material
+  std::optional<std::uint32_t> seed;   // fixes the text and the band conditions
 };
 
 // Parses the options; on failure returns false with a one-line message in error.

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "ControlIds.h"
+#include "Learning.h"
+#include "MenuBar.h"
+#include "SettingsForm.h"
+#include "SettingsIds.h"
 #include "morse/MorseCode.h"
 #include "practice/PracticeText.h"
 #include "sound/EncoderStart.h"
@@ -51,12 +55,16 @@ bool TMorseMain::Create(HINSTANCE instance, int show) {
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   // A single fixed border with system menu and minimise box only: the layout is made for one size.
+  // The menu bar sits above the client area, which keeps its size.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  HMENU menu = mainform::BuildMenuBar();
   RECT r{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&r, style, FALSE, 0);
+  AdjustWindowRectEx(&r, style, menu != nullptr, 0);
   if (!CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, "Dahdit", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                       r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this))
+                       r.right - r.left, r.bottom - r.top, nullptr, menu, instance, this)) {
+    if (menu) DestroyMenu(menu);
     return false;
+  }
   FormCreate();
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
@@ -104,15 +112,6 @@ LRESULT TMorseMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       // Labels, check boxes and track bars sit on the form's face colour.
       SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case morse::kMsgDeviceOpened:
-      if (wave_) wave_->DeviceOpened();
-      return 0;
-    case morse::kMsgBufferDone:
-      if (wave_) wave_->BufferDone(reinterpret_cast<WAVEHDR*>(lp));
-      return 0;
-    case morse::kMsgDeviceClosed:
-      if (wave_) wave_->DeviceClosed();
-      return 0;
     case WM_CLOSE:
       if (closing_) return 0;
       if (inLeadIn_) {
@@ -129,6 +128,7 @@ LRESULT TMorseMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       PostQuitMessage(0);
       return 0;
     default:
+      if (morse::HandleDeviceMessage(wave_.get(), msg, lp)) return 0;
       break;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
@@ -225,7 +225,11 @@ void TMorseMain::OnCommand(int id, int code) {
       // Like a spin edit: out-of-range numbers are put right when the field is left.
       if (code == EN_KILLFOCUS) seKoch.Clamp();
       break;
+    case kSettingsMenuId:
+      SettingsMenuClick();
+      break;
     default:
+      if (learning_) learning_->OnCommand(id);
       break;
   }
 }
@@ -252,6 +256,8 @@ void TMorseMain::FormCreate() {
   cbDispEnd.SetChecked(win::ReadRegInteger(kRegKey, "DisplayAtEnd", 0) == 1);
   cbMakeWav.SetChecked(win::ReadRegInteger(kRegKey, "RecordToWav", 0) == 1);
   seKoch.SetValue(win::ReadRegInteger(kRegKey, "KochChars", 2));
+  extras_ = mainform::LoadExtraSettings(kRegKey);
+  session_.ApplyExtras(extras_);
 
   SpeedTrackBarChange();
   SpacingTrackBarChange();
@@ -265,6 +271,20 @@ void TMorseMain::FormCreate() {
   session_.recorder.InitRecordingPaths(ProgramFolder());
 
   win::SetDialogWindow(hwnd_);
+  CreateLearning();
+}
+
+void TMorseMain::CreateLearning() {
+  mainform::MainParts parts;
+  parts.window = hwnd_;
+  parts.session = &session_;
+  parts.wave = &wave_;
+  parts.koch = &seKoch;
+  parts.speed = &SpeedTrackBar;
+  parts.type = &TextType;
+  parts.setStatus = [this](const std::string& text) { SetStatus(text); };
+  learning_ = std::make_unique<mainform::Learning>(std::move(parts));
+  learning_->LoadSettings(kRegKey);
 }
 
 void TMorseMain::FormCloseQuery() {
@@ -281,6 +301,8 @@ void TMorseMain::FormDestroy() {
   win::WriteRegInteger(kRegKey, "DisplayAtEnd", cbDispEnd.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "RecordToWav", cbMakeWav.Checked() ? 1 : 0);
   win::WriteRegInteger(kRegKey, "KochChars", seKoch.Value());
+  mainform::SaveExtraSettings(kRegKey, extras_);
+  if (learning_) learning_->SaveSettings(kRegKey);
   if (wave_) wave_->SetStopRequested();
   session_.recorder.DropRecording();
   if (wave_) wave_->Free();
@@ -332,17 +354,15 @@ void TMorseMain::TextFileBtnClick() {
 void TMorseMain::StartBtnClick() {
   SpeedTrackBarChange();
   SpacingTrackBarChange();
-  practice::PracticeSettings settings;
-  settings.wpm = SpeedTrackBar.Position();
-  settings.spacing = SpacingTrackBar.Position();
-  settings.type = TextType.ItemIndex();
-  settings.kochChars = seKoch.Value();
-  settings.textFileName = TextFileName;
+  practice::PracticeSettings settings =
+      session_.PracticeSettingsFor(TextType.ItemIndex(), seKoch.Value(), TextFileName);
+  settings.weights = learning_ ? learning_->WeightsFor(settings.type) : nullptr;
   const std::string problem = practice::GeneratePracticeText(session_.test, settings);
   if (!problem.empty()) SetStatus(problem);
   wave_->BeginTest();
   TextWin.Clear();
   if (session_.test.TestText.empty()) return;
+  if (learning_) learning_->TestStarted(settings);
 
   SetStatus("Test started");
   PauseBtn.SetText("&Pause");
@@ -360,6 +380,7 @@ void TMorseMain::StartBtnClick() {
     return;
   }
   if (cbMakeWav.Checked()) session_.recorder.StartRecording(session_.test.BaseName);
+  session_.StartBand();
   wave_->OpenOutputDevice(hwnd_);
 }
 
@@ -369,8 +390,11 @@ void TMorseMain::PauseBtnClick() {
   wave_->PauseResume(hwnd_);
 }
 
-DWORD TMorseMain::RenderCharacter(int16_t* buffer, unsigned char c) {
-  return static_cast<DWORD>(session_.RenderCharacter(buffer, c));
+std::span<const int16_t> TMorseMain::RenderCharacter(unsigned char c) { return session_.RenderCharacter(c); }
+
+void TMorseMain::SettingsMenuClick() {
+  // Keying changes are heard from the next character; band conditions start with the next test.
+  if (mainform::ShowSettingsForm(hwnd_, extras_)) session_.ApplyExtras(extras_);
 }
 
 void TMorseMain::SetStatus(const std::string& text) {

@@ -12,6 +12,10 @@
 #include "win/Controls.h"
 #include "win/WinHandle.h"
 
+namespace mainform {
+class Learning;
+}
+
 class TMorseMain : public morse::WaveOutputHost {
  public:
   static constexpr const char* kClassName = "TMorseMain";
@@ -27,7 +31,7 @@ class TMorseMain : public morse::WaveOutputHost {
   HWND Handle() const { return hwnd_; }
 
   // WaveOutputHost
-  DWORD RenderCharacter(int16_t* buffer, unsigned char c) override;
+  std::span<const int16_t> RenderCharacter(unsigned char c) override;
   void SetStatus(const std::string& text) override;
   bool DisplayAtEnd() override { return cbDispEnd.Checked(); }
   void ShowText(const std::string& text) override { TextWin.InsertAtCaret(text); }
@@ -55,6 +59,9 @@ class TMorseMain : public morse::WaveOutputHost {
   void PauseBtnClick();
   void UpdateTitle();
   void FinishRecording();
+  void CreateLearning();
+  // The settings window the menu bar opens.
+  void SettingsMenuClick();
 
   HWND hwnd_ = nullptr;
   win::Button StartBtn, PauseBtn, TextFileBtn;
@@ -71,8 +78,10 @@ class TMorseMain : public morse::WaveOutputHost {
 
   std::string speedHint_, spacingHint_;
   std::string TextFileName;
+  engine::ExtraSettings extras_;  // the settings window's
   engine::Session session_;  // declared before wave_, which holds on to its test
   std::unique_ptr<morse::WaveOutput> wave_;
+  std::unique_ptr<mainform::Learning> learning_;  // the copy check, the record and what they teach
 
   bool inLeadIn_ = false;      // inside the one-second wait before the first sound
   bool closePending_ = false;  // the user closed the window during that wait

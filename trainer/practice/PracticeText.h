@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "Random.h"
+#include "morse/Keying.h"
+
 namespace practice {
 
 // The test of one session: its text, the 1-based position of the next character to send and the
@@ -22,6 +25,9 @@ enum PracticeType : int {
   kNumberType = 2,
   kFileType = 3,
   kQsoType = 4,
+  // Beyond the window's radio group (the settings window turns letter groups into these).
+  kCallsignType = 5,
+  kWordType = 6,
 };
 
 inline constexpr int kMinKochChars = 2;
@@ -34,6 +40,9 @@ struct PracticeSettings {
   int type = kKochType;
   int kochChars = 2;          // clamped to 2..40 here: a typed value may be outside the spin range
   std::string textFileName;   // for kFileType; empty when none was chosen
+  morse::KeyingOptions keying;  // how the test will be keyed: its length, accented letters
+  bool prosigns = false;        // <AR>, <SK>, <BT>, <KN> ... in a text file become one character
+  const CharacterWeights* weights = nullptr;  // for the group types; none: every character alike
 };
 
 inline constexpr const char* kNoTestFileText = "No test file selected!";
@@ -53,22 +62,32 @@ std::string TooLongText(const std::string& fileName);
 std::string GeneratePracticeText(PracticeTest& test, const PracticeSettings& settings);
 
 // The sample bytes a text renders to at these settings.
-std::int64_t RenderedBytes(const std::string& text, int wpm, int spacing);
+std::int64_t RenderedBytes(const std::string& text, int wpm, int spacing, const morse::KeyingOptions& keying = {});
 
 // Number of groups of a test: 4 * (12 * wpm / (spacing + 12)).
 std::int32_t GroupCount(int wpm, int spacing);
 
-// The four generators, each appending to text.
-void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars);
-void AppendLetterGroups(std::string& text, std::int32_t groups);
-void AppendNumberGroups(std::string& text, std::int32_t groups);
+// The generators, each appending to text: groups (or callsigns, or words) each followed by a blank.
+// The group generators draw their characters with RandomPoolIndex, so weights (when given) change
+// how often each comes, never which can come.
+void AppendKochGroups(std::string& text, std::int32_t groups, int kochChars, const CharacterWeights* weights = nullptr);
+void AppendLetterGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights = nullptr);
+void AppendNumberGroups(std::string& text, std::int32_t groups, const CharacterWeights* weights = nullptr);
+void AppendCallsigns(std::string& text, std::int32_t count);
+void AppendCommonWords(std::string& text, std::int32_t count);
 
 enum class FileRead { kRead, kCannotOpen, kTooLong };
 // Each line of the file in upper case followed by CR LF; a line ends at LF or CR LF and a Ctrl-Z
 // byte ends the file. Every byte before the Ctrl-Z gives at least one character, so a file longer
 // than maxChars is refused having read only that much (a device that never ends included).
+// With accents, a file in UTF-8 is read as the Latin-1 letters it spells (others become 0x7F, which
+// has no code) and accented letters are put in upper case too.
 FileRead AppendTextFile(std::string& text, const std::string& fileName,
-                        std::int64_t maxChars = kMaxTestBytes);
+                        std::int64_t maxChars = kMaxTestBytes, bool accents = false);
+
+// <AR>, <SK>, <BT>, <KN>, <AS>, <SN> (or <VE>) and <KA> (or <CT>) become the one character the code
+// table sends run together (+ * = # ! % &); anything else in angle brackets stays as it is.
+void ReplaceProsigns(std::string& text);
 
 // The test as the text window shows it and the text file keeps it: letters in lower case.
 std::string DisplayCase(std::string text);

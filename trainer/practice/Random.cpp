@@ -1,6 +1,8 @@
 #include "Random.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <random>
 
 namespace practice {
@@ -28,5 +30,21 @@ std::int32_t Random(std::int32_t n) {
 }
 
 std::int32_t RandomInRange(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
+
+std::int32_t RandomPoolIndex(std::string_view pool, const CharacterWeights* weights) {
+  const auto n = static_cast<std::int32_t>(pool.size());
+  if (!weights) return Random(n);
+  auto weight = [&](char c) { return std::max<std::uint32_t>(1, (*weights)[static_cast<unsigned char>(c)]); };
+  std::int64_t total = 0;
+  for (const char c : pool) total += weight(c);
+  // Weights are kept small by their makers; a total past Random's range falls back to alike.
+  if (total > INT32_MAX) return Random(n);
+  std::int64_t draw = Random(static_cast<std::int32_t>(total));
+  for (std::int32_t i = 0; i < n; ++i) {
+    draw -= weight(pool[static_cast<std::size_t>(i)]);
+    if (draw < 0) return i;
+  }
+  return n - 1;
+}
 
 }  // namespace practice

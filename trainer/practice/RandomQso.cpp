@@ -48,13 +48,18 @@ PrefixRow ParsePrefixRow(std::string_view row) {
   return result;
 }
 
-std::string MakeCallsign(std::string_view prefix, SuffixRule rule) {
+std::string CallArea(std::string_view prefix) {
   std::string call(prefix);
   if (!call.empty() && (call[0] == 'K' || call[0] == 'N' || call[0] == 'W')) {
     const std::int32_t r = Random(5);
     if (r > 0) call.insert(call.begin() + 1, static_cast<char>(64 + r));  // WA1 .. WD1
   }
   if (call.empty() || !IsDigit(call.back())) call += static_cast<char>(RandomInRange('0', '9'));
+  return call;
+}
+
+std::string MakeCallsign(std::string_view prefix, SuffixRule rule) {
+  std::string call = CallArea(prefix);
   call += static_cast<char>(RandomInRange('A', 'Z'));
   call += static_cast<char>(RandomInRange('A', 'Z'));
   if (Random(10) > 0) call += static_cast<char>(RandomInRange('A', 'Z'));
@@ -71,6 +76,26 @@ std::string MakeCallsign(std::string_view prefix, SuffixRule rule) {
       break;
     case SuffixRule::C:
       break;
+  }
+  return call;
+}
+
+std::string MakePracticeCallsign() {
+  std::string call = CallArea(ParsePrefixRow(Pick(Prefixes)).prefix);
+  // Suffixes of one letter are rare, of three the most common.
+  const std::int32_t shape = Random(20);
+  const int letters = shape < 2 ? 1 : shape < 9 ? 2 : 3;
+  for (int i = 0; i < letters; ++i) call += static_cast<char>(RandomInRange('A', 'Z'));
+  // Now and then a station away from home: portable, mobile, low power, maritime, another area.
+  if (Random(12) == 0) {
+    static constexpr std::string_view kPortable[] = {"/P", "/M", "/QRP", "/MM"};
+    const std::int32_t which = Random(5);
+    if (which < 4) {
+      call += kPortable[which];
+    } else {
+      call += '/';
+      call += static_cast<char>(RandomInRange('0', '9'));
+    }
   }
   return call;
 }

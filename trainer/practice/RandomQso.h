@@ -37,6 +37,14 @@ enum class SuffixRule { A, B, C };  // A: sometimes /P; B: sometimes /P or /M; C
 // the prefix ends in one, then two or three letters and the suffix of the rule.
 std::string MakeCallsign(std::string_view prefix, SuffixRule rule);
 
+// A prefix with its call area: K, N and W prefixes may get a second letter, and a digit is added
+// unless the prefix ends in one.
+std::string CallArea(std::string_view prefix);
+
+// A callsign for callsign practice: a random Prefixes row's call area, a suffix of one to three
+// letters, and now and then a portable designator (/P, /M, /QRP, /MM or /digit).
+std::string MakePracticeCallsign();
+
 // A Prefixes row cut apart: the text before the first blank, and the towns of the rest.
 struct PrefixRow {
   std::string prefix;

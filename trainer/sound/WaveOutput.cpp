@@ -1,6 +1,8 @@
 #include "WaveOutput.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "win/Delay.h"
@@ -9,6 +11,9 @@
 
 namespace morse {
 namespace {
+
+// dwUser of a header whose buffer holds the end of a character; the pieces before it count for nothing.
+constexpr DWORD_PTR kEndsCharacter = 1;
 
 struct ErrorText {
   unsigned code;
@@ -56,29 +61,28 @@ constexpr std::array kErrorTexts{
     ErrorText{266, "file is unbuffered"},
 };
 
-// One line of the event log: control characters shown as \xNN so each event stays on one line.
-std::string Escaped(const std::string& s) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char raw : s) {
-    const auto ch = static_cast<unsigned char>(raw);
-    if (ch < 32 || ch == '\\') {
-      out += "\\x";
-      out += hex[ch >> 4];
-      out += hex[ch & 15];
-    } else {
-      out += raw;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string MultimediaErrorText(unsigned code) {
   for (const ErrorText& e : kErrorTexts)
     if (e.code == code) return e.text;
   return "invalid parameter passed to error translation routine!";
+}
+
+bool HandleDeviceMessage(WaveOutput* wave, UINT msg, LPARAM lp) {
+  switch (msg) {
+    case kMsgDeviceOpened:
+      if (wave) wave->DeviceOpened();
+      return true;
+    case kMsgBufferDone:
+      if (wave) wave->BufferDone(reinterpret_cast<WAVEHDR*>(lp));
+      return true;
+    case kMsgDeviceClosed:
+      if (wave) wave->DeviceClosed();
+      return true;
+    default:
+      return false;
+  }
 }
 
 WaveOutput::WaveOutput(WaveOutputHost& host, const std::string& testText, int32_t& readPos)
@@ -121,6 +125,7 @@ void WaveOutput::BeginTest() {
   charsDone_ = 0;
   charsShown_ = 0;
   cutOff_ = false;
+  pending_ = {};
 }
 
 void WaveOutput::OpenOutputDevice(HWND window) {
@@ -183,11 +188,18 @@ void WaveOutput::DeviceOpened() {
 
 void WaveOutput::QueueNextCharacter(WAVEHDR* header) {
   if (stopRequested_ || !waveOut_) return;
-  if (readPos_ < 1 || AllQueued()) return;
-  const auto c = static_cast<unsigned char>(testText_[static_cast<size_t>(readPos_ - 1)]);
-  header->dwBufferLength = host_.RenderCharacter(reinterpret_cast<int16_t*>(header->lpData), c);
-  sentText_ += static_cast<char>(c);
-  ++readPos_;
+  if (pending_.empty()) {
+    if (readPos_ < 1 || AllQueued()) return;
+    const auto c = static_cast<unsigned char>(testText_[static_cast<size_t>(readPos_ - 1)]);
+    pending_ = host_.RenderCharacter(c);
+    sentText_ += static_cast<char>(c);
+    ++readPos_;
+  }
+  const size_t samples = std::min<size_t>(pending_.size(), kBufferSize / sizeof(int16_t));
+  std::memcpy(header->lpData, pending_.data(), samples * sizeof(int16_t));
+  pending_ = pending_.subspan(samples);
+  header->dwBufferLength = static_cast<DWORD>(samples * sizeof(int16_t));
+  header->dwUser = pending_.empty() ? kEndsCharacter : 0;
   waveOutWrite(waveOut_, header, sizeof(WAVEHDR));
   ++inFlight_;
 }
@@ -195,8 +207,14 @@ void WaveOutput::QueueNextCharacter(WAVEHDR* header) {
 void WaveOutput::BufferDone(WAVEHDR* header) {
   ++bufferDoneCount_;
   if (inFlight_ > 0) --inFlight_;
-  ++charsDone_;
   win::Trace("done " + std::to_string(bufferDoneCount_));
+  if (header->dwUser != kEndsCharacter) {
+    // A piece of a long character before its last: send the next piece, or stop.
+    if (!stopRequested_) QueueNextCharacter(header);
+    if (stopRequested_ && !closing_ && waveOut_) ResetAndClose();
+    return;
+  }
+  ++charsDone_;
 
   const bool justBlank = charsDone_ >= 1 && static_cast<size_t>(charsDone_) <= sentText_.size() &&
                          sentText_[static_cast<size_t>(charsDone_ - 1)] == ' ';
@@ -225,8 +243,10 @@ void WaveOutput::BufferDone(WAVEHDR* header) {
 
 void WaveOutput::ResetAndClose() {
   closing_ = true;
-  // Whatever is still queued is handed back by the reset, cut short: resume sends it again.
-  cutOff_ = inFlight_ > 0;
+  // Whatever is still queued is handed back by the reset, cut short, and so is a character not sent
+  // to its end: resume sends it again.
+  cutOff_ = inFlight_ > 0 || !pending_.empty();
+  pending_ = {};
   waveOutReset(waveOut_);
   // Unprepared while the handle is still valid; the close message may come any time after this.
   waveOutUnprepareHeader(waveOut_, p_wave_hdr1, sizeof(WAVEHDR));
@@ -240,7 +260,7 @@ void WaveOutput::ResetAndClose() {
 }
 
 void WaveOutput::DeviceClosed() {
-  win::Trace("closed sent=" + Escaped(sentText_));
+  win::Trace("closed sent=" + win::TraceText(sentText_));
   if (!hdrBlock1_.Relock() || !(p_wave_hdr1 = static_cast<WAVEHDR*>(hdrBlock1_.Data())))
     MessageBoxA(nullptr, "Failed to re-lock buffer p_wave_hdr1!", "Dahdit", MB_OK);
   if (!hdrBlock2_.Relock() || !(p_wave_hdr2 = static_cast<WAVEHDR*>(hdrBlock2_.Data())))
@@ -271,8 +291,9 @@ void WaveOutput::PauseResume(HWND window) {
   // the first character (a test whose device never opened has nothing to take back).
   if (cutOff_ && readPos_ > 1 && !sentText_.empty()) {
     --readPos_;
-    --charsDone_;
     sentText_.pop_back();
+    // Counted only if its last piece came back.
+    charsDone_ = std::min(charsDone_, static_cast<int32_t>(sentText_.size()));
   }
   cutOff_ = false;
   host_.Resuming();

@@ -1,12 +1,14 @@
 #pragma once
 // Plays a test through the default waveform-audio device with exactly two buffers in flight, one
-// character in each. The device reports by posting window messages to the main window, so all of
+// character in each (a character longer than a buffer, as very slow Farnsworth gaps make, goes out
+// in buffer-sized pieces). The device reports by posting window messages to the main window, so all of
 // this runs on the window's thread: no audio callback thread, no locks.
 #include <windows.h>
 
 #include <mmsystem.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "win/WinHandle.h"
@@ -24,12 +26,17 @@ inline constexpr UINT kMsgBufferDone = MM_WOM_DONE;     // 0x3BD
 // Text of a multimedia error code as the trainer shows it.
 std::string MultimediaErrorText(unsigned code);
 
+class WaveOutput;
+// Hands the device's three notifications to `wave` (if any) for the window that received them;
+// false for every other message.
+bool HandleDeviceMessage(WaveOutput* wave, UINT msg, LPARAM lp);
+
 // What the wave output needs from the window that owns it.
 class WaveOutputHost {
  public:
   virtual ~WaveOutputHost() = default;
-  // Renders character `c` into `buffer` (and into the recording, if any); returns the byte count.
-  virtual DWORD RenderCharacter(int16_t* buffer, unsigned char c) = 0;
+  // Renders character `c` (into the recording too, if any); the samples stay valid until the next call.
+  virtual std::span<const int16_t> RenderCharacter(unsigned char c) = 0;
   virtual void SetStatus(const std::string& text) = 0;
   virtual bool DisplayAtEnd() = 0;
   // Sent text, already in lower case, to go where the text window's caret is.
@@ -76,7 +83,7 @@ class WaveOutput {
   void SetStopRequested() { stopRequested_ = true; }
 
  private:
-  bool AllQueued() const { return readPos_ > static_cast<int32_t>(testText_.size()); }
+  bool AllQueued() const { return readPos_ > static_cast<int32_t>(testText_.size()) && pending_.empty(); }
   void ResetAndClose();
 
   WaveOutputHost& host_;
@@ -95,6 +102,7 @@ class WaveOutput {
   // The reset cut a queued character short; resume sends it again (once).
   bool cutOff_ = false;
   int inFlight_ = 0;  // buffers written and not yet handed back
+  std::span<const int16_t> pending_;  // the rest of a character that did not fit in one buffer
   int32_t charsDone_ = 0;
   int32_t charsShown_ = 0;
   std::string sentText_;

@@ -34,8 +34,15 @@ void GroupBox::Create(HWND parent, const std::string& text, const Place& p) {
   CreateChild(parent, WC_BUTTONA, text, BS_GROUPBOX, p, -1);
 }
 
-void Label::Create(HWND parent, const std::string& text, const Place& p) {
-  CreateChild(parent, WC_STATICA, text, SS_LEFT | SS_NOPREFIX, p, -1);
+void Label::Create(HWND parent, const std::string& text, const Place& p, bool mnemonic, int id) {
+  CreateChild(parent, WC_STATICA, text, SS_LEFT | (mnemonic ? DWORD{0} : DWORD{SS_NOPREFIX}), p, id);
+}
+
+void EditBox::Create(HWND parent, const Place& p, int id, bool multiLine) {
+  const DWORD lines = multiLine ? ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
+  CreateChild(parent, WC_EDITA, "", WS_TABSTOP | ES_LEFT | lines, p, id, WS_EX_CLIENTEDGE);
+  // The default limit (about 30000 characters) is shorter than the copy of a long test.
+  SendMessageA(hwnd_, EM_SETLIMITTEXT, 0, 0);
 }
 
 void TrackBar::Create(HWND parent, const Place& p, int id, int min, int max, int tickEvery, int pos) {

@@ -49,7 +49,15 @@ class GroupBox : public Control {
 
 class Label : public Control {
  public:
-  void Create(HWND parent, const std::string& text, const Place& p);
+  // With `mnemonic`, an & in the text underlines the next letter, and Alt with it moves the focus
+  // to the control created after the label.
+  void Create(HWND parent, const std::string& text, const Place& p, bool mnemonic = false, int id = -1);
+};
+
+// An edit the user types into. A multi-line one keeps Enter for new lines and scrolls vertically.
+class EditBox : public Control {
+ public:
+  void Create(HWND parent, const Place& p, int id, bool multiLine);
 };
 
 // Vertical track bar: minimum at the top, one step per page, ticks every `tickEvery`.

@@ -1,17 +1,50 @@
 #include "Delay.h"
 
+#include <vector>
+
 namespace win {
 namespace {
+
+struct DialogWindow {
+  HWND hwnd;
+  HACCEL shortcuts;
+};
 HWND g_dialogWindow = nullptr;
+std::vector<DialogWindow> g_dialogWindows;
 
 void Dispatch(MSG& msg) {
-  if (g_dialogWindow && IsDialogMessageA(g_dialogWindow, &msg)) return;
+  if (msg.hwnd && !g_dialogWindows.empty()) {
+    const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    for (const DialogWindow& d : g_dialogWindows) {
+      if (d.hwnd != root) continue;
+      if (d.shortcuts && TranslateAcceleratorA(root, d.shortcuts, &msg)) return;
+      if (IsDialogMessageA(root, &msg)) return;
+      break;
+    }
+  }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }
 }  // namespace
 
-void SetDialogWindow(HWND hwnd) { g_dialogWindow = hwnd; }
+void SetDialogWindow(HWND hwnd) {
+  if (g_dialogWindow) RemoveDialogWindow(g_dialogWindow);
+  g_dialogWindow = hwnd;
+  if (hwnd) AddDialogWindow(hwnd);
+}
+
+void AddDialogWindow(HWND hwnd, HACCEL shortcuts) {
+  for (DialogWindow& d : g_dialogWindows) {
+    if (d.hwnd != hwnd) continue;
+    if (shortcuts) d.shortcuts = shortcuts;
+    return;
+  }
+  g_dialogWindows.push_back({hwnd, shortcuts});
+}
+
+void RemoveDialogWindow(HWND hwnd) {
+  std::erase_if(g_dialogWindows, [hwnd](const DialogWindow& d) { return d.hwnd == hwnd; });
+}
 
 bool ProcessMessages() {
   MSG msg;

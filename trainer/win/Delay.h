@@ -7,6 +7,12 @@ namespace win {
 // The window whose dialog keys (Tab, arrows, Enter) the message loop hands to IsDialogMessage.
 void SetDialogWindow(HWND hwnd);
 
+// Another top-level window handled the same way, or new keyboard shortcuts for one already known;
+// `shortcuts` (may be null) are tried first for every message to the window or its controls. The
+// table stays the caller's. Removed again before the window goes.
+void AddDialogWindow(HWND hwnd, HACCEL shortcuts = nullptr);
+void RemoveDialogWindow(HWND hwnd);
+
 // Handles every message waiting now. Returns false when a WM_QUIT was seen; it is posted again so
 // the main loop still ends.
 bool ProcessMessages();

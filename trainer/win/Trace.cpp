@@ -28,4 +28,20 @@ void Trace(const std::string& line) {
   }
 }
 
+std::string TraceText(const std::string& text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char raw : text) {
+    const auto ch = static_cast<unsigned char>(raw);
+    if (ch < 32 || ch == '\\') {
+      out += "\\x";
+      out += hex[ch >> 4];
+      out += hex[ch & 15];
+    } else {
+      out += raw;
+    }
+  }
+  return out;
+}
+
 }  // namespace win

@@ -9,4 +9,7 @@ namespace win {
 bool TraceEnabled();
 void Trace(const std::string& line);
 
+// Text for one line of the log: control characters and backslashes shown as \xNN.
+std::string TraceText(const std::string& text);
+
 }  // namespace win

@@ -51,7 +51,14 @@ struct GdiObjectTraits {
   static void Close(Type h) { DeleteObject(h); }
 };
 
+struct AcceleratorTraits {
+  using Type = HACCEL;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { DestroyAcceleratorTable(h); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
+using UniqueAccelerators = UniqueHandle<AcceleratorTraits>;
 using UniqueRegKey = UniqueHandle<RegKeyTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
 

@@ -120,6 +120,64 @@ void RecordingPlatform::AppendTrace(const std::string& name, const std::string& 
   }
 }
 
+void RecordingSystem::Install(bool on) {
+  taluma::Install(on ? static_cast<ProcessPlatform*>(this) : nullptr);
+  taluma::Install(on ? static_cast<ShellPlatform*>(this) : nullptr);
+  taluma::Install(on ? static_cast<DialogPlatform*>(this) : nullptr);
+}
+
+bool RecordingSystem::EndSession(SessionEnd how) {
+  events_.push_back("endsession " + std::to_string(static_cast<int>(how)));
+  return false;
+}
+
+bool RecordingSystem::RegisterHotKey(WindowId window, const std::string& atomName, unsigned modifiers, int virtualKey,
+                                     int& id) {
+  auto [it, added] = atoms_.try_emplace(atomName, nextAtom_, 0);
+  if (added) ++nextAtom_;
+  ++it->second.second;
+  id = it->second.first;
+  events_.push_back("hotkey " + atomName + " " + std::to_string(id) + " window " + std::to_string(window) + " keys " +
+                    std::to_string(modifiers) + "+" + std::to_string(virtualKey));
+  return true;
+}
+
+void RecordingSystem::UnregisterHotKey(WindowId, int id) {
+  events_.push_back("unhotkey " + std::to_string(id));
+  for (auto it = atoms_.begin(); it != atoms_.end(); ++it) {
+    if (it->second.first != id) continue;
+    if (--it->second.second == 0) atoms_.erase(it);
+    return;
+  }
+}
+
+bool RecordingSystem::DdeConnect(const std::string& service, const std::string& topic) {
+  events_.push_back("dde link " + service + "|" + topic);
+  return true;
+}
+
+ShellPlatform::DdeAnswer RecordingSystem::DdeExecute(const std::string& macro) {
+  if (macro != asked_) {
+    asked_ = macro;
+    busyLeft_ = macro.rfind("busy ", 0) == 0 ? std::stoi(macro.substr(5)) : 0;
+    events_.push_back("dde execute " + macro);
+  }
+  if (busyLeft_ == 0) {
+    asked_.clear();
+    return DdeAnswer::Accepted;
+  }
+  --busyLeft_;
+  return DdeAnswer::Busy;
+}
+
+void RecordingSystem::DdeDisconnect() { events_.push_back("dde end"); }
+
+void RecordingSystem::ShowHtmlHelp(const std::string& target) { events_.push_back("htmlhelp " + target); }
+
+void RecordingSystem::CloseHtmlHelp() { events_.push_back("htmlhelp close"); }
+
+DialogWindow RecordingSystem::CreateDialogWindow(const DialogFrame&) { return 1234; }
+
 std::string SourceMapper::MapLine(const std::string& source) {
   std::string out;
   for (std::size_t i = 0; i < source.size(); ++i) {

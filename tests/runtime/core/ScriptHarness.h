@@ -6,10 +6,45 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include "language/DialogPlatform.h"
 #include "language/Platform.h"
+#include "language/ProcessPlatform.h"
+#include "language/ShellPlatform.h"
 #include "loader/Script.h"
 
 namespace taluma::test {
+
+// The system beyond the core slices, for the commands that end the session, register hot keys, talk
+// DDE or show help, and dialog windows so that commands needing a dialog run. Records into `events`.
+// Hot-key atoms behave as the system's do: the same name gives the same atom while it is held.
+// DDE EXECUTE of a macro "busy N" is refused as busy N times, then accepted; it is recorded once.
+class RecordingSystem : public ProcessPlatform, public ShellPlatform, public DialogPlatform {
+ public:
+  explicit RecordingSystem(std::vector<std::string>& events) : events_(events) {}
+  // Installs (or, with false, removes) the three slices.
+  void Install(bool on);
+
+  bool EndSession(SessionEnd how) override;  // "endsession N", refused
+  bool RegisterHotKey(WindowId window, const std::string& atomName, unsigned modifiers, int virtualKey,
+                      int& id) override;
+  void UnregisterHotKey(WindowId window, int id) override;
+  bool DdeConnect(const std::string& service, const std::string& topic) override;
+  DdeAnswer DdeExecute(const std::string& macro) override;
+  void DdeDisconnect() override;
+  bool LoadHtmlHelp() override { return true; }
+  void ShowHtmlHelp(const std::string& target) override;  // "htmlhelp TARGET"
+  void CloseHtmlHelp() override;
+  DialogWindow CreateDialogWindow(const DialogFrame& frame) override;  // always window 1234
+
+ private:
+  std::vector<std::string>& events_;
+  std::map<std::string, std::pair<int, int>> atoms_;  // name -> atom, references
+  int nextAtom_ = 0xC000;
+  std::string asked_;  // the macro being asked again while busy
+  int busyLeft_ = 0;   // the busy answers still to give for it
+};
 
 // Records what a script asked of the system, one readable line per request; writes trace files for
 // real so that tests read them back. Time is a fake clock that only sleeping moves, and timers tick
@@ -20,6 +55,7 @@ class RecordingPlatform : public Platform {
   static constexpr double kStartDate = 45000.5;  // noon, the clock's start
   std::vector<std::string> events;
   bool overran = false;  // the script ran more statements than any test needs: stopped
+  RecordingSystem system{events};  // not installed by SetPlatform: Install(true) it where wanted
 
   void PumpMessages() override;
 

@@ -356,7 +356,7 @@ TEST_P(CoreE2E, PackedScriptLeavesWhatIsExpected) {
 
   std::vector<boxreader::Box> packBoxes;
   ASSERT_EQ(RunReadingBoxes("\"" + WinPath(TALPACK_EXE) + "\" \"" + script + "\" -o \"" + exe + "\" --runtime \"" +
-                                WinPath(OSTREL_EXE) + "\"",
+                                WinPath(OSTREL_EXE) + "\" --no-check",
                             dir, packBoxes),
             0)
       << "talpack refused the script";

@@ -26,6 +26,7 @@
 #include "language/Lists.h"
 #include "loader/Messages.h"
 #include "loader/Random.h"
+#include "loader/Startup.h"
 #include "language/Runtime.h"
 #include "ScriptHarness.h"
 #include "language/Settings.h"
@@ -76,9 +77,11 @@ class ScriptTest : public ::testing::TestWithParam<ScriptCase> {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     SetPlatform(&platform_);
+    platform_.system.Install(true);
     CurrentSettings().language = 0;  // as start-up leaves it for an English-speaking user
   }
   void TearDown() override {
+    platform_.system.Install(false);
     SetPlatform(nullptr);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -207,6 +210,28 @@ TEST(PumpCountdown, AStatementThatReachedTheSystemMakesTheNextOneAsk) {
   EXPECT_EQ(Rt().frames.front()[10], "7");
   EXPECT_EQ(platform.asks, (std::vector<std::string>{"!", "2", "4", "5!"}));
   ReleaseInterpreter();
+  SetPlatform(nullptr);
+}
+
+// Shut-down closes the help windows first and ends a DDE conversation the script left open, after
+// the dialogs have gone.
+TEST(ShutDownSteps, HelpWindowsCloseAndTheDdeLinkEnds) {
+  RecordingPlatform platform;
+  SetPlatform(&platform);
+  platform.system.Install(true);
+  SourceMapper mapper;
+  LineStore lines;
+  for (const char* s : {"DIALOG CREATE, Setup", "HTMLHELP app.chm", "DDE LINK, Server, Topic"})
+    lines.push_back(mapper.MapLine(s));
+  InstallBuiltins();
+  InitInterpreter(lines, {"C:\\Taluma\\setup.exe", "C:\\Taluma\\", "setup.exe", "05001234567812345678"},
+                  {"", "", "", "", "", "", "", "", ""});
+  EXPECT_EQ(FinalErrorCode(), 0);
+  ShutDown();
+  EXPECT_EQ(platform.events, (std::vector<std::string>{"htmlhelp app.chm", "dde link Server|Topic", "htmlhelp close",
+                                                       "dde end"}));
+  ReleaseInterpreter();
+  platform.system.Install(false);
   SetPlatform(nullptr);
 }
 

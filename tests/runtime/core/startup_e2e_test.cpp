@@ -12,7 +12,7 @@
 
 #include "BoxReader.h"
 #include "Packer.h"
-#include "PeResources.h"
+#include "loader/PeResources.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ class StartupE2E : public ::testing::Test {
   }
   // A copy of the runtime with `container` bound in, made in this process.
   std::string Bind(const std::string& name, const Bytes& container) {
-    const talpack::BindResult r = talpack::SetResource(ReadAll(kOstrel), "TEXT", "Script", container);
+    const taluma::BindResult r = taluma::SetResource(ReadAll(kOstrel), "TEXT", "Script", container);
     EXPECT_EQ(r.error, "");
     const std::string path = File(name);
     WriteAll(path, r.image);
@@ -129,7 +129,7 @@ TEST_F(StartupE2E, TalpackBindsAScriptThatRunsWithItsParameters) {
   const std::string script = File("setup.tlm");
   WriteAll(script, "INFO Hello from Taluma\r\n    INFO %2\r\n");
   const std::string exe = File("setup.exe");
-  Process pack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + exe + "\"");
+  Process pack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + exe + "\" --no-check");
   ASSERT_TRUE(pack.Started());
   ASSERT_EQ(pack.Wait(), 0);
 
@@ -142,7 +142,7 @@ TEST_F(StartupE2E, TalpackBindsAScriptThatRunsWithItsParameters) {
   // Binding again into the bound program replaces its script.
   WriteAll(script, "INFO Second edition\n");
   const std::string again = File("again.exe");
-  Process repack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + again + "\" --runtime \"" + exe + "\"");
+  Process repack("\"" + kTalpack + "\" \"" + script + "\" -o \"" + again + "\" --runtime \"" + exe + "\" --no-check");
   ASSERT_EQ(repack.Wait(), 0);
   EXPECT_LT(ReadAll(again).size(), ReadAll(exe).size() + 4096);
   Process q("\"" + again + "\"");

@@ -1,4 +1,5 @@
-// The Win32 side of the platform interface, under Wine: the trace file, window references, saving.
+// The Win32 side of the platform interface, under Wine: the trace file, window references, saving,
+// the pointer moves of WINDOW CLICK.
 #include <windows.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "language/DateTime.h"
 #include "win32/Win32CorePlatform.h"
 #include "win32/Win32Elements.h"
+#include "win32/Win32Processes.h"
 
 namespace taluma {
 namespace {
@@ -139,6 +141,25 @@ TEST(Win32PlatformLocale, DateNamesComeFromTheThreadLocaleSundayFirst) {
   const auto text = FormatDateTime("dddddd", 37622, s);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find(SystemText(LOCALE_SDAYNAME3)), std::string::npos) << *text;
+}
+
+// The absolute coordinates a click sends land on the pixel asked for, at both ends of the screen.
+TEST(Win32Processes, ThePointerLandsOnThePixelAskedFor) {
+  Win32Processes processes;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  for (const POINT want : {POINT{0, 0}, POINT{1, 1}, POINT{width / 2, height / 3}, POINT{width - 100, height - 7},
+                           POINT{width - 1, height - 1}}) {
+    processes.MoveMouseTo(want.x, want.y);
+    // Wine moves the X pointer after the call returns; a busy display reports the old place for a while.
+    POINT got{-1, -1};
+    for (int tries = 0; tries < 50; ++tries) {
+      ASSERT_TRUE(GetCursorPos(&got));
+      if (got.x == want.x && got.y == want.y) break;
+      Sleep(20);
+    }
+    EXPECT_EQ(got.x, want.x) << "screen " << width << "x" << height;
+    EXPECT_EQ(got.y, want.y) << "screen " << width << "x" << height;
+  }
 }
 
 }  // namespace

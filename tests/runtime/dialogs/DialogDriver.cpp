@@ -234,6 +234,19 @@ void CloseBox(HWND dialog) {
   Sleep(300);
 }
 
+Process::Process(std::string commandLine) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+}
+
+Process::~Process() {
+  if (!started) return;
+  WaitForExit(pi.hProcess, 100);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
 long WaitForExit(HANDLE process, DWORD timeoutMs) {
   if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) {
     TerminateProcess(process, 99);

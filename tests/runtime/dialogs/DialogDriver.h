@@ -58,6 +58,17 @@ int CalendarDayAt(HWND calendar, int x, int y);
 // Waits for the process to end; its exit code, or -1 after the time-out (then it is ended).
 long WaitForExit(HANDLE process, DWORD timeoutMs = 10000);
 
+// A program started from a command line for the driver to work; its handles are closed (and the
+// program ended, when it is still running shortly after) when this goes out of scope.
+struct Process {
+  PROCESS_INFORMATION pi{};
+  bool started = false;
+  explicit Process(std::string commandLine);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+};
+
 // A Linux path as the programs under Wine see it, on drive Z:.
 std::string WinPath(std::string unixPath);
 // The lines of a text file, without their CR LF or LF.

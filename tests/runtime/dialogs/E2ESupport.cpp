@@ -24,7 +24,7 @@ Script::Script(const std::string& name, const std::string& source, const ScriptO
   std::ofstream(dir_ + exeName + ".tlm", std::ios::binary) << source;
   const std::string exe = dir_ + exeName + ".exe";
   packed_ = dlgdriver::RunAndWait("\"" + dlgdriver::WinPath(TALPACK_EXE) + "\" \"" + dir_ + exeName + ".tlm\" -o \"" +
-                                      exe + "\" --runtime \"" + dlgdriver::WinPath(OSTREL_EXE) + "\" " + options.pack,
+                                      exe + "\" --runtime \"" + dlgdriver::WinPath(OSTREL_EXE) + "\" --no-check " + options.pack,
                                   dir_) == 0;
   STARTUPINFOA si{};
   si.cb = sizeof si;

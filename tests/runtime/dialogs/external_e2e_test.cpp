@@ -93,7 +93,7 @@ TEST(ExternalElementE2E, TheLibraryMakesItsWindowWhereTheElementIsAndHearsEveryM
   std::ofstream(dir + "setup.tlm", std::ios::binary) << WithCrLf(kScript);
   const std::string exe = dir + "setup.exe";
   ASSERT_EQ(RunAndWait("\"" + WinPath(TALPACK_EXE) + "\" \"" + dir + "setup.tlm\" -o \"" + exe + "\" --runtime \"" +
-                           WinPath(OSTREL_EXE) + "\"",
+                           WinPath(OSTREL_EXE) + "\" --no-check",
                        dir),
             0);
   STARTUPINFOA si{};

@@ -7,6 +7,7 @@
 
 #include "builtins/FileText.h"
 #include "FunctionCase.h"
+#include "language/SystemInfoPlatform.h"
 
 namespace taluma::test {
 namespace {
@@ -178,6 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"@binfile(READ,1,EXT,3)", "", 13},  // found inside TEXT at another position
                       Case{"@binfile(SIZE,1)", "", 0, false}, Case{"@binfile(READ,1,HEX,0)", ""},
                       Case{"@expand(100%%)", "100%%"}, Case{"@env()", ""}));
+
+TEST(Environment, ValuesComeWholeUpToANul) {
+  struct Variables : SystemInfoPlatform {
+    bool Environment(const std::string& name, std::string& out) override {
+      if (name == "LONG") out = std::string(4000, 'p') + ";end";
+      else if (name == "NUL") out = std::string("before\0after", 12);
+      else return false;
+      return true;
+    }
+  } variables;
+  Install(&variables);
+  EXPECT_EQ(RunExpression("", "@len(@env(LONG))").result, "4004");
+  EXPECT_EQ(RunExpression("", "@env(NUL)/[@env(NONE)]").result, "before/[]");
+  Install(static_cast<SystemInfoPlatform*>(nullptr));
+}
 
 }  // namespace
 }  // namespace taluma::test

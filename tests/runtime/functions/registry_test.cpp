@@ -131,6 +131,8 @@ TEST(RegistryValues, TextsBecomeTheirStoredBytesAndBack) {
       {"BINARY", "x|7", kRegBinary, std::string("\0\x07", 2), "0|7"},
       {"MULTI", "a\r\n\r\nb", kRegMultiSz, std::string("a\0b\0\0", 5), "a\r\nb\r\n"},
       {"MULTI", "a\nb\rc", kRegMultiSz, std::string("a\0b\0c\0\0", 7), "a\r\nb\r\nc\r\n"},
+      {"MULTI", "\r\n\na\r\n", kRegMultiSz, std::string("a\0\0\0", 4), "a\r\n"},  // leading empty lines go too
+      {"MULTI", "\r\n", kRegMultiSz, std::string("\0\0", 2), ""},
   };
   for (const Row& r : rows) {
     int error = 0;
@@ -170,12 +172,17 @@ TEST_F(RegistryFamily, MoveThatFailsHalfWayRemovesThePartialCopyAndKeepsTheSourc
   EXPECT_FALSE(reg.RegistryKeyExists(kHkeyCurrentUser, "S\\A"));
   EXPECT_EQ(Value("S\\B\\Sub\\Deep", "v1"), "one");
 
-  // The script sees the failure as a cleared OK flag.
+  // The script sees a refused store as a fault; the OK flag is not the command's to change.
   reg.writesBeforeFailure = 1;
-  const Outcome o = RunExpression("REGISTRY MOVE, HCU, S\\B, S\\C", "@ok()");
-  EXPECT_EQ(o.result, "");
+  const Outcome o = RunExpression("OPTION ERRORTRAP, T\nERROR -1\nREGISTRY MOVE, HCU, S\\B, S\\C\n:T",
+                                  "@error(E)/@ok()");
+  EXPECT_EQ(o.result, "33/");
   EXPECT_TRUE(reg.RegistryKeyExists(kHkeyCurrentUser, "S\\B"));
   EXPECT_FALSE(reg.RegistryKeyExists(kHkeyCurrentUser, "S\\C"));
+  reg.writesBeforeFailure = 0;
+  const Outcome rename = RunExpression("OPTION ERRORTRAP, T\nREGISTRY RENAME, HCU, S\\B, v1, w\n:T",
+                                       "@error(E)/@ok()/@regread(HCU,S\\B,v1,gone)");
+  EXPECT_EQ(rename.result, "33/1/one");
 }
 
 TEST_F(RegistryFamily, ScriptsReachTheRegistryAndIniFiles) {
@@ -205,7 +212,12 @@ TEST_F(RegistryFamily, ScriptsReachTheRegistryAndIniFiles) {
        "[][]", 0},
       {"REGISTRY WRITE, DEFAULT, , A, mine", "@regread(HCU,Software\\Norvane\\TLM\\5.0\\UserScripts\\setup,A,)",
        "mine", 0},
-      {"INIFILE WRITE, Options, K, V", "@iniread(,K,d)|@iniread(Options,K,d)", "V|d", 0},
+      // Default mode writes and reads the program's own section whatever section is named.
+      {"INIFILE WRITE, Options, K, V", "@iniread(,K,d)|@iniread(Options,K,d)|@iniread(Other,K,d)", "V|V|V", 0},
+      {"INIFILE WRITE, S, K, @fill(32766,x)", "@ok()|@len(@iniread(S,K,d))", "1|255", 0},
+      {"INIFILE WRITE, S, K, @fill(32767,x)", "@ok()|@iniread(S,K,d)", "|d", 0},
+      {"INIFILE WRITE, S, K, a@chr(13)@chr(10)[Other]", "@ok()|@iniread(S,K,d)", "|d", 0},
+      {"INIFILE WRITE, S, K@chr(10)X, V", "@ok()|@iniread(S,K,d)", "|d", 0},
       {"INIFILE OPEN, C:\\x.ini\nINIFILE WRITE, , K, V\nINIFILE WRITE, Sec, K, W",
        "@iniread(,K,d)|@iniread(Sec,K,d)", "V|W", 0},
       {"INIFILE OPEN, C:\\x.ini\nINIFILE CLOSE\nINIFILE WRITE, Sec, K, V", "@iniread(,K,d)", "V", 0},

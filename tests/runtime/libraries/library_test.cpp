@@ -10,6 +10,7 @@
 #include "builtins/Commands.h"
 #include "builtins/LibraryArgs.h"
 #include "dialogs/DialogList.h"
+#include "language/DialogPlatform.h"
 #include "language/Events.h"
 #include "language/LibraryPlatform.h"
 
@@ -88,6 +89,9 @@ class FakeLibraries : public LibraryPlatform {
   LibArgSlots answerSlots{};
   std::string answerText;
   void (*postEvent)(const char*) = nullptr;  // the event callback Init was given
+  std::uint64_t initOwner = 0;  // the owner window Init was given
+  const std::intptr_t* mainWindow = nullptr;  // the variable slot A pointed at
+  std::intptr_t mainAtInit = -1, mainAtCall = -1;  // what it held then and at the last FuncProc
 
   ModuleToken OpenModule(const std::string& file) override { return file.rfind("fake", 0) == 0 ? 7 : 0; }
   EntryPoint FindEntry(ModuleToken, const std::string& name) override {
@@ -101,10 +105,16 @@ class FakeLibraries : public LibraryPlatform {
       case kInit:
         ++initCalls;
         postEvent = reinterpret_cast<void (*)(const char*)>(a[1]);
+        initOwner = a[0];
+        mainWindow = *reinterpret_cast<const std::intptr_t* const*>(a[3]);
+        mainAtInit = *mainWindow;
         *reinterpret_cast<std::intptr_t*>(a[3]) = argCount;
         return {false, 1, names};
       case kCommand: Record(a[0]); return {false, static_cast<std::uint32_t>(status), {}};
-      case kFunc: Record(a[0]); return {false, 1, "R"};
+      case kFunc:
+        Record(a[0]);
+        if (mainWindow) mainAtCall = *mainWindow;
+        return {false, 1, "R"};
       case kStat: return {false, static_cast<std::uint32_t>(status), {}};
       case kAnswer:
         answerSlots = a;
@@ -187,8 +197,9 @@ TEST_F(Libraries, SingleNameExtensionBlocksAndStatuses) {
   EXPECT_EQ(fake.blocks, std::vector<std::string>{"x/"});
   ReleaseLibraries();
   fake.status = -1;
+  // A failing status keeps the text: the library may explain itself in it.
   const Outcome soft = RunExpression("EXTERNAL fakeext", "[@MYFUNC(x)]");
-  EXPECT_EQ(soft.result, "[]");
+  EXPECT_EQ(soft.result, "[R]");
   EXPECT_FALSE(soft.ok);
   ReleaseLibraries();
   fake.status = 6;
@@ -204,6 +215,36 @@ TEST_F(Libraries, ExternalFailures) {
   fake.names = "MYCMD";
   fake.status = 9;
   EXPECT_EQ(RunExpression("EXTERNAL fakeext\nMYCMD", "1").error, 9);
+}
+
+TEST_F(Libraries, InitIsOwnedByTheCurrentDialogAndSeesTheMainDialogsWindow) {
+  // Dialog windows 555, 556, ... in order of creation.
+  struct CountingDialogs : DialogPlatform {
+    DialogWindow next = 555;
+    DialogWindow CreateDialogWindow(const DialogFrame&) override { return next++; }
+  } windows;
+  Install(&windows);
+  struct Row {
+    const char* script;
+    std::uint64_t owner;
+    std::intptr_t mainAtInit, mainLater;
+  };
+  const Row rows[] = {
+      {"EXTERNAL fakeext", 0, 0, 0},  // no dialog: the application's window
+      {"DIALOG CREATE, A\nDIALOG CREATE, B\nEXTERNAL fakeext", 556, 555, 555},
+      // Loaded before the dialog exists, the library later finds it in the variable.
+      {"EXTERNAL fakeext\nDIALOG CREATE, A", 0, 0, 555},
+  };
+  for (const Row& r : rows) {
+    windows.next = 555;
+    ReleaseLibraries();
+    const Outcome o = RunExpression(r.script, "@MYFUNC(x)");
+    EXPECT_EQ(o.error, 0) << r.script;
+    EXPECT_EQ(fake.initOwner, r.owner) << r.script;
+    EXPECT_EQ(fake.mainAtInit, r.mainAtInit) << r.script;
+    EXPECT_EQ(fake.mainAtCall, r.mainLater) << r.script;
+  }
+  Install(static_cast<DialogPlatform*>(nullptr));
 }
 
 TEST_F(Libraries, ExtensionEventsGoWithTheDialogWhoseWindowTheyName) {

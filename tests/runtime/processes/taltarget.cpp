@@ -4,11 +4,13 @@
 //   taltarget exit N            ends with exit code N
 //   taltarget sleep MS          sleeps, then ends with 0
 //   taltarget print N FILE      writes N numbered lines to its standard output and the same bytes to FILE
+//   taltarget spew BYTES        writes BYTES bytes of text to its standard output, 4096 at a time
 //   taltarget window TITLE      a window with an edit box; when closed, writes report.txt in its folder:
 //                               "rect left,top,width,height", "title <its title>" and
 //                               "text <what the edit box holds>"
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,6 +99,19 @@ int Print(int lines, const char* file) {
   return 0;
 }
 
+int Spew(long long bytes) {
+  char block[4096];
+  for (std::size_t i = 0; i < sizeof block; ++i) block[i] = static_cast<char>(i % 64 == 63 ? '\n' : 'a' + i % 26);
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  for (long long left = bytes; left > 0;) {
+    const DWORD n = static_cast<DWORD>(std::min<long long>(left, sizeof block));
+    DWORD written = 0;
+    if (!WriteFile(out, block, n, &written, nullptr) || written != n) return 2;
+    left -= n;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -109,6 +124,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 0;
   }
   if (mode == "print" && argc > 3) return Print(std::atoi(argv[2]), argv[3]);
+  if (mode == "spew" && argc > 2) return Spew(std::atoll(argv[2]));
   if (mode == "window" && argc > 2) return Window(argv[2]);
   return 100;
 }

@@ -86,6 +86,41 @@ std::string RunAndCapture(const std::string& commandLine, DWORD* exitCode) {
   return out;
 }
 
+std::vector<std::string> LinesWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+  }
+  return out;
+}
+
+bool PressKeys(HWND window, const std::vector<WORD>& keys) {
+  SetForegroundWindow(window);
+  if (!WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(5))) return false;
+  std::vector<INPUT> input;
+  for (const WORD vk : keys) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    input.push_back(i);
+  }
+  for (auto vk = keys.rbegin(); vk != keys.rend(); ++vk) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = *vk;
+    i.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.push_back(i);
+  }
+  return SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) == input.size();
+}
+
+void TypeText(HWND control, const std::string& text) {
+  for (const char c : text) PostMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
 namespace {
 
 struct FindData {
@@ -175,8 +210,8 @@ void Trainer::PressKey(int id, WORD vk, int times) const {
   }
 }
 
-HWND Trainer::FindOwnedWindow(const std::string& title) const {
-  FindData d{pi_.dwProcessId, nullptr, title.c_str(), nullptr};
+HWND Trainer::FindOwnedWindow(const std::string& title, const char* windowClass) const {
+  FindData d{pi_.dwProcessId, windowClass, title.c_str(), nullptr};
   EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&d));
   return d.found;
 }

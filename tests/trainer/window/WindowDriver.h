@@ -26,6 +26,15 @@ std::string ExeFolder();                              // the folder of the runni
 // Runs a program and returns what it wrote to stdout (and its exit code).
 std::string RunAndCapture(const std::string& commandLine, DWORD* exitCode = nullptr);
 
+// The lines of text that start with prefix, without it.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& prefix);
+
+// Keys pressed together and released, as on the keyboard, into `window` (brought to the front
+// first): {VK_CONTROL, 'K'} is Ctrl+K.
+bool PressKeys(HWND window, const std::vector<WORD>& keys);
+// Types text into a control, one WM_CHAR per character, as the keyboard would deliver it.
+void TypeText(HWND control, const std::string& text);
+
 class Trainer {
  public:
   // Copies dahdit.exe (from beside the test program) into `folder` and starts it there, with
@@ -57,8 +66,9 @@ class Trainer {
   void SelectType(int index) const { Click(kTextTypeFirstId + index); }
   // Clicks "..." and answers the open dialog with `path`; false when no dialog appeared.
   bool ChooseTextFile(const std::string& path, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-  // A window of the trainer's process with this title (a message box or dialog), or nullptr.
-  HWND FindOwnedWindow(const std::string& title) const;
+  // A window of the trainer's process with this title (a message box or dialog) and, if given,
+  // this class ("#32770" for a message box), or nullptr.
+  HWND FindOwnedWindow(const std::string& title, const char* windowClass = nullptr) const;
 
   bool WaitStatus(const std::string& text, std::chrono::milliseconds timeout) const;
   // Posts WM_CLOSE and waits for the process to end; false on time-out.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "WindowDriver.h"
+#include "mainform/SettingsIds.h"
 #include "wave/Recording.h"
 #include "morse/MorseCode.h"
 
@@ -500,6 +501,91 @@ TEST_F(TrainerSound, ClosingWhilePlayingStopsTheDeviceFirst) {
   const std::string trace = t.Trace();
   EXPECT_EQ(CountLines(trace, "closed"), 1) << trace;
   EXPECT_EQ(RegData(RegQuery(), "Test"), "0x3");
+}
+
+// The settings window, opened from the menu bar: its choices are stored beside the other settings
+// and shown again at the next start; Cancel keeps what was there.
+HWND OpenSettings(const Trainer& t) {
+  PostMessageA(t.Window(), WM_COMMAND, MAKEWPARAM(mainform::kSettingsMenuId, 0), 0);
+  HWND form = nullptr;
+  driver::WaitUntil([&] { return (form = t.FindOwnedWindow(mainform::kSettingsTitle)) != nullptr; }, 10s);
+  return form;
+}
+
+bool Ticked(HWND form, int id) { return SendMessageA(GetDlgItem(form, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void Press(HWND form, int id) {
+  PostMessageA(form, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(form, id)));
+  ASSERT_TRUE(driver::WaitUntil([&] { return !IsWindow(form); }, 10s));
+}
+
+TEST_F(TrainerWindow, SettingsWindowKeepsItsChoicesBesideTheOtherSettings) {
+  {
+    Trainer t(folder_);
+    ASSERT_TRUE(t.Started());
+    HWND form = OpenSettings(t);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(t.Window()));  // modal
+    for (int id : std::initializer_list<int>{mainform::kStandardTimingId, mainform::kFarnsworthId, mainform::kCosineId, mainform::kNoiseId,
+                   mainform::kChirpId, mainform::kProsignsId, mainform::kMaterialFirstId + 1})
+      SendMessageA(GetDlgItem(form, id), BM_CLICK, 0, 0);
+    SetWindowTextA(GetDlgItem(form, mainform::kEffectiveWpmId), "8");
+    SetWindowTextA(GetDlgItem(form, mainform::kSnrId), "99");  // clamped to 40
+    Press(form, mainform::kSettingsOkId);
+    EXPECT_TRUE(IsWindowEnabled(t.Window()));
+
+    // Cancel keeps what OK stored.
+    form = OpenSettings(t);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(Ticked(form, mainform::kStandardTimingId));
+    SendMessageA(GetDlgItem(form, mainform::kStandardTimingId), BM_CLICK, 0, 0);
+    Press(form, mainform::kSettingsCancelId);
+    ASSERT_TRUE(t.Close());
+  }
+  ExpectStored({{"StandardTiming", "0x1"}, {"Farnsworth", "0x1"}, {"EffectiveSpeed", "0x8"}, {"CosineEnvelope", "0x1"},
+                {"RiseTime", "0x5"}, {"Noise", "0x1"}, {"NoiseSnr", "0x28"}, {"Qsb", "0x0"}, {"Qrm", "0x0"},
+                {"Chirp", "0x1"}, {"GroupMaterial", "0x1"}, {"Prosigns", "0x1"}, {"Accents", "0x0"}, {"Speed", "0x19"}});
+  RegAdd("QsbDepth", "REG_DWORD", "500");  // out of range: clamped
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  HWND form = OpenSettings(t);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(Ticked(form, mainform::kFarnsworthId));
+  EXPECT_TRUE(Ticked(form, mainform::kMaterialFirstId + 1));
+  EXPECT_FALSE(Ticked(form, mainform::kQrmId));
+  EXPECT_EQ(driver::WindowText(GetDlgItem(form, mainform::kEffectiveWpmId)), "8");
+  EXPECT_EQ(driver::WindowText(GetDlgItem(form, mainform::kQsbDepthId)), "100");
+  Press(form, mainform::kSettingsCancelId);
+  ASSERT_TRUE(t.Close());
+}
+
+// Live play records the very samples batch mode renders for the same settings. At 60 wpm with
+// Farnsworth spacing at 2 wpm and 50 extra dots a blank lasts over 7 s, more than one sound buffer:
+// each line end goes out in two pieces, and is counted, shown and recorded once.
+TEST_F(TrainerRecording, LivePlayRecordsWhatBatchModeRendersLongGapsIncluded) {
+  for (const auto& [name, data] : std::vector<std::pair<std::string, std::string>>{
+           {"StandardTiming", "1"}, {"Farnsworth", "1"}, {"EffectiveSpeed", "2"}, {"WordSpace", "50"},
+           {"CosineEnvelope", "1"}, {"RiseTime", "3"}, {"Chirp", "1"}})
+    RegAdd(name, "REG_DWORD", data);
+  Trainer t(folder_);
+  ASSERT_TRUE(t.Started());
+  UseTextFile(t, "story.txt", "e\n");
+  t.Click(driver::kStartId);
+  ASSERT_TRUE(t.WaitStatus("Test finished", 60s)) << t.Status();
+  EXPECT_EQ(CountLines(t.Trace(), "done "), 5);  // E, then CR and LF in two pieces each
+  EXPECT_EQ(t.Text(), "e\r\n");
+  ASSERT_TRUE(t.Close());
+
+  const std::string batch = folder_ + "batch";
+  DWORD code = 1;
+  const std::string out = driver::RunAndCapture(
+      "\"" + folder_ + "dahdit.exe\" --out \"" + batch + "\" --type file --file \"" + folder_ +
+          "story.txt\" --wpm 60 --timing standard --farnsworth 2 --word-space 50 --envelope cosine:3 --chirp",
+      &code);
+  ASSERT_EQ(code, 0u) << out;
+  const std::string rendered = driver::ReadFile(batch + "\\story.txt_60wpm.wav");
+  EXPECT_GT(rendered.size(), 46u + 2 * 56000);
+  EXPECT_TRUE(Wav() == rendered) << Wav().size() << " bytes recorded, " << rendered.size() << " rendered";
 }
 
 }  // namespace

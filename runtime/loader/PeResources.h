@@ -1,14 +1,16 @@
 #pragma once
-// Puts a resource into a Windows program image, in portable code, so that talpack can bind a script
-// into the runtime on the build host as well as on Windows. The image keeps every resource it had;
-// the new resource tree goes into a section of its own at the end of the image.
+// Puts resources into a Windows program image and takes them out, in portable code: talpack binds a
+// script into the runtime on the build host as well as on Windows, and the runtime makes smaller
+// copies of itself. The image keeps every resource it had; the new resource tree goes into a section
+// of its own at the end of the image (the one a tree made here before is rewritten, so the image can
+// shrink).
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-namespace talpack {
+namespace taluma {
 
 struct BindResult {
   std::vector<std::uint8_t> image;
@@ -29,10 +31,15 @@ struct ResourceEntry {
   ResourceKey type, name;
   std::uint16_t language = 0;  // neutral
   std::vector<std::uint8_t> data;
+  bool remove = false;  // takes out type/name in every language instead (absent is no error)
 };
 
-// Adds or replaces every entry in one pass (the last of two equal keys wins).
-BindResult SetResources(std::span<const std::uint8_t> image, const std::vector<ResourceEntry>& entries);
+// A signed image is refused, unless the signature may go: it would not hold for the new bytes.
+enum class Signature { Refuse, Drop };
+
+// Adds, replaces or removes every entry in one pass (the last of two equal keys wins).
+BindResult SetResources(std::span<const std::uint8_t> image, const std::vector<ResourceEntry>& entries,
+                        Signature signature = Signature::Refuse);
 
 // The entries of a compiled resource file (.res, as resource compilers write it); error set when the
 // file is not one.
@@ -51,4 +58,4 @@ BindResult SetResource(std::span<const std::uint8_t> image, const std::string& t
 std::vector<std::uint8_t> GetResource(std::span<const std::uint8_t> image, const std::string& type,
                                       const std::string& name, bool* found = nullptr);
 
-}  // namespace talpack
+}  // namespace taluma

@@ -1,4 +1,4 @@
-#include "PeResources.h"
+#include "loader/PeResources.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace talpack {
+namespace taluma {
 namespace {
 
 // Offsets in the PE format.
@@ -389,17 +389,32 @@ ResFileResult ReadResFile(std::span<const std::uint8_t> b) {
   return result;
 }
 
-BindResult SetResources(std::span<const std::uint8_t> original, const std::vector<ResourceEntry>& entries) {
+BindResult SetResources(std::span<const std::uint8_t> original, const std::vector<ResourceEntry>& entries,
+                        Signature signature) {
   BindResult result;
   try {
     Image image(std::vector<std::uint8_t>(original.begin(), original.end()));
     const std::size_t security = image.DataDir(kDirSecurity);
-    if (image.U32(security) != 0 || image.U32(security + 4) != 0)
-      throw BadImage("the program is signed; bind into an unsigned copy");
+    if (image.U32(security) != 0 || image.U32(security + 4) != 0) {
+      if (signature == Signature::Refuse) throw BadImage("the program is signed; bind into an unsigned copy");
+      // The certificates are the file's tail (their entry holds a file offset, not an address).
+      const std::uint32_t at = image.U32(security);
+      if (at < image.sizeOfHeaders_ || at > image.Bytes().size()) throw BadImage("the signature is out of place");
+      image.Bytes().resize(at);
+      image.Put32(security, 0);
+      image.Put32(security + 4, 0);
+    }
 
     TypeLevel tree = ReadTree(image);
     for (const ResourceEntry& e : entries) {
       if (!IsValidKey(e.type) || !IsValidKey(e.name)) throw BadImage("a resource needs a type and a name");
+      if (e.remove) {
+        for (auto& [typeId, names] : tree.entries)
+          if (typeId == e.type)
+            std::erase_if(names.entries, [&](const auto& n) { return n.first == e.name; });
+        std::erase_if(tree.entries, [](const auto& t) { return t.second.entries.empty(); });
+        continue;
+      }
       Leaf& leaf = tree.At(e.type).At(e.name).At(ResId{false, e.language, {}});
       leaf.data = e.data;
       leaf.codePage = 0;
@@ -491,4 +506,4 @@ std::vector<std::uint8_t> GetResource(std::span<const std::uint8_t> original, co
   return {};
 }
 
-}  // namespace talpack
+}  // namespace taluma

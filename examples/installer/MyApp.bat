@@ -1,0 +1,3 @@
+@echo off
+echo My Application would start here: replace MyApp.bat by your own program.
+pause
