@@ -26,6 +26,18 @@ std::vector<Control> Controls(HWND dialog);
 // The first control whose text is `text` (or whose class is `cls` when text is empty).
 const Control* FindControl(const std::vector<Control>& all, const std::string& text, const std::string& cls = {});
 
+// What a user would find cut off in the dialog as it stands: each visible control that reaches past
+// the dialog's client area, and each visible caption of a text, button, check box or radio button,
+// and each single-line edit, that does not fit its control in the system's message font (the
+// dialogs' own; in its bold form for the captions in `bold`). Texts as tall as two lines or more are
+// measured wrapped. One entry per fault, naming the control and by how much.
+struct Cut {
+  HWND hwnd = nullptr;
+  std::string caption, why;
+};
+std::vector<Cut> CutOff(HWND dialog, const std::vector<std::string>& bold = {});
+std::string Describe(const std::vector<Cut>& cuts);
+
 // A click as the mouse gives it: press and release posted at the control's centre.
 void Click(HWND control);
 // The same at a point of the control's client area, with the mouse moved there first: controls that

@@ -295,23 +295,6 @@ int ScreenPpi() {
   return ppi;
 }
 
-// The extent of `text` in the system's message font, the dialogs' own: one line, or wrapped within
-// `width` when it is positive.
-SIZE TextExtent(const std::string& text, int width = 0) {
-  NONCLIENTMETRICSA m{};
-  m.cbSize = sizeof m;
-  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
-  HFONT font = CreateFontIndirectA(&m.lfMessageFont);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT r{0, 0, width > 0 ? width : 10000, 0};
-  DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE));
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  DeleteObject(font);
-  return {r.right - r.left, r.bottom - r.top};
-}
-
 // An installer-style dialog, written for 96 pixels per inch, on the screen this run has (the suite
 // runs it at 96; dpi_wine_test.sh again at 144): the layout grows with the dialog font, so every
 // caption fits its element at any resolution. Its shot, installer_PPI, is kept for a person to look
@@ -362,22 +345,11 @@ DIALOG SHOW
   const double grown = client.right / 440.0, finer = ppi / 96.0;
   EXPECT_GE(grown, finer * 0.9) << client.right << " wide at " << ppi;
   EXPECT_LE(grown, finer * 1.2) << client.right << " wide at " << ppi;
-  // Every caption in the dialog's font fits its element: texts (wrapped where they wrap), check
-  // boxes beside their box, push buttons inside their frame.
-  const int box = GetSystemMetrics(SM_CXMENUCHECK);
-  for (const Control& c : all) {
-    if (c.text.empty() || !c.visible || c.text == "Dahdit Setup") continue;  // the heading has a font of its own
-    if (c.cls == "Static") {
-      const SIZE need = c.height > TextExtent("X").cy * 3 / 2 ? TextExtent(c.text, c.width) : TextExtent(c.text);
-      EXPECT_LE(need.cx, c.width) << c.text;
-      EXPECT_LE(need.cy, c.height) << c.text;
-    } else if (c.cls == "Button") {
-      const bool check = (GetWindowLongA(c.hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
-      const SIZE need = TextExtent(c.text);
-      EXPECT_LE(need.cx + (check ? box + 4 : 8), c.width) << c.text;
-      EXPECT_LE(need.cy + (check ? 0 : 4), c.height) << c.text;
-    }
-  }
+  // Nothing cut off: every caption in the dialog's font fits its element (the heading has a font of
+  // its own) and every element lies inside the dialog.
+  std::vector<dlgdriver::Cut> cuts = dlgdriver::CutOff(dlg);
+  std::erase_if(cuts, [](const dlgdriver::Cut& c) { return c.caption == "Dahdit Setup"; });
+  EXPECT_TRUE(cuts.empty()) << dlgdriver::Describe(cuts);
   const Control* logo = dlgdriver::FindControl(all, "", "TTLMBitmap");
   ASSERT_NE(logo, nullptr);
   EXPECT_EQ(Hex(shot.At(logo->hwnd, 24, 24)), "FFD000") << "the logo from a resource";
