@@ -215,6 +215,47 @@ TEST_F(DialogModel, TextsRoundTripAndRadioHeightIsPerItem) {
   EXPECT_EQ(fake_.made[1].selected, 1);
 }
 
+// A dialog written for 96 pixels per inch on a screen of 144 whose dialog font is 1.5 times as wide
+// and 1.6 times as tall there: without OPTION SCALE places and sizes grow with the font (rounded) and
+// @DLGPOS gives back the script's own numbers; OPTION SCALE 96 scales by the resolution (truncated);
+// OPTION SCALE 0 leaves them as written. Sizes given in pixels (a radio's rows, a status panel) grow
+// with the font only.
+TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
+  class FinerScreen : public FakeDialogs {
+    int PixelsPerInch() override { return 144; }
+    FontScale DialogFontScale() override { return {150, 100, 160, 100}; }
+  };
+  struct Case {
+    const char* option;
+    std::vector<int> frame, button, radio;  // width and height; top, left, width and height; height
+    int panel;
+    const char* pos;
+  };
+  const Case cases[] = {
+      {"", {660, 528}, {16, 15, 96, 38}, {115}, 90, "10|10|64|24"},
+      {"OPTION SCALE, 96", {660, 495}, {15, 15, 96, 36}, {72}, 60, "10|10|64|24"},
+      {"OPTION SCALE, 0", {440, 330}, {10, 10, 64, 24}, {72}, 60, "10|10|64|24"},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    FinerScreen screen;
+    Install(&screen);
+    EXPECT_EQ(Run({c.option, "DIALOG CREATE, T, -1, -1, 440, 330", "DIALOG ADD, BUTTON, B, 10, 10",
+                   "DIALOG ADD, RADIO, R, 60, 10, 100, , Kind, one|two|three", "DIALOG ADD, STATUS, SB, A[60]|B",
+                   "%A = @dlgpos(B, TLWH)"}),
+              0)
+        << c.option;
+    ASSERT_EQ(screen.made.size(), 3u) << c.option;
+    EXPECT_EQ((std::vector<int>{screen.frames[0].width, screen.frames[0].height}), c.frame) << c.option;
+    const ElementSpec& b = screen.made[0];
+    EXPECT_EQ((std::vector<int>{b.top, b.left, b.width, b.height}), c.button) << c.option;
+    EXPECT_EQ(std::vector<int>{screen.made[1].height}, c.radio) << c.option;
+    EXPECT_EQ(screen.made[2].panelWidths.front(), c.panel) << c.option;
+    EXPECT_EQ(Rt().frames.back()[10], c.pos) << c.option;
+    Install(&fake_);
+  }
+}
+
 TEST_F(DialogModel, CloseRulesKeepTheMainDialogAndFreeASecondOnlyWhenAllowed) {
   EXPECT_EQ(Run({"DIALOG CREATE, Main", "DIALOG CREATE, Second"}), 0);
   const DialogWindow second = dialogs::DialogList()[1]->window;
