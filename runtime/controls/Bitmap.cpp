@@ -47,6 +47,13 @@ void TTLMBitmap::SetStretch(bool on) {
   Invalidate();
 }
 
+void TTLMBitmap::SetScale(int across, int down) {
+  scaleAcross_ = across > 0 ? across : 100;
+  scaleDown_ = down > 0 ? down : 100;
+  ApplyAutoSize();
+  Invalidate();
+}
+
 void TTLMBitmap::SetAutoSize(bool on) {
   autoSize_ = on;
   ApplyAutoSize();
@@ -55,7 +62,7 @@ void TTLMBitmap::SetAutoSize(bool on) {
 void TTLMBitmap::ApplyAutoSize() {
   if (!autoSize_ || !Handle() || picW_ <= 0 || picH_ <= 0) return;
   win::Place b = PlaceInParent();
-  SetBounds({b.left, b.top, picW_, picH_});
+  SetBounds({b.left, b.top, DrawnWidth(), DrawnHeight()});
 }
 
 LRESULT TTLMBitmap::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -65,18 +72,20 @@ LRESULT TTLMBitmap::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
       win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) {
+        const int w = stretch_ ? r.right : DrawnWidth(), h = stretch_ ? r.bottom : DrawnHeight();
         // Where the picture does not cover the control, the parent shows through.
-        if (icon_ || (stretch_ ? !picture_ : (picW_ < r.right || picH_ < r.bottom))) PaintParentBackground(Handle(), dc, r);
+        if (icon_ || !picture_ || w < r.right || h < r.bottom) PaintParentBackground(Handle(), dc, r);
         if (icon_) {
-          DrawIconEx(dc, 0, 0, icon_.Get(), stretch_ ? r.right : picW_, stretch_ ? r.bottom : picH_, 0, nullptr, DI_NORMAL);
+          DrawIconEx(dc, 0, 0, icon_.Get(), w, h, 0, nullptr, DI_NORMAL);
           return;
         }
         if (!picture_) return;
         win::UniqueMemoryDC src(CreateCompatibleDC(dc));
         win::SelectObjectRestorer keep(src.Get(), picture_.Get());
-        if (stretch_) {
+        if (w != picW_ || h != picH_) {
           SetStretchBltMode(dc, HALFTONE);
-          StretchBlt(dc, 0, 0, r.right, r.bottom, src.Get(), 0, 0, picW_, picH_, SRCCOPY);
+          SetBrushOrgEx(dc, 0, 0, nullptr);
+          StretchBlt(dc, 0, 0, w, h, src.Get(), 0, 0, picW_, picH_, SRCCOPY);
         } else {
           BitBlt(dc, 0, 0, picW_, picH_, src.Get(), 0, 0, SRCCOPY);
         }

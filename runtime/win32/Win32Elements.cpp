@@ -13,6 +13,7 @@
 #include "controls/RadioGroup.h"
 #include "controls/Text.h"
 #include "dialogs/DialogList.h"
+#include "dialogs/Elements.h"
 #include "win32/Win32DialogExtras.h"
 #include "win32/Win32DialogLists.h"
 #include "win32/Win32Dialogs.h"
@@ -204,6 +205,8 @@ MadeControl MakeBitmap(const ElementMaking& m) {
   if (!b->Create(m.parent, m.place)) return nullptr;
   b->SetStretch(Has(m.spec, kElemStretch));
   b->SetAutoSize(Has(m.spec, kElemAutoSize));
+  // A picture grows with the layout, so a logo fills the place the script made for it at any resolution.
+  b->SetScale(dialogs::ScaleToScreen(100, dialogs::Axis::Across), dialogs::ScaleToScreen(100, dialogs::Axis::Down));
   return b;
 }
 // An empty source takes the picture away; a missing icon resource leaves none.

@@ -352,7 +352,10 @@ DIALOG SHOW
   EXPECT_TRUE(cuts.empty()) << dlgdriver::Describe(cuts);
   const Control* logo = dlgdriver::FindControl(all, "", "TTLMBitmap");
   ASSERT_NE(logo, nullptr);
-  EXPECT_EQ(Hex(shot.At(logo->hwnd, 24, 24)), "FFD000") << "the logo from a resource";
+  // The logo from a resource, grown with the layout: its disc in the middle of the place made for it
+  // and its own background reaching the far corner.
+  EXPECT_EQ(Hex(shot.At(logo->hwnd, logo->width / 2, logo->height / 2)), "FFD000") << "the logo from a resource";
+  EXPECT_EQ(Hex(shot.At(logo->hwnd, logo->width - 3, logo->height - 3)), "1040A0") << "the logo fills its place";
   const Control* parts = dlgdriver::FindControl(all, "", "ListBox");
   ASSERT_NE(parts, nullptr);
   RECT row{};
