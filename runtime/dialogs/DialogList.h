@@ -80,7 +80,8 @@ std::string ElementNameOf(DialogWindow w, ElementHandle e);
 // event is posted.
 void ControlClicked(DialogWindow w, const std::string& eventName, bool rightHeld = false);
 // A mouse press on an element or the dialog (button 0 left, 1 right, 2 middle; point in its
-// coordinates): the click event, with `onlyWhenIdle` only while no event is queued, then ClickInfo.
+// coordinates, in pixels): the click event, with `onlyWhenIdle` only while no event is queued, then
+// ClickInfo with the point in the script's units.
 void ElementPressed(DialogWindow w, const std::string& eventName, int button, int x, int y, bool onlyWhenIdle);
 
 // A button or bit button was clicked: its event, and the end of a modal session.

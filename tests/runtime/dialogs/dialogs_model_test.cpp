@@ -219,7 +219,7 @@ TEST_F(DialogModel, TextsRoundTripAndRadioHeightIsPerItem) {
 // and 1.6 times as tall there: without OPTION SCALE places and sizes grow with the font (rounded) and
 // @DLGPOS gives back the script's own numbers; OPTION SCALE 96 scales by the resolution (truncated);
 // OPTION SCALE 0 leaves them as written. Sizes given in pixels (a radio's rows, a status panel) grow
-// with the font only.
+// with the font only. A click's point reaches @CLICK in the script's units too.
 TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
   class FinerScreen : public FakeDialogs {
     int PixelsPerInch() override { return 144; }
@@ -230,11 +230,12 @@ TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
     std::vector<int> frame, button, radio;  // width and height; top, left, width and height; height
     int panel;
     const char* pos;
+    std::vector<int> click;  // a press at 30, 32 pixels as @CLICK gives it
   };
   const Case cases[] = {
-      {"", {660, 528}, {16, 15, 96, 38}, {115}, 90, "10|10|64|24"},
-      {"OPTION SCALE, 96", {660, 495}, {15, 15, 96, 36}, {72}, 60, "10|10|64|24"},
-      {"OPTION SCALE, 0", {440, 330}, {10, 10, 64, 24}, {72}, 60, "10|10|64|24"},
+      {"", {660, 528}, {16, 15, 96, 38}, {115}, 90, "10|10|64|24", {20, 20}},
+      {"OPTION SCALE, 96", {660, 495}, {15, 15, 96, 36}, {72}, 60, "10|10|64|24", {20, 21}},
+      {"OPTION SCALE, 0", {440, 330}, {10, 10, 64, 24}, {72}, 60, "10|10|64|24", {30, 32}},
   };
   for (const Case& c : cases) {
     lines_.clear();
@@ -252,6 +253,9 @@ TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
     EXPECT_EQ(std::vector<int>{screen.made[1].height}, c.radio) << c.option;
     EXPECT_EQ(screen.made[2].panelWidths.front(), c.panel) << c.option;
     EXPECT_EQ(Rt().frames.back()[10], c.pos) << c.option;
+    dialogs::ElementPressed(dialogs::DialogList().front()->window, "BCLICK", 0, 30, 32, false);
+    const ClickInfo& click = Rt().dialogInput.lastClick;
+    EXPECT_EQ((std::vector<int>{click.x, click.y}), c.click) << c.option;
     Install(&fake_);
   }
 }
