@@ -174,7 +174,10 @@ MadeControl MakeBitBtn(const ElementMaking& m) {
 PictureLoad BitBtnPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
   win::UniqueBitmap glyph;
   const PictureLoad r = LoadGlyphSource(source, glyph);
-  if (glyph) static_cast<controls::TTLMBitBtn&>(c).SetGlyph(glyph.Get());  // the button keeps a copy
+  // The button keeps a copy, grown with the layout as a picture is.
+  if (glyph)
+    static_cast<controls::TTLMBitBtn&>(c).SetGlyph(glyph.Get(), dialogs::ScaleToScreen(100, dialogs::Axis::Across),
+                                                   dialogs::ScaleToScreen(100, dialogs::Axis::Down));
   return r;
 }
 

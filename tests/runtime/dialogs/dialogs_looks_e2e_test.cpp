@@ -361,6 +361,10 @@ DIALOG SHOW
   RECT row{};
   SendMessageA(parts->hwnd, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
   EXPECT_GT(CountColour(shot, parts->hwnd, {row.left, row.top, row.left + 24, row.bottom}, kDisc), 40) << "item images";
+  // The icon button's glyph grows as well: its disc of about 700 pixels at 96.
+  const Control* help = dlgdriver::FindControl(all, "", "TTLMBitBtn");
+  ASSERT_NE(help, nullptr);
+  EXPECT_GT(CountColour(shot, help->hwnd, {0, 0, help->width, help->height}, kDisc), 600 * grown * grown) << "the glyph";
   const Control* done = dlgdriver::FindControl(all, "Cancel", "Button");
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
