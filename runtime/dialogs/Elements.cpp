@@ -240,7 +240,11 @@ void Place(Dialog& d, int width, int height, FieldList& fields, ElementSpec& spe
   int top = ScaleToScreen(NumberOr(fields.NextField(), 10), Axis::Down);
   int left = ScaleToScreen(NumberOr(fields.NextField(), 10), Axis::Across);
   spec.width = ScaleToScreen(NumberOr(fields.NextField(), width), Axis::Across);
-  spec.height = ScaleToScreen(NumberOr(fields.NextField(), defaultHeight), Axis::Down);
+  const std::string givenHeight = fields.NextField();
+  // Under OPTION SCALE a height of rows is the screen's own already: only what the script gives scales.
+  const bool given = !givenHeight.empty() && ReadInt(givenHeight) != kNotANumber;
+  const bool screenRows = CurrentSettings().dialogScaleGiven && defaultHeight != height && !given;
+  spec.height = screenRows ? defaultHeight : ScaleToScreen(NumberOr(givenHeight, defaultHeight), Axis::Down);
   std::vector<ContainerBox> boxes;
   for (const Element& e : d.elements) {
     if (!e.container) continue;

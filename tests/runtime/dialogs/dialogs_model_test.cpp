@@ -219,7 +219,8 @@ TEST_F(DialogModel, TextsRoundTripAndRadioHeightIsPerItem) {
 // and 1.6 times as tall there: without OPTION SCALE places and sizes grow with the font (rounded) and
 // @DLGPOS gives back the script's own numbers; OPTION SCALE 96 scales by the resolution (truncated);
 // OPTION SCALE 0 leaves them as written. Sizes given in pixels (a radio's rows, a status panel) grow
-// with the font only. A click's point reaches @CLICK in the script's units too.
+// with the font only; a row's height (a check box's default) is the screen's own under OPTION SCALE. A
+// click's point reaches @CLICK in the script's units too.
 TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
   class FinerScreen : public FakeDialogs {
     int PixelsPerInch() override { return 144; }
@@ -231,11 +232,12 @@ TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
     int panel;
     const char* pos;
     std::vector<int> click;  // a press at 30, 32 pixels as @CLICK gives it
+    int row;                 // a check box's height, none given
   };
   const Case cases[] = {
-      {"", {660, 528}, {16, 15, 96, 38}, {115}, 90, "10|10|64|24", {20, 20}},
-      {"OPTION SCALE, 96", {660, 495}, {15, 15, 96, 36}, {72}, 60, "10|10|64|24", {20, 21}},
-      {"OPTION SCALE, 0", {440, 330}, {10, 10, 64, 24}, {72}, 60, "10|10|64|24", {30, 32}},
+      {"", {660, 528}, {16, 15, 96, 38}, {115}, 90, "10|10|64|24", {20, 20}, 29},
+      {"OPTION SCALE, 96", {660, 495}, {15, 15, 96, 36}, {72}, 60, "10|10|64|24", {20, 21}, 26},
+      {"OPTION SCALE, 0", {440, 330}, {10, 10, 64, 24}, {72}, 60, "10|10|64|24", {30, 32}, 26},
   };
   for (const Case& c : cases) {
     lines_.clear();
@@ -243,15 +245,16 @@ TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
     Install(&screen);
     EXPECT_EQ(Run({c.option, "DIALOG CREATE, T, -1, -1, 440, 330", "DIALOG ADD, BUTTON, B, 10, 10",
                    "DIALOG ADD, RADIO, R, 60, 10, 100, , Kind, one|two|three", "DIALOG ADD, STATUS, SB, A[60]|B",
-                   "%A = @dlgpos(B, TLWH)"}),
+                   "DIALOG ADD, CHECK, C, 100, 10", "%A = @dlgpos(B, TLWH)"}),
               0)
         << c.option;
-    ASSERT_EQ(screen.made.size(), 3u) << c.option;
+    ASSERT_EQ(screen.made.size(), 4u) << c.option;
     EXPECT_EQ((std::vector<int>{screen.frames[0].width, screen.frames[0].height}), c.frame) << c.option;
     const ElementSpec& b = screen.made[0];
     EXPECT_EQ((std::vector<int>{b.top, b.left, b.width, b.height}), c.button) << c.option;
     EXPECT_EQ(std::vector<int>{screen.made[1].height}, c.radio) << c.option;
     EXPECT_EQ(screen.made[2].panelWidths.front(), c.panel) << c.option;
+    EXPECT_EQ(screen.made[3].height, c.row) << c.option;
     EXPECT_EQ(Rt().frames.back()[10], c.pos) << c.option;
     dialogs::ElementPressed(dialogs::DialogList().front()->window, "BCLICK", 0, 30, 32, false);
     const ClickInfo& click = Rt().dialogInput.lastClick;
