@@ -85,14 +85,8 @@ void TTLMBitBtn::SetGlyph(HBITMAP glyph, int across, int down) {
     glyphW_ = across > 0 ? bm.bmWidth * across / 100 : bm.bmWidth;
     glyphH_ = down > 0 ? bm.bmHeight * down / 100 : bm.bmHeight;
     win::WindowDC screen(nullptr);
-    win::UniqueMemoryDC src(CreateCompatibleDC(screen.Get())), dst(CreateCompatibleDC(screen.Get()));
-    win::UniqueBitmap copy(CreateCompatibleBitmap(screen.Get(), glyphW_, glyphH_));
-    if (src && dst && copy) {
-      {
-        win::SelectObjectRestorer s1(src.Get(), glyph), s2(dst.Get(), copy.Get());
-        SetStretchBltMode(dst.Get(), COLORONCOLOR);
-        StretchBlt(dst.Get(), 0, 0, glyphW_, glyphH_, src.Get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-      }
+    win::UniqueBitmap copy = win::ScaledCopy(glyph, glyphW_, glyphH_);
+    if (copy) {
       win::UniqueBitmap disabled = DisabledGlyph(screen.Get(), copy.Get(), glyphW_, glyphH_);
       images_.Reset(ImageList_Create(glyphW_, glyphH_, ILC_COLOR24 | ILC_MASK, 2, 0));
       if (images_) {

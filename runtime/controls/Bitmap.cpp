@@ -54,6 +54,12 @@ void TTLMBitmap::SetScale(int across, int down) {
   Invalidate();
 }
 
+SIZE TTLMBitmap::DrawnSize() const {
+  if (!stretch_) return {DrawnWidth(), DrawnHeight()};
+  const RECT r = ClientRect();
+  return {r.right, r.bottom};
+}
+
 void TTLMBitmap::SetAutoSize(bool on) {
   autoSize_ = on;
   ApplyAutoSize();
@@ -72,7 +78,8 @@ LRESULT TTLMBitmap::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
       win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) {
-        const int w = stretch_ ? r.right : DrawnWidth(), h = stretch_ ? r.bottom : DrawnHeight();
+        const SIZE drawn = DrawnSize();
+        const int w = drawn.cx, h = drawn.cy;
         // Where the picture does not cover the control, the parent shows through.
         if (icon_ || !picture_ || w < r.right || h < r.bottom) PaintParentBackground(Handle(), dc, r);
         if (icon_) {

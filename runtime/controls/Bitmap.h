@@ -19,6 +19,8 @@ class TTLMBitmap : public TTLMControl {
   void SetAutoSize(bool on);
   // What the picture's own size becomes on the screen, in hundredths across and down (100: as it is).
   void SetScale(int across, int down);
+  // The picture's size as drawn: the control's when stretched, else its own as scaled.
+  SIZE DrawnSize() const;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

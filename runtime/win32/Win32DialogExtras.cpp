@@ -17,6 +17,7 @@
 #include "win32/Win32Dialogs.h"
 #include "win32/Win32Images.h"
 #include "winbase/Handle.h"
+#include "winbase/Paint.h"
 
 namespace taluma {
 namespace {
@@ -268,9 +269,16 @@ win::UniqueRegion OpaquePixels(HBITMAP bitmap, COLORREF transparent, int x, int 
 
 }  // namespace
 
+// The picture's pixels as it is drawn (grown with the layout or stretched).
 win::UniqueRegion BitmapRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent) {
   auto& b = static_cast<controls::TTLMBitmap&>(c);
-  return inv && b.Picture() ? OpaquePixels(b.Picture(), transparent, x, y) : win::UniqueRegion();
+  if (!inv || !b.Picture()) return {};
+  const SIZE drawn = b.DrawnSize();
+  BITMAP bm{};
+  if (!GetObjectA(b.Picture(), sizeof bm, &bm) || (bm.bmWidth == drawn.cx && bm.bmHeight == drawn.cy))
+    return OpaquePixels(b.Picture(), transparent, x, y);
+  const win::UniqueBitmap scaled = win::ScaledCopy(b.Picture(), drawn.cx, drawn.cy);
+  return scaled ? OpaquePixels(scaled.Get(), transparent, x, y) : win::UniqueRegion();
 }
 
 win::UniqueRegion ShapeRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF) {

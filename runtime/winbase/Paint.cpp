@@ -64,4 +64,20 @@ void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, int width) {
   LineTo(dc, x1, y1);
 }
 
+UniqueBitmap ScaledCopy(HBITMAP bitmap, int width, int height) {
+  BITMAP bm{};
+  if (!bitmap || width <= 0 || height <= 0 || !GetObjectA(bitmap, sizeof bm, &bm)) return {};
+  HDC screen = GetDC(nullptr);
+  UniqueBitmap copy(CreateCompatibleBitmap(screen, width, height));
+  UniqueMemoryDC src(CreateCompatibleDC(screen)), dst(CreateCompatibleDC(screen));
+  ReleaseDC(nullptr, screen);
+  if (!copy || !src || !dst) return {};
+  {
+    SelectObjectRestorer from(src.Get(), bitmap), to(dst.Get(), copy.Get());
+    SetStretchBltMode(dst.Get(), COLORONCOLOR);
+    StretchBlt(dst.Get(), 0, 0, width, height, src.Get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+  }
+  return copy;
+}
+
 }  // namespace win

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -914,6 +915,12 @@ GOTO loop
   POINT origin{0, 0};
   ClientToScreen(dlg, &origin);
   const int cx = origin.x - window.left, cy = origin.y - window.top;  // the client area in the window
+  // Points as the script places them; on a finer screen (dpi_wine_test.sh) the dialog and its
+  // elements grow by as much as its client area has.
+  RECT client;
+  GetClientRect(dlg, &client);
+  const double sx = client.right / 240.0, sy = client.bottom / 170.0;
+  auto at = [&](int x, int y) { return POINT{cx + static_cast<int>(x * sx), cy + static_cast<int>(y * sy)}; };
   struct Probe {
     int x, y;  // client coordinates, except the caption's
     bool inside;
@@ -925,7 +932,7 @@ GOTO loop
       {182, 132, true, "a button"},               {5, 150, false, "the empty client area"},
       {50, 137, true, "the pie's face"},          {21, 131, false, "the corner of the pie's box"},
   };
-  for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, cx + p.x, cy + p.y) != 0, p.inside) << p.what;
+  for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, at(p.x, p.y).x, at(p.x, p.y).y) != 0, p.inside) << p.what;
   EXPECT_TRUE(PtInRegion(region, (window.right - window.left) / 2, cy / 2)) << "the caption";
   DeleteObject(region);
 
@@ -945,9 +952,10 @@ GOTO loop
   GetWindowRect(dlg, &snapped);
   EXPECT_EQ((std::vector<long>{snapped.left, snapped.top}), (std::vector<long>{0, 300})) << "the task bar changed";
   const std::vector<Control> all = dlgdriver::Controls(dlg);
-  // A bitmap's click is the mouse press, with its point.
-  for (const Control& c : all)
-    if (c.top == 20 && c.left == 140) PostMessageA(c.hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(24, 25));
+  // A bitmap's click is the mouse press, with its point (in the script's units).
+  const Control* logo = dlgdriver::FindControl(all, "", "TTLMBitmap");
+  ASSERT_NE(logo, nullptr);
+  PostMessageA(logo->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(std::lround(24 * sx), std::lround(25 * sy)));
   Sleep(300);
   const Control* off = dlgdriver::FindControl(all, "Off", "Button");
   const Control* done = dlgdriver::FindControl(all, "Done", "Button");
