@@ -13,6 +13,7 @@
 #include "controls/DialogKeys.h"
 #include "win32/Win32DialogExtras.h"
 #include "dialogs/DialogList.h"
+#include "dialogs/Elements.h"
 #include "language/DialogInput.h"
 #include "language/Events.h"
 #include "language/Lookups.h"
@@ -871,22 +872,28 @@ PictureLoad Win32Dialogs::LoadPicture(ElementHandle e, const std::string& source
   return m && m->factory->picture ? m->factory->picture(*d, *m->control, source) : PictureLoad::NotFound;
 }
 
+namespace {
+// Item images are 16 pixels square at 96 pixels per inch and grow with the layout.
+int ItemImageSize() { return dialogs::ScaleToScreen(16, dialogs::Axis::Across); }
+}  // namespace
+
 HIMAGELIST TTLMDialog::ItemImages() {
-  if (!itemImages) itemImages.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4));
+  if (!itemImages) itemImages.Reset(ImageList_Create(ItemImageSize(), ItemImageSize(), ILC_COLOR24 | ILC_MASK, 4, 4));
   return itemImages.Get();
 }
 
 int Win32Dialogs::AddItemImage(DialogWindow w, const std::string& source, int index) {
   TTLMDialog* d = Find(w);
   if (!d) return -1;
-  win::UniqueBitmap image = LoadItemImage(source, index);
+  const int size = ItemImageSize();
+  win::UniqueBitmap image = LoadItemImage(source, index, size);
   if (!image) return -1;
   // Its own transparent colour: the bottom-left pixel's.
   COLORREF transparent = CLR_INVALID;
   {
     win::UniqueMemoryDC probe(CreateCompatibleDC(nullptr));
     win::SelectObjectRestorer keep(probe.Get(), image.Get());
-    transparent = GetPixel(probe.Get(), 0, 15);
+    transparent = GetPixel(probe.Get(), 0, size - 1);
   }
   const int added = ImageList_AddMasked(d->ItemImages(), image.Get(), transparent);
   // Every element that shows item images repaints with the new one.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dialogs/Images.h"
+#include "winbase/Paint.h"
 
 namespace taluma {
 namespace {
@@ -55,16 +56,7 @@ SIZE BitmapSize(HBITMAP b) {
 // A copy of `b` stretched to size x size (itself when it has that size already).
 win::UniqueBitmap Square(win::UniqueBitmap b, int size) {
   const SIZE s = BitmapSize(b.Get());
-  if (s.cx == size && s.cy == size) return b;
-  HDC screen = GetDC(nullptr);
-  win::UniqueBitmap out(CreateCompatibleBitmap(screen, size, size));
-  win::UniqueMemoryDC from(CreateCompatibleDC(screen)), to(CreateCompatibleDC(screen));
-  ReleaseDC(nullptr, screen);
-  if (!out || !from || !to) return {};
-  win::SelectObjectRestorer keepFrom(from.Get(), b.Get()), keepTo(to.Get(), out.Get());
-  SetStretchBltMode(to.Get(), COLORONCOLOR);  // no blending: the transparent colour stays exact
-  StretchBlt(to.Get(), 0, 0, size, size, from.Get(), 0, 0, s.cx, s.cy, SRCCOPY);
-  return out;
+  return s.cx == size && s.cy == size ? std::move(b) : win::ScaledCopy(b.Get(), size, size);
 }
 
 }  // namespace
@@ -233,21 +225,21 @@ PictureLoad LoadIconSource(const std::string& source, win::UniqueIcon& out) {
   return out ? PictureLoad::Loaded : PictureLoad::Unreadable;
 }
 
-win::UniqueBitmap LoadItemImage(const std::string& source, int index) {
+win::UniqueBitmap LoadItemImage(const std::string& source, int index, int size) {
   const dialogs::ImageRef ref = dialogs::ParseImageRef(source);
   win::UniqueBitmap b;
   if (ref.resource) {
     b = ResourceBitmap(ref.name);
   } else if (Exists(ref.name)) {
     if (IsIconFile(ref)) {
-      b = IconToBitmap(ref.name, index, 16);
+      b = IconToBitmap(ref.name, index, size);
     } else if (ref.extension == ".BMP") {
       std::vector<std::uint8_t> bytes;
       if (ReadFileFrom(ref.name, 0, kPictureLimit, bytes)) b = BitmapFromBytes(bytes);
     }
   }
   if (!b) b = ResourceBitmap("DEFAULT");
-  return b ? Square(std::move(b), 16) : win::UniqueBitmap();
+  return b ? Square(std::move(b), size) : win::UniqueBitmap();
 }
 
 }  // namespace taluma

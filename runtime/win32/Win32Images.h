@@ -27,9 +27,9 @@ PictureLoad LoadGlyphSource(const std::string& source, win::UniqueBitmap& out);
 // TASKICON: an icon resource (a missing one is no icon, and loaded); a file from byte n: an icon;
 // .ICO, .EXE, .DLL: icon n.
 PictureLoad LoadIconSource(const std::string& source, win::UniqueIcon& out);
-// An item image, 16 x 16: a bitmap resource, a .BMP file, or icon `index` of an icon file; the
+// An item image, size x size: a bitmap resource, a .BMP file, or icon `index` of an icon file; the
 // program's bitmap resource DEFAULT when none of these gives one. Null when nothing could be had.
-win::UniqueBitmap LoadItemImage(const std::string& source, int index);
+win::UniqueBitmap LoadItemImage(const std::string& source, int index, int size);
 
 // Icon `index` of an icon file as a size x size bitmap on the marker colour (red 1, green 129, blue
 // 129), which its bottom-left pixel always has: the glyph's and item image's transparent colour.

@@ -360,7 +360,8 @@ DIALOG SHOW
   ASSERT_NE(parts, nullptr);
   RECT row{};
   SendMessageA(parts->hwnd, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-  EXPECT_GT(CountColour(shot, parts->hwnd, {row.left, row.top, row.left + 24, row.bottom}, kDisc), 40) << "item images";
+  // The first row's image, grown with the layout: its disc of about 150 pixels at 96.
+  EXPECT_GT(CountColour(shot, parts->hwnd, row, kDisc), 100 * grown * grown) << "item images";
   // The icon button's glyph grows as well: its disc of about 700 pixels at 96.
   const Control* help = dlgdriver::FindControl(all, "", "TTLMBitBtn");
   ASSERT_NE(help, nullptr);
