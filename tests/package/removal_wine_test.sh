@@ -20,6 +20,8 @@ fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
 c=$WINEPREFIX/drive_c
 users=$c/users/${USER:-$(id -un)}
+# A run killed part-way leaves its parked uninstaller or staging folder behind; the checks are about this run.
+rm -rf "$users/Temp"/DahditUninstall*.exe "$users/Temp"/DahditSetup-[0-9]*.tmp
 menu="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Dahdit"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dahdit'
 errfile=$users/Temp/DahditSetup-error.txt

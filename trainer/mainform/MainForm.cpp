@@ -15,6 +15,7 @@
 #include "practice/PracticeText.h"
 #include "sound/EncoderStart.h"
 #include "wave/Recording.h"
+#include "win/BoundWindowProc.h"
 #include "win/Delay.h"
 #include "win/Registry.h"
 #include "win/Trace.h"
@@ -46,7 +47,7 @@ bool TMorseMain::Create(HINSTANCE instance, int show) {
 
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WndProcThunk;
+  wc.lpfnWndProc = win::BoundWindowProc<TMorseMain, &TMorseMain::hwnd_, &TMorseMain::WndProc>;
   wc.hInstance = instance;
   wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
@@ -69,24 +70,6 @@ bool TMorseMain::Create(HINSTANCE instance, int show) {
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
   return true;
-}
-
-LRESULT CALLBACK TMorseMain::WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  TMorseMain* self = nullptr;
-  if (msg == WM_NCCREATE) {
-    self = static_cast<TMorseMain*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  } else {
-    self = reinterpret_cast<TMorseMain*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  }
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  try {
-    return self->WndProc(msg, wp, lp);
-  } catch (...) {
-    // Nothing may unwind into the system's dispatcher.
-    return DefWindowProcA(hwnd, msg, wp, lp);
-  }
 }
 
 LRESULT TMorseMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

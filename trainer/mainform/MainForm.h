@@ -40,7 +40,6 @@ class TMorseMain : public morse::WaveOutputHost {
   void DeviceClosed(bool finished) override;
 
  private:
-  static LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   void CreateControls();
   void ApplyFonts();

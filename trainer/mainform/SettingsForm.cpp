@@ -7,6 +7,7 @@
 #include "SettingsIds.h"
 #include "ControlIds.h"
 #include "win/Controls.h"
+#include "win/BoundWindowProc.h"
 #include "win/Delay.h"
 #include "win/Registry.h"
 
@@ -32,7 +33,7 @@ class SettingsForm {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WndProcThunk;
+    wc.lpfnWndProc = win::BoundWindowProc<SettingsForm, &SettingsForm::hwnd_, &SettingsForm::WndProc>;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -64,23 +65,6 @@ class SettingsForm {
   }
 
  private:
-  static LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    SettingsForm* self = nullptr;
-    if (msg == WM_NCCREATE) {
-      self = static_cast<SettingsForm*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-      self->hwnd_ = hwnd;
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-      self = reinterpret_cast<SettingsForm*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    }
-    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-    try {
-      return self->WndProc(msg, wp, lp);
-    } catch (...) {
-      return DefWindowProcA(hwnd, msg, wp, lp);
-    }
-  }
-
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
       case WM_COMMAND:

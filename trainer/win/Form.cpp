@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BoundWindowProc.h"
 #include "Delay.h"
 
 namespace win {
@@ -16,7 +17,7 @@ bool Form::Create(HWND owner, const char* className, const std::string& title, i
   if (hwnd_) return true;
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Thunk;
+  wc.lpfnWndProc = BoundWindowProc<Form, &Form::hwnd_, &Form::Dispatch>;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
@@ -91,38 +92,26 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd_, msg, wp, lp);
 }
 
-LRESULT CALLBACK Form::Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  Form* self = nullptr;
-  if (msg == WM_NCCREATE) {
-    self = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  } else {
-    self = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  }
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  try {
-    switch (msg) {
-      case WM_CREATE:
-        self->OnCreate();
-        return 0;
-      case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-      case WM_DESTROY:
-        self->OnDestroy();
-        RemoveDialogWindow(hwnd);
-        return 0;
-      case WM_NCDESTROY:
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcA(hwnd, msg, wp, lp);
-      default:
-        return self->OnMessage(msg, wp, lp);
+LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      RemoveDialogWindow(hwnd_);
+      return 0;
+    case WM_NCDESTROY: {
+      const HWND hwnd = hwnd_;
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      return DefWindowProcA(hwnd, msg, wp, lp);
     }
-  } catch (...) {
-    // Nothing may unwind into the system's dispatcher.
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    default:
+      return OnMessage(msg, wp, lp);
   }
 }
 

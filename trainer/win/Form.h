@@ -1,6 +1,6 @@
 #pragma once
-// A top-level window of the trainer's own beside the main one: a window class per kind, one thunk
-// that binds `this` at WM_NCCREATE and a barrier so no exception reaches the system's dispatcher.
+// A top-level window of the trainer's own beside the main one: a window class per kind, one window
+// procedure (BoundWindowProc) that binds `this`.
 // Dialog keys (Tab, Enter, Esc, mnemonics) work as in a dialog box: the message loop hands the
 // window's messages to IsDialogMessage, and the form's own shortcuts before that.
 #include <windows.h>
@@ -48,7 +48,8 @@ class Form {
   HWND hwnd_ = nullptr;
 
  private:
-  static LRESULT CALLBACK Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  // The window's life (create, close, destroy) around OnMessage.
+  LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
   UniqueGdiObject messageFont_;
   UniqueAccelerators shortcuts_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "WindowDriver.h"
@@ -70,6 +71,11 @@ class TrainerWindow : public ::testing::Test {
   void SetUp() override {
     RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
     folder_ = driver::TempFolder("dahdit");
+  }
+  // Each folder holds copies of the trainer and the encoder: kept, they pile up in the prefix run after run.
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
   // A text file in the test's folder, chosen through the trainer's open dialog.
   void UseTextFile(Trainer& t, const std::string& name, const std::string& text) {
