@@ -350,6 +350,13 @@ DIALOG SHOW
   std::vector<dlgdriver::Cut> cuts = dlgdriver::CutOff(dlg);
   std::erase_if(cuts, [](const dlgdriver::Cut& c) { return c.caption == "Dahdit Setup"; });
   EXPECT_TRUE(cuts.empty()) << dlgdriver::Describe(cuts);
+  // The transparent heading shows the gradient (one colour a column) above its letters.
+  const Control* band = dlgdriver::FindControl(all, "", "TGradientPanel");
+  const Control* heading = dlgdriver::FindControl(all, "Dahdit Setup", "Static");
+  ASSERT_TRUE(band && heading);
+  for (int x = 0; x < heading->width; x += 9)
+    EXPECT_EQ(Hex(shot.At(heading->hwnd, x, 0)), Hex(shot.At(band->hwnd, heading->left + x, band->height - 2)))
+        << "column " << x;
   const Control* logo = dlgdriver::FindControl(all, "", "TTLMBitmap");
   ASSERT_NE(logo, nullptr);
   // The logo from a resource, grown with the layout: its disc in the middle of the place made for it
