@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -35,6 +36,14 @@ int CountColour(const Shot& shot, HWND control, RECT area, COLORREF colour) {
   return n;
 }
 
+// The screen's pixels per inch, as the programs of this run see them.
+int ScreenPpi() {
+  HDC dc = GetDC(nullptr);
+  const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return ppi;
+}
+
 // Every kind that takes a named style's colours shows them, inside a group box as on the dialog,
 // and the dialog shows its own COLOR around them.
 TEST(DialogLooksE2E, StyleColoursReachEveryKindAtAnyDepth) {
@@ -60,7 +69,8 @@ DIALOG SHOW
   ASSERT_NE(dlg, nullptr);
   Sleep(700);
   const Shot shot(dlg);
-  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/style_colours.bmp")));
+  const std::string ppi = ScreenPpi() == 96 ? "" : "_" + std::to_string(ScreenPpi());
+  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/style_colours" + ppi + ".bmp")));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
   constexpr COLORREF kWarm = RGB(200, 40, 30), kCool = RGB(30, 60, 190), kYellow = RGB(255, 255, 0);
@@ -82,10 +92,16 @@ DIALOG SHOW
       {"msctls_progress32", 220, 10, 194, 6, kYellow},  // the bar at 50 %
       {"SysMonthCal32", 220, 290, 6, 6, kCool},
   };
+  // Places as the script gives them, give or take the inner edits' frames and the rounding; on a
+  // finer screen (dpi_wine_test.sh) the elements stand as much further out as the dialog has grown.
+  RECT client;
+  GetClientRect(dlg, &client);
+  const double sx = client.right / 560.0, sy = client.bottom / 440.0;
   for (const Probe& p : probes) {
     const Control* c = nullptr;
+    const int top = static_cast<int>(std::lround(p.top * sy)), left = static_cast<int>(std::lround(p.left * sx));
     for (const Control& x : all)
-      if (x.cls == p.cls && x.top >= p.top && x.top <= p.top + 3 && x.left >= p.left && x.left <= p.left + 3) c = &x;
+      if (x.cls == p.cls && std::abs(x.top - top) <= 4 && std::abs(x.left - left) <= 4) c = &x;
     ASSERT_NE(c, nullptr) << p.cls << " at " << p.top << "," << p.left;
     RECT r;
     GetClientRect(c->hwnd, &r);
@@ -285,14 +301,6 @@ DIALOG SHOW
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
   EXPECT_EQ(s.Events(), (std::vector<std::string>{"DONEBUTTON", "0/37/20/1//137/5/Again/apple\t9"}));
-}
-
-// The screen's pixels per inch, as the programs of this run see them.
-int ScreenPpi() {
-  HDC dc = GetDC(nullptr);
-  const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return ppi;
 }
 
 // An installer-style dialog, written for 96 pixels per inch, on the screen this run has (the suite
