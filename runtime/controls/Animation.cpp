@@ -152,8 +152,9 @@ void TAniIcon::Paint(HDC dc, const RECT& client) {
   }
   const int f = player_.Frame();
   if (f < FrameCount()) {
-    const int x = center_ ? (client.right - 32) / 2 : 0, y = center_ ? (client.bottom - 32) / 2 : 0;
-    DrawIconEx(dc, x, y, icons_[static_cast<size_t>(f)].Get(), 32, 32, 0, nullptr, DI_NORMAL);
+    const int n = frameSize_;
+    const int x = center_ ? (client.right - n) / 2 : 0, y = center_ ? (client.bottom - n) / 2 : 0;
+    DrawIconEx(dc, x, y, icons_[static_cast<size_t>(f)].Get(), n, n, 0, nullptr, DI_NORMAL);
   }
   if (buttonStyle_ && pressed_) win::Frame3D(dc, client, RGB(128, 128, 128), RGB(255, 255, 255));
   else if (buttonStyle_ && hover_) win::Frame3D(dc, client, RGB(255, 255, 255), RGB(128, 128, 128));

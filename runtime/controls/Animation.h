@@ -50,6 +50,8 @@ class TAniIcon : public TTLMControl {
   void SetAnimateOnEnter(bool on) { animateOnEnter_ = on; }
   // Transparent: what lies beneath shows around the frames; otherwise the background colour.
   void SetTransparent(bool on) { transparent_ = on, Invalidate(); }
+  // The frames' size on the screen: 32 pixels square as the file has them, more on a finer screen.
+  void SetFrameSize(int pixels) { frameSize_ = pixels > 0 ? pixels : 32, Invalidate(); }
   void SetColors(COLORREF background, COLORREF text) override;
 
  protected:
@@ -64,6 +66,7 @@ class TAniIcon : public TTLMControl {
   bool center_ = true, buttonStyle_ = false, animateOnEnter_ = false, hover_ = false, pressed_ = false,
        transparent_ = false;
   COLORREF background_ = CLR_INVALID;
+  int frameSize_ = 32;
 };
 
 using TTLMTimeBox = TTimeBox;

@@ -12,6 +12,7 @@
 #include "controls/TaskIcon.h"
 #include "controls/Text.h"
 #include "dialogs/DialogList.h"
+#include "dialogs/Elements.h"
 #include "language/Lookups.h"
 #include "dialogs/Images.h"
 #include "win32/Win32Dialogs.h"
@@ -84,6 +85,7 @@ MadeControl MakeAniIcon(const ElementMaking& m) {
   auto c = std::make_unique<controls::TTLMAniIcon>();
   if (!c->Create(m.parent, m.place)) return nullptr;
   c->SetTransparent((m.spec.flags & kElemTransparent) != 0);
+  c->SetFrameSize(dialogs::ScaleToScreen(32, dialogs::Axis::Across));  // grown with the layout, as pictures are
   return c;
 }
 PictureLoad AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {

@@ -44,6 +44,12 @@ int ScreenPpi() {
   return ppi;
 }
 
+// Where a case keeps its shot: SHOT_DIR/NAME.bmp, NAME_144.bmp on a screen of 144 pixels per inch.
+std::string ShotPath(const std::string& name) {
+  const int ppi = ScreenPpi();
+  return dlgdriver::WinPath(std::string(SHOT_DIR) + "/" + name + (ppi == 96 ? "" : "_" + std::to_string(ppi)) + ".bmp");
+}
+
 // Every kind that takes a named style's colours shows them, inside a group box as on the dialog,
 // and the dialog shows its own COLOR around them.
 TEST(DialogLooksE2E, StyleColoursReachEveryKindAtAnyDepth) {
@@ -69,8 +75,7 @@ DIALOG SHOW
   ASSERT_NE(dlg, nullptr);
   Sleep(700);
   const Shot shot(dlg);
-  const std::string ppi = ScreenPpi() == 96 ? "" : "_" + std::to_string(ScreenPpi());
-  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/style_colours" + ppi + ".bmp")));
+  EXPECT_TRUE(shot.Save(ShotPath("style_colours")));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
   constexpr COLORREF kWarm = RGB(200, 40, 30), kCool = RGB(30, 60, 190), kYellow = RGB(255, 255, 0);
@@ -141,7 +146,7 @@ DIALOG SHOW
   ASSERT_NE(dlg, nullptr);
   Sleep(700);
   const Shot shot(dlg);
-  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/transparent_banner.bmp")));
+  EXPECT_TRUE(shot.Save(ShotPath("transparent_banner")));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
   const Control* band = dlgdriver::FindControl(all, "", "TGradientPanel");
@@ -161,10 +166,18 @@ DIALOG SHOW
   for (const Control& c : all)
     if (c.cls == "TAniIcon") anis.push_back(&c);
   ASSERT_EQ(anis.size(), 2u);
-  const Control* spin = anis[0]->top == 10 ? anis[0] : anis[1];
+  const Control* spin = anis[0]->top < anis[1]->top ? anis[0] : anis[1];  // the upper one
   const Control* solid = spin == anis[0] ? anis[1] : anis[0];
   EXPECT_EQ(Hex(shot.At(spin->hwnd, 2, 2)), Hex(shot.At(band->hwnd, spin->left + 2, 66))) << "around the frame";
   EXPECT_EQ(Hex(shot.At(solid->hwnd, 2, 2)), "008000") << "a style's background";
+  // Its frame (32 pixels square at 96, in red, green or blue) grows with the layout.
+  RECT client;
+  GetClientRect(dlg, &client);
+  const double grown = client.right / 400.0;
+  int frame = 0;
+  for (COLORREF c : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)})
+    frame += CountColour(shot, solid->hwnd, {0, 0, solid->width, solid->height}, c);
+  EXPECT_GT(frame, 800 * grown * grown) << "the frame";
   // The user's real mouse on the transparent animation's corner, over the gradient.
   dlgdriver::MouseClick(spin->hwnd, 3, 3);
   const Control* done = dlgdriver::FindControl(all, "Done", "Button");
@@ -242,7 +255,7 @@ DIALOG SHOW
   ASSERT_NE(dlg, nullptr);
   Sleep(700);
   const Shot shot(dlg);
-  EXPECT_TRUE(shot.Save(dlgdriver::WinPath(std::string(SHOT_DIR) + "/pictures.bmp")));
+  EXPECT_TRUE(shot.Save(ShotPath("pictures")));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
   // Each picture at a point of its own: the logo's blue corner and yellow dot, the icons' discs.
