@@ -14,15 +14,18 @@
 #include "language/Executor.h"
 #include "language/Interpreter.h"
 #include "language/Runtime.h"
-#include "win32/Win32CorePlatform.h"
+#include "win32/Win32Clock.h"
+#include "win32/Win32Ui.h"
 #include "builtins/Builtins.h"
 
 int main(int argc, char** argv) {
   using namespace taluma;
   using Clock = std::chrono::steady_clock;
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  Win32CorePlatform platform;
-  SetPlatform(&platform);
+  Win32Ui platform;
+  Install(&platform);
+  Win32Clock clock;
+  Install(&clock);
   char duration[32];
   std::snprintf(duration, sizeof duration, "0 00:00:%02d", std::min(seconds, 59));
   const LineStore lines = {std::string("TIMER START, 1, CTDOWN, ") + duration};
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     std::printf("countdown of %d s did not fire\n", seconds);
   }
   StopAllTimers();
-  SetPlatform(nullptr);
+  Install(static_cast<ClockPlatform*>(nullptr));
+  Install(static_cast<UiPlatform*>(nullptr));
   return 0;
 }

@@ -4,7 +4,8 @@
 #include <commctrl.h>
 
 #include "win32/StartupWin.h"
-#include "win32/Win32CorePlatform.h"
+#include "win32/Win32Clock.h"
+#include "win32/Win32Ui.h"
 #include "win32/Win32Registry.h"
 #include "win32/Win32WindowQueries.h"
 #include "win32/Win32Interaction.h"
@@ -18,9 +19,14 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
-  // What the script's statements ask of the system goes through this one object.
-  taluma::Win32CorePlatform platform;
-  taluma::SetPlatform(&platform);
+  // What the script's statements ask of the system goes through one slice per family, each
+  // installed here for the whole run.
+  taluma::Win32Ui ui;
+  taluma::Install(&ui);
+  taluma::Win32Clock clock;
+  taluma::Install(&clock);
+  taluma::Win32Windows windows;
+  taluma::Install(&windows);
   taluma::Win32Registry registry;
   taluma::Install(&registry);
   taluma::Win32WindowQueries windowQueries;
@@ -33,7 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   taluma::Install(&libraries);
   taluma::Win32Shell shell;
   taluma::Install(&shell);
-  taluma::Win32Files files(platform);
+  taluma::Win32Files files;
   taluma::Install(&files);
   taluma::Win32SystemInfo systemInfo;
   taluma::Install(&systemInfo);

@@ -1,11 +1,13 @@
 #include "builtins/Builtins.h"
 
+#include "dialogs/DialogCommand.h"
 #include "dialogs/DialogList.h"
 
 #include "builtins/Commands.h"
 #include "builtins/ByteSlots.h"
 #include "builtins/Dispatch.h"
 #include "language/DialogInput.h"
+#include "language/Variables.h"
 #include "loader/Startup.h"
 
 namespace taluma {
@@ -19,6 +21,7 @@ void InstallBuiltins() {
   SetShutDownStep(ShutDownStep::kDialogs, dialogs::FreeAllDialogs);
   dialogs::InstallDialogHooks();
   SetHotKeyNamer(HotKeyName);
+  SetElementAssigner(dialogs::AssignToElement);
 }
 
 }  // namespace taluma

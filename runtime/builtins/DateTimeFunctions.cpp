@@ -6,6 +6,7 @@
 #include "language/Runtime.h"
 #include "language/Settings.h"
 #include "language/Values.h"
+#include "language/ClockPlatform.h"
 #include "language/DateTime.h"
 #include "builtins/Dispatch.h"
 #include "language/Numbers.h"

@@ -45,10 +45,11 @@ const KeywordFamily kFamilies[] = {
     {"BINFILE WRITE", "format", kFormatWords, 3},
 };
 
-std::array<std::unique_ptr<ByteFile>, kByteSlots>& Slots() {
-  static std::array<std::unique_ptr<ByteFile>, kByteSlots> slots;
-  return slots;
-}
+// The script's open binary files, owned by the runtime: a new run starts with every slot closed.
+struct ByteSlots final : RuntimePart {
+  std::array<std::unique_ptr<ByteFile>, kByteSlots> files;
+};
+std::array<std::unique_ptr<ByteFile>, kByteSlots>& Slots() { return PartOf<ByteSlots>(Rt()).files; }
 
 // Flag words follow as separate arguments until the first empty one. A word that is not one is
 // error 14, and then the operation does not run: a misspelt CONFIRM must not delete unasked.

@@ -156,10 +156,10 @@ struct KeptColourDialog {
   WindowId owner = 0;
   ColourDialogRequest request;
 };
-std::optional<KeptColourDialog>& KeptColour() {
-  static std::optional<KeptColourDialog> kept;
-  return kept;
-}
+struct KeptColourPart final : RuntimePart {
+  std::optional<KeptColourDialog> kept;
+};
+std::optional<KeptColourDialog>& KeptColour() { return PartOf<KeptColourPart>(Rt()).kept; }
 
 std::string ColorDlgFunction(ArgCursor& c) {
   const std::string colourArg = NextFuncArg(c);

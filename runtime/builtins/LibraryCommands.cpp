@@ -41,7 +41,8 @@ struct ExternalName {
   std::size_t library;
 };
 
-struct LibraryState {
+// The script's libraries, owned by the runtime: a new run starts with none loaded.
+struct LibraryState final : RuntimePart {
   std::vector<PlainLibrary> plain;
   bool plainCreated = false;  // FREELIB and @LIB tell "never loaded" (42) from "not this one" (40)
   std::vector<ExtensionLibrary> extensions;
@@ -51,13 +52,10 @@ struct LibraryState {
   bool shutDownRegistered = false;
 };
 
-LibraryState& State() {
-  static LibraryState state;
-  return state;
-}
+LibraryState& Loaded() { return PartOf<LibraryState>(Rt()); }
 
 void RegisterShutDown() {
-  LibraryState& st = State();
+  LibraryState& st = Loaded();
   if (st.shutDownRegistered) return;
   st.shutDownRegistered = true;
   SetShutDownStep(ShutDownStep::kLibraries, ReleaseLibraries);
@@ -83,7 +81,7 @@ void ExtensionEvent(const char* text) {
 
 const ExternalName* FindExternal(std::string_view name) {
   const std::string upper = Upper(name);
-  for (const ExternalName& n : State().names)
+  for (const ExternalName& n : Loaded().names)
     if (n.name == upper) return &n;
   return nullptr;
 }
@@ -129,9 +127,9 @@ void ExtensionCommand(Statement& s) {
     SetError(kErrUnknownCommand);
     return;
   }
-  const ExtensionLibrary lib = State().extensions[name->library];
+  const ExtensionLibrary lib = Loaded().extensions[name->library];
   std::string block = BlockStart(lib, s.word);
-  const std::size_t count = std::max<std::size_t>(State().argumentLimit, 1);
+  const std::size_t count = std::max<std::size_t>(Loaded().argumentLimit, 1);
   for (std::size_t i = 0; i < count; ++i) {
     block += NextArg(s.args);
     block += '\0';
@@ -152,7 +150,7 @@ void ExtensionCommand(Statement& s) {
 }
 
 std::string LibFunction(ArgCursor& c) {
-  LibraryState& st = State();
+  LibraryState& st = Loaded();
   if (!st.plainCreated) {
     SetError(kErrNoLibraryOrFocus);
     return {};
@@ -203,7 +201,7 @@ std::span<const FunctionEntry> LibraryFunctions() { return kLibraryFunctions; }
 void LoadLibCommand(Statement& s) {
   const std::string arg = RequiredArg(s.args);
   if (HasError()) return;
-  LibraryState& st = State();
+  LibraryState& st = Loaded();
   st.plainCreated = true;
   RegisterShutDown();
   const std::string name = LibraryName(arg);
@@ -218,7 +216,7 @@ void LoadLibCommand(Statement& s) {
 }
 
 void FreeLibCommand(Statement& s) {
-  LibraryState& st = State();
+  LibraryState& st = Loaded();
   if (!st.plainCreated) {
     SetError(kErrNoLibraryOrFocus);
     return;
@@ -234,7 +232,7 @@ void FreeLibCommand(Statement& s) {
 void ExternalCommand(Statement& s) {
   SetError(kErrExternalNotLoaded);
   const std::string file = NextArg(s.args);
-  LibraryState& st = State();
+  LibraryState& st = Loaded();
   const std::string base = LibraryName(file);
   if (std::any_of(st.extensions.begin(), st.extensions.end(),
                   [&](const ExtensionLibrary& e) { return e.name == base; })) {
@@ -301,9 +299,9 @@ bool CallExternalFunction(std::string_view nameInLine, ArgCursor& c, std::string
   const ExternalName* found = FindExternal(nameInLine);
   if (!found) return false;
   const std::string name(nameInLine);  // reading arguments rewrites the line
-  const ExtensionLibrary lib = State().extensions[found->library];
+  const ExtensionLibrary lib = Loaded().extensions[found->library];
   std::string block = BlockStart(lib, name);
-  const std::size_t limit = std::max<std::size_t>(State().argumentLimit, 1);
+  const std::size_t limit = std::max<std::size_t>(Loaded().argumentLimit, 1);
   for (std::size_t read = 0; read < limit;) {
     block += NextFuncArg(c);
     block += '\0';
@@ -337,7 +335,7 @@ bool CallExternalFunction(std::string_view nameInLine, ArgCursor& c, std::string
 }
 
 void ReleaseLibraries() {
-  LibraryState& st = State();
+  LibraryState& st = Loaded();
   for (const PlainLibrary& p : st.plain) Libraries().UnloadModule(p.module);
   for (const ExtensionLibrary& e : st.extensions) Libraries().UnloadModule(e.module);
   dialogs::ClearExternalTypes();

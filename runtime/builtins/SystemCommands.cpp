@@ -25,7 +25,8 @@ struct HotKeyEntry {
   std::string name;  // upper-cased, at most 16 characters
 };
 
-struct SystemState {
+// The script's hot keys and DDE link, owned by the runtime: a new run starts with neither.
+struct SystemState final : RuntimePart {
   bool hotKeysCreated = false;
   std::vector<HotKeyEntry> hotKeys;
   // Numbers the hot keys' atom names for the whole run: a name made from the table's size would
@@ -34,10 +35,7 @@ struct SystemState {
   bool ddeLinked = false;
 };
 
-SystemState& State() {
-  static SystemState state;
-  return state;
-}
+SystemState& System() { return PartOf<SystemState>(Rt()); }
 
 int IntArgOr(const std::string& text, int fallback) {
   const int n = ReadInt(text);
@@ -82,7 +80,7 @@ constexpr KeywordFamily kFamilies[] = {
 std::span<const KeywordFamily> SystemKeywordFamilies() { return kFamilies; }
 
 std::string HotKeyName(int id) {
-  for (const HotKeyEntry& h : State().hotKeys)
+  for (const HotKeyEntry& h : System().hotKeys)
     if (h.id == id) return h.name;
   return {};
 }
@@ -183,7 +181,7 @@ void HotKeyCommand(Statement& s) {
   const std::string op = Upper(RequiredArg(s.args));
   const std::string name = Upper(RequiredArg(s.args));
   if (HasError()) return;
-  SystemState& st = State();
+  SystemState& st = System();
   Runtime& rt = Rt();
   if (op == "ADD") {
     const std::uint16_t shortcut = ShortcutFromText(NextArgOr(name, s.args));
@@ -215,12 +213,12 @@ void HotKeyCommand(Statement& s) {
   }
 }
 
-bool DdeLinkOpen() { return State().ddeLinked; }
+bool DdeLinkOpen() { return System().ddeLinked; }
 
 void CloseHtmlHelp() { Shell().CloseHtmlHelp(); }
 
 void ReleaseDdeLink() {
-  SystemState& st = State();
+  SystemState& st = System();
   if (st.ddeLinked) Shell().DdeDisconnect();
   st.ddeLinked = false;
 }
@@ -240,7 +238,7 @@ void DdeCommand(Statement& s) {
   const std::string second = needsSecond ? RequiredArg(s.args) : NextArg(s.args);
   const std::string third = needsThird ? RequiredArg(s.args) : NextArg(s.args);
   if (HasError()) return;
-  SystemState& st = State();
+  SystemState& st = System();
   Runtime& rt = Rt();
   rt.okFlag = false;
   switch (known ? which : 0) {

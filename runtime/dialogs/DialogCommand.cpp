@@ -395,6 +395,14 @@ static_assert(kSubcommands.Consistent() && kSubcommands.SpelledByRows());
 
 }  // namespace
 
+bool AssignToElement(std::string_view name, const std::string& value) {
+  Dialog* d = CurrentOrError();
+  Element* e = d && IsIdentifier(name) ? FindElement(*d, name) : nullptr;
+  if (!e) return false;
+  SetValue(*e, value);
+  return true;
+}
+
 std::vector<std::string_view> DialogSubcommandWords() {
   std::vector<std::string_view> words;
   for (const auto& row : kSubcommands.Rows()) words.push_back(row.word);

@@ -12,6 +12,9 @@
 namespace taluma::dialogs {
 
 void DialogCommand(Statement& s);
+// An assignment to an element's name (PARSE): the value goes in as DIALOG SET puts it; false when
+// the current dialog has no element of that name.
+bool AssignToElement(std::string_view name, const std::string& value);
 // DIALOG's subcommands and CREATE's style words, for the vocabulary export.
 std::vector<std::string_view> DialogSubcommandWords();
 std::string_view DialogSubcommandKeywords();

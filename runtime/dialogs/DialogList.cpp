@@ -15,43 +15,20 @@
 namespace taluma::dialogs {
 namespace {
 
-struct State {
+// The script's dialogs, owned by the runtime: a new run starts with none.
+struct DialogState final : RuntimePart {
   std::vector<std::unique_ptr<Dialog>> list;
   int current = 0;
+  std::vector<std::string> droppedFiles;  // of the last drop, until LIST DROPFILES takes them
+  std::intptr_t mainWindow = 0;           // the first dialog's window, for extensions to read
 };
 
-// Process-wide, as the hooks are: they outlive any one dialog.
-struct HookState {
-  std::vector<std::string> droppedFiles;
-};
-HookState& Hooks() {
-  static HookState hooks;
-  return hooks;
-}
-
-State& Raw() {
-  static State state;
-  return state;
-}
-
-std::intptr_t gMainDialogWindow = 0;
-
-State& St() {
-  State& state = Raw();
-  // The interpreter was reset (a new run): dialogs of an earlier run are not this script's. Their
-  // windows belonged to the platform of that run, so they are only forgotten.
-  if (!Rt().dialogOpen && !state.list.empty()) {
-    state.list.clear();
-    state.current = 0;
-    gMainDialogWindow = 0;
-  }
-  return state;
-}
+DialogState& OpenDialogs() { return PartOf<DialogState>(Rt()); }
 
 void Recompute() {
-  const auto& list = Raw().list;
-  Rt().dialogOpen = !list.empty();
-  gMainDialogWindow = list.empty() ? 0 : static_cast<std::intptr_t>(list.front()->window);
+  DialogState& st = OpenDialogs();
+  Rt().dialogOpen = !st.list.empty();
+  st.mainWindow = st.list.empty() ? 0 : static_cast<std::intptr_t>(st.list.front()->window);
 }
 
 WindowId ElementWindow(std::string_view name) {
@@ -63,12 +40,12 @@ WindowId ElementWindow(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Dialog>>& DialogList() { return St().list; }
-int CurrentDialogIndex() { return St().current; }
-void SetCurrentDialog(int index) { St().current = index; }
+std::vector<std::unique_ptr<Dialog>>& DialogList() { return OpenDialogs().list; }
+int CurrentDialogIndex() { return OpenDialogs().current; }
+void SetCurrentDialog(int index) { OpenDialogs().current = index; }
 
 Dialog* CurrentOrError() {
-  State& st = St();
+  DialogState& st = OpenDialogs();
   if (st.list.empty() || st.current < 0 || st.current >= static_cast<int>(st.list.size())) {
     SetError(kErrNeedsDialog);
     return nullptr;
@@ -84,14 +61,14 @@ Element* FindElement(Dialog& d, std::string_view name) {
 }
 
 int IndexOf(DialogWindow w) {
-  const auto& list = St().list;
+  const auto& list = OpenDialogs().list;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i]->window == w) return static_cast<int>(i);
   return -1;
 }
 
 Dialog& AppendDialog(DialogWindow w) {
-  State& st = St();
+  DialogState& st = OpenDialogs();
   // Element lists exist only with dialogs: the finder is installed when the first one appears.
   SetElementListFinder(ElementListByName);
   auto d = std::make_unique<Dialog>();
@@ -105,7 +82,7 @@ Dialog& AppendDialog(DialogWindow w) {
 }
 
 void FreeDialog(int index) {
-  State& st = St();
+  DialogState& st = OpenDialogs();
   if (index < 0 || index >= static_cast<int>(st.list.size())) return;
   // Out of the list first: events the window raises while it goes must not find it.
   if (!st.list[static_cast<std::size_t>(index)]->savePosName.empty()) SavePosition(*st.list[static_cast<std::size_t>(index)]);
@@ -120,7 +97,7 @@ void FreeDialog(int index) {
 }
 
 void FreeAllDialogs() {
-  State& st = St();
+  DialogState& st = OpenDialogs();
   while (!st.list.empty()) {
     FreeDialog(static_cast<int>(st.list.size()) - 1);
     // Lets the windows finish going before the next one closes.
@@ -135,7 +112,7 @@ CloseAction CloseQuery(DialogWindow w) {
   const int i = IndexOf(w);
   if (i < 0) return CloseAction::Free;  // not ours any more: nothing keeps it
   PostDialogEvent(w, "CLOSE");
-  Dialog& d = *St().list[static_cast<std::size_t>(i)];
+  Dialog& d = *OpenDialogs().list[static_cast<std::size_t>(i)];
   const bool finished = Rt().finished;
   if (!d.mayClose && !finished) return CloseAction::Keep;
   if (finished || (i > 0 && !d.modal)) return CloseAction::Free;
@@ -173,7 +150,7 @@ void ButtonClicked(DialogWindow w, const std::string& name) {
   PostDialogEvent(w, name + "BUTTON");
   const int i = IndexOf(w);
   if (i < 0) return;
-  Dialog& d = *St().list[static_cast<std::size_t>(i)];
+  Dialog& d = *OpenDialogs().list[static_cast<std::size_t>(i)];
   if (!d.modal) return;
   // Any button ends the modal session; its event stays queued for the script.
   d.modal = false;
@@ -272,7 +249,7 @@ bool MessageEvent(unsigned message, std::intptr_t wordParam, std::intptr_t longP
 }
 
 void FilesDropped(std::vector<std::string> files) {
-  Hooks().droppedFiles = std::move(files);
+  OpenDialogs().droppedFiles = std::move(files);
   PostEventUnlessRepeat("DRAGDROP", 0);
 }
 
@@ -289,20 +266,20 @@ bool QueryEndSession() {
 }
 
 WindowId FirstDialogWindow() {
-  const auto& list = St().list;
+  const auto& list = OpenDialogs().list;
   return list.empty() ? 0 : static_cast<WindowId>(list.front()->window);
 }
 
 WindowId CurrentDialogWindow() {
-  const State& st = St();
+  const DialogState& st = OpenDialogs();
   if (st.current < 0 || static_cast<std::size_t>(st.current) >= st.list.size()) return 0;
   return static_cast<WindowId>(st.list[static_cast<std::size_t>(st.current)]->window);
 }
 
-const std::intptr_t* MainDialogWindowVariable() { return &gMainDialogWindow; }
+const std::intptr_t* MainDialogWindowVariable() { return &OpenDialogs().mainWindow; }
 
 ListAccess* ElementListByName(std::string_view name) {
-  State& st = St();
+  DialogState& st = OpenDialogs();
   if (st.list.empty() || st.current < 0 || st.current >= static_cast<int>(st.list.size())) return nullptr;
   Element* e = FindElement(*st.list[static_cast<std::size_t>(st.current)], name);
   return e ? e->list.get() : nullptr;
@@ -310,7 +287,7 @@ ListAccess* ElementListByName(std::string_view name) {
 
 void InstallDialogHooks() {
   SetElementWindowFinder(ElementWindow);
-  SetDroppedFilesTaker([] { return std::exchange(Hooks().droppedFiles, {}); });
+  SetDroppedFilesTaker([] { return std::exchange(OpenDialogs().droppedFiles, {}); });
 }
 
 std::string ElementNameOf(DialogWindow w, ElementHandle e) {

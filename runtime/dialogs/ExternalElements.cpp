@@ -10,10 +10,11 @@
 namespace taluma::dialogs {
 namespace {
 
-std::vector<ExternalType>& Types() {
-  static std::vector<ExternalType> types;
-  return types;
-}
+// The types the script's extensions registered, owned by the runtime: a new run starts with none.
+struct ExternalTypes final : RuntimePart {
+  std::vector<ExternalType> list;
+};
+std::vector<ExternalType>& Types() { return PartOf<ExternalTypes>(Rt()).list; }
 
 std::string Decimal(std::uintptr_t v) { return std::to_string(v); }
 

@@ -1,7 +1,5 @@
 #include "language/DateTime.h"
 
-#include "language/Platform.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -378,13 +376,6 @@ std::optional<std::string> FormatDateTime(std::string_view format, double value,
   Formatter f(*parts, s);
   f.Run(format, 0);
   return f.Take();
-}
-
-double NowDateTime() { return Clock().Now(); }
-
-int CurrentYear() {
-  const auto parts = DecodeDateTime(NowDateTime());
-  return parts ? parts->year : 2000;
 }
 
 std::string TimeFormatFromSystem(std::string_view format) {

@@ -40,10 +40,6 @@ std::optional<double> ParseDateAndTime(std::string_view text, const Settings& s,
 // The value in the format language; nothing when the value is no date of the years 1..9999.
 std::optional<std::string> FormatDateTime(std::string_view format, double value, const Settings& s);
 
-// The platform's local clock as a date-time number.
-double NowDateTime();
-int CurrentYear();
-
 // A time format as the system writes it ("tt" for the AM/PM string) in the format language, and the
 // short time format made from the long one by leaving out the seconds.
 std::string TimeFormatFromSystem(std::string_view format);

@@ -1,5 +1,7 @@
 #include "language/Interpreter.h"
 
+#include <utility>
+
 #include "language/Events.h"
 #include "language/Executor.h"
 #include "language/Lists.h"
@@ -44,6 +46,11 @@ void ReleaseVariables() {
 
 Runtime gRuntime;
 
+std::size_t detail::NextPartIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Settings& CurrentSettings() { return gRuntime.settings; }
 
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
@@ -51,9 +58,13 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
   Runtime& rt = Rt();
   // System timers are not part of the state: stop them before their slots are forgotten.
   StopAllTimers();
+  // The layers' parts go first, while the rest of the runtime they may look at is still whole.
+  { const auto gone = std::exchange(rt.parts, {}); }
+  const PlatformSlices platforms = rt.platforms;
   const std::size_t maxLineLength = rt.maxLineLength;
   const int language = rt.settings.language;
   rt = Runtime{};
+  rt.platforms = platforms;
   rt.maxLineLength = maxLineLength;
   rt.settings.language = language;
   rt.lines = &lines;

@@ -147,6 +147,23 @@ class KeywordList {
  public:
   constexpr KeywordList(std::string_view packed, std::string_view words) : packed_(packed), words_(words) {}
 
+  // Calls f(word, selects) for every listed word, in the order written. Defined before Consistent:
+  // clang does not evaluate a member template defined after the constant expression that calls it.
+  template <typename F>
+  constexpr void ForEach(F f) const {
+    std::size_t i = 0;
+    while (i < words_.size()) {
+      if (words_[i] == ' ') {
+        ++i;
+        continue;
+      }
+      std::size_t end = words_.find(' ', i);
+      if (end == std::string_view::npos) end = words_.size();
+      const bool inert = words_[i] == '-';
+      f(words_.substr(i + (inert ? 1 : 0), end - i - (inert ? 1 : 0)), !inert);
+      i = end;
+    }
+  }
   // True when every word occurs at a position of its own and the words spell the string out (see
   // SpelledOut): a word added to the string and not listed here fails the check.
   constexpr bool Consistent() const {
@@ -166,22 +183,6 @@ class KeywordList {
     });
     return ok && SpelledOut(packed_, std::span<const std::string_view>(words.data(), count),
                             [](std::string_view w) { return w; });
-  }
-  // Calls f(word, selects) for every listed word, in the order written.
-  template <typename F>
-  constexpr void ForEach(F f) const {
-    std::size_t i = 0;
-    while (i < words_.size()) {
-      if (words_[i] == ' ') {
-        ++i;
-        continue;
-      }
-      std::size_t end = words_.find(' ', i);
-      if (end == std::string_view::npos) end = words_.size();
-      const bool inert = words_[i] == '-';
-      f(words_.substr(i + (inert ? 1 : 0), end - i - (inert ? 1 : 0)), !inert);
-      i = end;
-    }
   }
   constexpr std::string_view Packed() const { return packed_; }
   constexpr std::string_view Words() const { return words_; }

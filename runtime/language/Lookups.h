@@ -42,7 +42,7 @@ std::string TextFromShortcut(std::uint16_t shortcut);
 // The window a reference names (title, "#class", "%handle", "~element", DESKTOP), or 0. An empty or
 // bare-prefix reference sets error 14.
 WindowId FindWindowRef(std::string_view text);
-// The dialog side of "~element"; until dialogs exist no element has a window.
+// The dialog side of "~element": the window of the current dialog's element of that name, 0 for none.
 using ElementWindowFinder = WindowId (*)(std::string_view name);
 void SetElementWindowFinder(ElementWindowFinder finder);
 // "%" + decimal handle, the form the families write and FindWindowRef reads back.

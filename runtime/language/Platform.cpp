@@ -1,17 +1,13 @@
 #include "language/Platform.h"
 
-#include "language/DateTime.h"
-#include "language/WindowQueryPlatform.h"
+#include "language/DialogPlatform.h"
 #include "language/InteractionPlatform.h"
 #include "language/LibraryPlatform.h"
 #include "language/ProcessPlatform.h"
+#include "language/Runtime.h"
 #include "language/ShellPlatform.h"
-#include "language/DialogPlatform.h"
-
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <thread>
+#include "language/SystemInfoPlatform.h"
+#include "language/WindowQueryPlatform.h"
 
 namespace taluma {
 namespace {
@@ -22,154 +18,94 @@ class NoPlatform final : public Platform {
   unsigned StatementsPerPumpCheck() const override { return 1024; }
 };
 NoPlatform none;
-UiPlatform* ui = &none;
-ClockPlatform* clock = &none;
-FilePlatform* files = &none;
-RegistryPlatform* registry = &none;
-WindowPlatform* windows = &none;
 WindowQueryPlatform noWindowQueries;
-WindowQueryPlatform* windowQueries = &noWindowQueries;
 InteractionPlatform noInteraction;
-InteractionPlatform* interaction = &noInteraction;
 ProcessPlatform noProcesses;
-ProcessPlatform* processes = &noProcesses;
 LibraryPlatform noLibraries;
-LibraryPlatform* libraries = &noLibraries;
 ShellPlatform noShell;
-ShellPlatform* shell = &noShell;
 DialogPlatform noDialogs;
-DialogPlatform* dialogs = &noDialogs;
+SystemInfoPlatform noSystemInfo;
+
+PlatformSlices& Slices() { return Rt().platforms; }
 
 }  // namespace
+
+PlatformSlices DoNothingSlices() {
+  return {&none,          &none,          &none,        &none,       &none,      &noWindowQueries,
+          &noInteraction, &noProcesses,   &noLibraries, &noShell,    &noDialogs, &noSystemInfo};
+}
 
 // `touched` is set by every reach into a slice that can leave messages behind (windows, dialogs,
 // timers, programs, message boxes); the executor's next pump then runs whatever the clock says.
 detail::PumpCountdown detail::gPump;
 
-void ClockPlatform::Sleep(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-double ClockPlatform::Now() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t t = system_clock::to_time_t(now);
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
-  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0.0) +
-         (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000.0) / 86400.0;
-}
-
-std::int64_t ClockPlatform::TickMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Plain C streams: the C++ stream classes would bring the whole locale machinery into the runtime.
-bool FilePlatform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = offset == 0 || (offset <= static_cast<std::uint64_t>(INT64_MAX) &&
-                            fseeko64(f, static_cast<std::int64_t>(offset), SEEK_SET) == 0);
-  out.clear();
-  char chunk[16384];
-  while (ok) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
-    out.append(chunk, got);
-    if (got < sizeof chunk) {
-      ok = !std::ferror(f);
-      break;
-    }
-  }
-  std::fclose(f);
-  return ok;
-}
-
-bool FilePlatform::WriteFileReplacing(const std::string& path, const std::string& data) {
-  const std::string temp = path + ".tmp~";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  if ((std::fclose(f) != 0) || !written) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 UiPlatform& Ui() {
   detail::gPump.touched = true;
-  return *ui;
+  return *Slices().ui;
 }
-ClockPlatform& Clock() { return *clock; }
+ClockPlatform& Clock() { return *Slices().clock; }
 // Files and the registry may take long without queueing anything: the next statement only looks
 // at the clock, so a loop of them pumps on time without a pump per statement.
 FilePlatform& Files() {
   detail::gPump.left = 1;
-  return *files;
+  return *Slices().files;
 }
 RegistryPlatform& Registry() {
   detail::gPump.left = 1;
-  return *registry;
+  return *Slices().registry;
 }
 WindowPlatform& Windows() {
   detail::gPump.touched = true;
-  return *windows;
+  return *Slices().windows;
+}
+WindowQueryPlatform& WindowQueries() {
+  detail::gPump.touched = true;
+  return *Slices().windowQueries;
+}
+InteractionPlatform& Interaction() {
+  detail::gPump.touched = true;
+  return *Slices().interaction;
 }
 ProcessPlatform& Processes() {
   detail::gPump.touched = true;
-  return *processes;
+  return *Slices().processes;
 }
 LibraryPlatform& Libraries() {
   detail::gPump.touched = true;
-  return *libraries;
+  return *Slices().libraries;
 }
 ShellPlatform& Shell() {
   detail::gPump.touched = true;
-  return *shell;
+  return *Slices().shell;
 }
-
-void Install(UiPlatform* slice) {
-  ui = slice ? slice : &none;
-  detail::gPump.left = 1;  // the new platform is asked before the next statement
-}
-void Install(ClockPlatform* slice) { clock = slice ? slice : &none; }
-void Install(FilePlatform* slice) { files = slice ? slice : &none; }
-void Install(RegistryPlatform* slice) { registry = slice ? slice : &none; }
-void Install(WindowPlatform* slice) { windows = slice ? slice : &none; }
-WindowQueryPlatform& WindowQueries() {
-  detail::gPump.touched = true;
-  return *windowQueries;
-}
-void Install(WindowQueryPlatform* slice) { windowQueries = slice ? slice : &noWindowQueries; }
-InteractionPlatform& Interaction() {
-  detail::gPump.touched = true;
-  return *interaction;
-}
-void Install(InteractionPlatform* slice) { interaction = slice ? slice : &noInteraction; }
-void Install(ProcessPlatform* slice) { processes = slice ? slice : &noProcesses; }
-void Install(LibraryPlatform* slice) { libraries = slice ? slice : &noLibraries; }
-void Install(ShellPlatform* slice) { shell = slice ? slice : &noShell; }
 DialogPlatform& Dialogs() {
   detail::gPump.touched = true;
-  return *dialogs;
+  return *Slices().dialogs;
 }
-void Install(DialogPlatform* slice) { dialogs = slice ? slice : &noDialogs; }
+SystemInfoPlatform& SysInfo() { return *Slices().systemInfo; }
+
+void Install(UiPlatform* slice) {
+  Slices().ui = slice ? slice : DoNothingSlices().ui;
+  detail::gPump.left = 1;  // the new platform is asked before the next statement
+}
+void Install(ClockPlatform* slice) { Slices().clock = slice ? slice : DoNothingSlices().clock; }
+void Install(FilePlatform* slice) { Slices().files = slice ? slice : DoNothingSlices().files; }
+void Install(RegistryPlatform* slice) { Slices().registry = slice ? slice : DoNothingSlices().registry; }
+void Install(WindowPlatform* slice) { Slices().windows = slice ? slice : DoNothingSlices().windows; }
+void Install(WindowQueryPlatform* slice) { Slices().windowQueries = slice ? slice : DoNothingSlices().windowQueries; }
+void Install(InteractionPlatform* slice) { Slices().interaction = slice ? slice : DoNothingSlices().interaction; }
+void Install(ProcessPlatform* slice) { Slices().processes = slice ? slice : DoNothingSlices().processes; }
+void Install(LibraryPlatform* slice) { Slices().libraries = slice ? slice : DoNothingSlices().libraries; }
+void Install(ShellPlatform* slice) { Slices().shell = slice ? slice : DoNothingSlices().shell; }
+void Install(DialogPlatform* slice) { Slices().dialogs = slice ? slice : DoNothingSlices().dialogs; }
+void Install(SystemInfoPlatform* slice) { Slices().systemInfo = slice ? slice : DoNothingSlices().systemInfo; }
 
 void detail::AskPlatformToPump() {
   const bool touched = gPump.touched;
   gPump.touched = false;
-  gPump.left = ui->StatementsPerPumpCheck();
-  ui->PumpMessagesIfDue(touched);
+  UiPlatform& ui = *Slices().ui;
+  gPump.left = ui.StatementsPerPumpCheck();
+  ui.PumpMessagesIfDue(touched);
 }
 
 void SetPlatform(Platform* platform) {

@@ -3,7 +3,8 @@
 // command family depends only on its own slice and a test stand-in implements only what its tests
 // need. Every slice's base class does nothing (or, for time and files, uses the standard library),
 // which is what native tests and the fuzz target need; the Windows program installs the Win32
-// implementation before the script starts. Windows-free.
+// implementation of each before the script starts. The installed slices are kept in the runtime
+// object (Runtime::platforms). Windows-free.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "language/ClockPlatform.h"
 #include "language/Settings.h"
 
 namespace taluma {
@@ -108,18 +110,6 @@ class UiPlatform {
   virtual bool PrintLines(const std::vector<std::string>& /*lines*/, const std::string& /*font*/, int /*size*/) {
     return false;
   }
-};
-
-// Time, waiting and timers. The defaults are real (standard library), so waits work natively too.
-class ClockPlatform {
- public:
-  virtual ~ClockPlatform() = default;
-  virtual void Sleep(int milliseconds);
-  virtual double Now();           // local date-time number
-  virtual std::int64_t TickMs();  // a monotonic millisecond count
-  // A repeating system timer whose ticks call TimerTick(id); 0 when none can be had.
-  virtual unsigned StartTimer(int /*milliseconds*/) { return 0; }
-  virtual void StopTimer(unsigned /*id*/) {}
 };
 
 // Files and folders. The defaults use the standard library; the Windows side replaces a file
@@ -238,7 +228,6 @@ class WindowPlatform {
 
 // The installed slices. Each answers with its do-nothing base until something is installed.
 UiPlatform& Ui();
-ClockPlatform& Clock();
 FilePlatform& Files();
 RegistryPlatform& Registry();
 WindowPlatform& Windows();
@@ -260,12 +249,12 @@ inline void PumpMessagesIfDue() {
 
 // Installs one slice (not owned; must outlive the script); nullptr restores the do-nothing one.
 void Install(UiPlatform* slice);
-void Install(ClockPlatform* slice);
 void Install(FilePlatform* slice);
 void Install(RegistryPlatform* slice);
 void Install(WindowPlatform* slice);
 
-// Every slice in one object, for the Windows program and for test stand-ins that want them all.
+// The first five slices in one object, for test stand-ins that answer for all of them (the Windows
+// program installs one object per slice).
 class Platform : public UiPlatform,
                  public ClockPlatform,
                  public FilePlatform,

@@ -1,6 +1,8 @@
 #pragma once
 // The running script's state, in one object: its lines and labels, the program it came in, variables,
-// error state, executor flags, the trace, settings, string lists, events and timers. Windows-free.
+// error state, executor flags, the trace, settings, string lists, events and timers, and the parts
+// the layers above keep for the script (dialogs, libraries, hot keys, binary files); and the platform
+// slices the host installed, which a new script keeps. Windows-free.
 
 #include <array>
 #include <memory>
@@ -43,7 +45,49 @@ struct TraceState {
   std::size_t lastTraced = 0;
 };
 
+class UiPlatform;
+class ClockPlatform;
+class FilePlatform;
+class RegistryPlatform;
+class WindowPlatform;
+class WindowQueryPlatform;
+class InteractionPlatform;
+class ProcessPlatform;
+class LibraryPlatform;
+class ShellPlatform;
+class DialogPlatform;
+class SystemInfoPlatform;
+
+// The system side, one slice per family (not owned): installed by the host before a script runs,
+// kept from one script to the next. A family nothing was installed for has its do-nothing slice.
+struct PlatformSlices {
+  UiPlatform* ui;
+  ClockPlatform* clock;
+  FilePlatform* files;
+  RegistryPlatform* registry;
+  WindowPlatform* windows;
+  WindowQueryPlatform* windowQueries;
+  InteractionPlatform* interaction;
+  ProcessPlatform* processes;
+  LibraryPlatform* libraries;
+  ShellPlatform* shell;
+  DialogPlatform* dialogs;
+  SystemInfoPlatform* systemInfo;
+};
+PlatformSlices DoNothingSlices();
+
+// State a layer above the language keeps for one script (the dialog list, the loaded libraries, the
+// hot keys, the binary file slots): the runtime owns it, made on first use through PartOf, so that
+// one reset forgets it with everything else. Forgetting a part does not reach the system: what it
+// names there belonged to the platform of that run.
+class RuntimePart {
+ public:
+  virtual ~RuntimePart() = default;
+};
+
 struct Runtime {
+  PlatformSlices platforms = DoNothingSlices();  // kept by ResetInterpreter
+
   const LineStore* lines = nullptr;
   LabelTable labels;
   ProgramIdentity program;
@@ -61,7 +105,7 @@ struct Runtime {
   bool stop = false;
   bool elsifArmed = false;
   std::size_t topLine = 0;  // the top level's line counter
-  bool dialogOpen = false;  // until dialogs exist, none is ever open
+  bool dialogOpen = false;  // the dialog list has a dialog: element names mean elements
 
   TraceState trace;
   std::size_t callDepth = 0;  // @-calls being evaluated, nested inside one another
@@ -74,12 +118,28 @@ struct Runtime {
   std::uint32_t lastExitCode = 0;  // of the last program RUN waited for or SHELL started
   std::string pipeBuffer;          // what the last RUN ... PIPE captured, until @PIPE() takes it
   DialogInput dialogInput;         // clicks, buttons, hot key and DDE macro the dialogs recorded
+
+  std::vector<std::unique_ptr<RuntimePart>> parts;  // by PartOf's index
 };
 
 // The one runtime state, reached on almost every character an argument reader looks at: a plain
 // global, so that reaching it costs no guard check.
 extern Runtime gRuntime;
 inline Runtime& Rt() { return gRuntime; }
+
+namespace detail {
+std::size_t NextPartIndex();
+}
+
+// The runtime's part of type T (a RuntimePart that a default constructor starts), made on first use.
+template <class T>
+T& PartOf(Runtime& rt) {
+  static const std::size_t index = detail::NextPartIndex();
+  if (index >= rt.parts.size()) rt.parts.resize(index + 1);
+  std::unique_ptr<RuntimePart>& part = rt.parts[index];
+  if (!part) part = std::make_unique<T>();
+  return static_cast<T&>(*part);
+}
 
 inline void SetError(int code) { Rt().errorCode = code; }
 inline bool HasError() { return Rt().errorCode > 0; }
@@ -97,7 +157,8 @@ inline void RequireLineRoom(std::size_t length) {
 }
 
 // Resets every variable, flag and setting to its start value for `lines`, with one top-level frame
-// holding `params`. Does not run anything.
+// holding `params`, and forgets every layer's part; the installed platform slices stay. Does not run
+// anything.
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params);
 

@@ -16,9 +16,6 @@
 namespace taluma {
 namespace {
 
-SystemInfoPlatform noSystemInfo;
-SystemInfoPlatform* systemInfo = &noSystemInfo;
-
 class StdioByteFile final : public ByteFile {
  public:
   explicit StdioByteFile(std::FILE* f) : f_(f) {}
@@ -63,8 +60,41 @@ class StdioByteFile final : public ByteFile {
 
 }  // namespace
 
-SystemInfoPlatform& SysInfo() { return *systemInfo; }
-void Install(SystemInfoPlatform* slice) { systemInfo = slice ? slice : &noSystemInfo; }
+// Plain C streams: the C++ stream classes would bring the whole locale machinery into the runtime.
+bool FilePlatform::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = offset == 0 || (offset <= static_cast<std::uint64_t>(INT64_MAX) &&
+                            fseeko64(f, static_cast<std::int64_t>(offset), SEEK_SET) == 0);
+  out.clear();
+  char chunk[16384];
+  while (ok) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    out.append(chunk, got);
+    if (got < sizeof chunk) {
+      ok = !std::ferror(f);
+      break;
+    }
+  }
+  std::fclose(f);
+  return ok;
+}
+
+bool FilePlatform::WriteFileReplacing(const std::string& path, const std::string& data) {
+  const std::string temp = path + ".tmp~";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  if ((std::fclose(f) != 0) || !written) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
 
 // The C runtime's folder calls rather than std::filesystem, which would add a good part of the
 // C++ library's locale and conversion code to the runtime.

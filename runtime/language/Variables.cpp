@@ -61,16 +61,17 @@ std::string& SlotOf(VariableRef ref) {
   return ref.where == VariableRef::Where::kFrame ? rt.frames.back()[ref.index] : rt.globals[ref.index];
 }
 
-// The slot an upper-cased name stores to; nullptr (with the error set where there is one) when none.
+ElementAssigner elementAssigner = nullptr;
+
+bool IsVariableName(const std::string& name) { return name.size() > 1 && name[0] == '%'; }
+
+// The slot an upper-cased name stores to; nullptr when none: error 5 for a %-name outside the
+// variables, and nothing for an element's name (AssignElement stores those).
 std::string* VariableSlot(const std::string& name) {
-  if (name.size() > 1 && name[0] == '%') {
-    const VariableRef target = NamedTarget(name);
-    if (target.where != VariableRef::Where::kNone) return &SlotOf(target);
-    SetError(kErrInvalidVariable);
-    return nullptr;
-  }
-  // Element names: dialogs do not exist yet, so with none open the assignment does nothing.
-  if (Rt().dialogOpen) SetError(kErrInvalidVariable);
+  if (!IsVariableName(name)) return nullptr;
+  const VariableRef target = NamedTarget(name);
+  if (target.where != VariableRef::Where::kNone) return &SlotOf(target);
+  SetError(kErrInvalidVariable);
   return nullptr;
 }
 
@@ -104,6 +105,12 @@ ValueForm LearnValueForm(const PreparedLine& p, const std::string& name) {
   return form;
 }
 
+// With no dialog open an assignment to an element's name does nothing.
+void AssignElement(const std::string& name, const std::string& value) {
+  if (!Rt().dialogOpen) return;
+  if (!elementAssigner || !elementAssigner(name, value)) SetError(kErrInvalidVariable);
+}
+
 void TraceAssigned(const std::string& value) {
   Runtime& rt = Rt();
   if (!rt.trace.on) return;
@@ -118,8 +125,12 @@ void AssignVariable(const std::string& name, const std::string& value) {
   if (std::string* slot = VariableSlot(name)) {
     *slot = value;
     TraceAssigned(*slot);
+  } else if (!IsVariableName(name)) {
+    AssignElement(name, value);
   }
 }
+
+void SetElementAssigner(ElementAssigner assigner) { elementAssigner = assigner; }
 
 std::string NextParseField(std::string& value, char sep) {
   std::size_t b = 0;
@@ -215,6 +226,8 @@ bool LearntAssignment(Statement& s, const ValueForm& form) {
   if (std::string* slot = VariableSlot(s.word)) {
     HandOver(*slot, value);
     TraceAssigned(*slot);
+  } else if (!IsVariableName(s.word)) {
+    AssignElement(s.word, value);  // a word of "%" alone
   }
 }
 

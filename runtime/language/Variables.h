@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "language/Runtime.h"
 
@@ -86,8 +87,13 @@ inline bool RememberedNumber(const std::string& text, std::int32_t& value) {
 }
 
 // Stores `value` under an upper-cased name: "%A", "%1", a stored global reference, or the name of an
-// element of the current dialog.
+// element of the current dialog (with no dialog open nothing is stored; a name no element of the
+// current dialog has is error 5).
 void AssignVariable(const std::string& name, const std::string& value);
+// The dialog side of that: puts the value into the current dialog's element of that name as
+// DIALOG SET does; false when it has no such element.
+using ElementAssigner = bool (*)(std::string_view name, const std::string& value);
+void SetElementAssigner(ElementAssigner assigner);
 
 // One field of a PARSE value: cuts the next field off the front of `value` (fields are separated by
 // `sep`; a leading quoted stretch may hold separators) and returns it trimmed, without its quotes.

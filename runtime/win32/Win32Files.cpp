@@ -1,13 +1,18 @@
 #include "win32/Win32Files.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "language/DateTime.h"
 #include "loader/ResourceCodec.h"
+#include "win32/StartupWin.h"
+#include "win32/Win32Clock.h"
 #include "winbase/Handle.h"
 
 namespace taluma {
@@ -33,16 +38,121 @@ std::string DoubleNulList(const std::vector<std::string>& names) {
   return out;
 }
 
-double DateTimeOf(const SYSTEMTIME& t) {
-  return EncodeDate(t.wYear, t.wMonth, t.wDay).value_or(0.0) +
-         (t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0) / 86400.0;
-}
-
 LPCSTR ResourceId(const ResourceRef& r) {
   return r.isId ? MAKEINTRESOURCEA(r.id) : r.name.c_str();
 }
 
 }  // namespace
+
+bool Win32Files::ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) {
+  win::UniqueFile f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return false;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(f.Get(), &size)) return false;
+  const auto total = static_cast<std::uint64_t>(size.QuadPart);
+  if (offset >= total) {
+    out.clear();
+    return true;
+  }
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(f.Get(), at, nullptr, FILE_BEGIN)) return false;
+  out.assign(static_cast<std::size_t>(total - offset), '\0');
+  std::size_t got = 0;
+  while (got < out.size()) {
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 20));
+    if (!ReadFile(f.Get(), out.data() + got, want, &n, nullptr)) return false;
+    if (n == 0) break;
+    got += n;
+  }
+  out.resize(got);
+  return true;
+}
+
+bool Win32Files::WriteFileReplacing(const std::string& path, const std::string& data) {
+  // Beside the target, so the rename stays on one volume and replaces the old file in one step.
+  const std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+  {
+    win::UniqueFile f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < data.size()) {
+      DWORD n = 0;
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
+      ok = WriteFile(f.Get(), data.data() + done, want, &n, nullptr) && n == want;
+      done += n;
+    }
+    ok = ok && FlushFileBuffers(f.Get());
+    if (!ok) {
+      f.Reset();  // closed before the half-written file can be deleted
+      DeleteFileA(temp.c_str());
+      return false;
+    }
+  }
+  if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Win32Files::ReadTextResource(const std::string& name, std::string& out) {
+  return ReadResource({false, 0, "TEXT"}, {false, 0, name}, out);
+}
+
+bool Win32Files::IsDirectory(const std::string& path) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<DirEntry> Win32Files::FindFiles(const std::string& pattern) {
+  std::vector<DirEntry> out;
+  WIN32_FIND_DATAA fd;
+  win::UniqueFind h(FindFirstFileA(pattern.c_str(), &fd));
+  if (!h) return out;
+  do {
+    DirEntry e;
+    e.name = fd.cFileName;
+    e.attributes = fd.dwFileAttributes;
+    e.size = (static_cast<std::uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+    FILETIME local;
+    SYSTEMTIME st;
+    if (FileTimeToLocalFileTime(&fd.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &st))
+      e.modified = DateTimeOf(st);
+    out.push_back(std::move(e));
+  } while (FindNextFileA(h.Get(), &fd));
+  return out;
+}
+
+std::string Win32Files::ShortcutTarget(const std::string& path) {
+  const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::string target;
+  IShellLinkA* link = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&link)))) {
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      wchar_t wide[MAX_PATH];
+      if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) > 0 &&
+          SUCCEEDED(file->Load(wide, STGM_READ))) {
+        // Resolved without any window and without rewriting the link; a moved target is looked for
+        // for at most a second.
+        link->Resolve(nullptr, static_cast<DWORD>(SLR_NO_UI | SLR_NOUPDATE) | (1000u << 16));
+        char buf[MAX_PATH] = {};
+        if (SUCCEEDED(link->GetPath(buf, MAX_PATH, nullptr, 0))) target = buf;
+      }
+      file->Release();
+    }
+    link->Release();
+  }
+  if (SUCCEEDED(init)) CoUninitialize();
+  return target;
+}
+
+std::string Win32Files::ResolveDataFile(const std::string& name) { return taluma::ResolveDataFile(name); }
 
 bool Win32Files::ShellFileOperation(ShellOp op, const std::vector<std::string>& sources, const std::string& target,
                                     unsigned flags, bool showErrors) {

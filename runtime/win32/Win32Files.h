@@ -1,7 +1,7 @@
 #pragma once
-// The file family's system side on Windows: shell file operations, folders, attributes, stamps and
-// resources, and the system-information queries. The file slice's older calls (whole-file reads,
-// searches, shortcuts) stay with the core platform for now and are passed through to it.
+// The file family's system side on Windows: whole-file reads and replacing writes, searches,
+// shortcuts, shell file operations, folders, attributes, stamps and resources, and the
+// system-information queries.
 
 #include "language/Platform.h"
 #include "language/SystemInfoPlatform.h"
@@ -10,22 +10,13 @@ namespace taluma {
 
 class Win32Files final : public FilePlatform {
  public:
-  explicit Win32Files(FilePlatform& core) : core_(core) {}
-
-  bool ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) override {
-    return core_.ReadWholeFile(path, offset, out);
-  }
-  bool WriteFileReplacing(const std::string& path, const std::string& data) override {
-    return core_.WriteFileReplacing(path, data);
-  }
-  std::string ResolveDataFile(const std::string& name) override { return core_.ResolveDataFile(name); }
-  bool ReadTextResource(const std::string& name, std::string& out) override {
-    return ReadResource({false, 0, "TEXT"}, {false, 0, name}, out);
-  }
-  bool IsDirectory(const std::string& path) override { return core_.IsDirectory(path); }
-  std::vector<DirEntry> FindFiles(const std::string& pattern) override { return core_.FindFiles(pattern); }
-  std::string ShortcutTarget(const std::string& path) override { return core_.ShortcutTarget(path); }
-
+  bool ReadWholeFile(const std::string& path, std::uint64_t offset, std::string& out) override;
+  bool WriteFileReplacing(const std::string& path, const std::string& data) override;
+  std::string ResolveDataFile(const std::string& name) override;
+  bool ReadTextResource(const std::string& name, std::string& out) override;
+  bool IsDirectory(const std::string& path) override;
+  std::vector<DirEntry> FindFiles(const std::string& pattern) override;
+  std::string ShortcutTarget(const std::string& path) override;
   bool ShellFileOperation(ShellOp op, const std::vector<std::string>& sources, const std::string& target,
                           unsigned flags, bool showErrors) override;
   bool CreateFolder(const std::string& path) override;
@@ -38,9 +29,6 @@ class Win32Files final : public FilePlatform {
   std::string ShortPathName(const std::string& path) override;
   std::string FullPathName(const std::string& path) override;
   std::string CurrentFolder(char drive) override;
-
- private:
-  FilePlatform& core_;
 };
 
 class Win32SystemInfo final : public SystemInfoPlatform {

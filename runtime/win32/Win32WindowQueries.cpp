@@ -5,13 +5,102 @@
 #include <algorithm>
 #include <vector>
 
+#include "winbase/Handle.h"
+
 namespace taluma {
 namespace {
 
 HWND H(WindowId id) { return reinterpret_cast<HWND>(id); }
 WindowId Id(HWND h) { return reinterpret_cast<WindowId>(h); }
 
+// The process-status library, loaded by name on first use and kept.
+struct Psapi {
+  using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
+  using EnumModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
+  using ModuleNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
+  HMODULE lib = nullptr;
+  EnumProcessesFn enumProcesses = nullptr;
+  EnumModulesFn enumModules = nullptr;
+  ModuleNameFn baseName = nullptr;
+  ModuleNameFn fileName = nullptr;
+
+  bool Ready() {
+    if (!lib) {
+      lib = LoadLibraryA("PSAPI.dll");
+      if (!lib) return false;
+      enumProcesses = reinterpret_cast<EnumProcessesFn>(reinterpret_cast<void*>(GetProcAddress(lib, "EnumProcesses")));
+      enumModules = reinterpret_cast<EnumModulesFn>(reinterpret_cast<void*>(GetProcAddress(lib, "EnumProcessModules")));
+      baseName = reinterpret_cast<ModuleNameFn>(reinterpret_cast<void*>(GetProcAddress(lib, "GetModuleBaseNameA")));
+      fileName = reinterpret_cast<ModuleNameFn>(reinterpret_cast<void*>(GetProcAddress(lib, "GetModuleFileNameExA")));
+    }
+    return enumProcesses && enumModules && baseName && fileName;
+  }
+};
+Psapi& ProcessStatus() {
+  static Psapi p;
+  return p;
+}
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+  auto* out = reinterpret_cast<std::vector<WindowInfo>*>(param);
+  WindowInfo w;
+  w.handle = reinterpret_cast<WindowId>(hwnd);
+  char buf[256];
+  const int n = GetWindowTextA(hwnd, buf, 128);
+  w.title.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  const int c = GetClassNameA(hwnd, buf, sizeof buf);
+  w.className.assign(buf, c > 0 ? static_cast<std::size_t>(c) : 0);
+  out->push_back(std::move(w));
+  return TRUE;
+}
+
 }  // namespace
+
+std::vector<WindowInfo> Win32Windows::TopLevelWindows() {
+  std::vector<WindowInfo> out;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+bool Win32Windows::IsWindowHandle(WindowId handle) { return IsWindow(reinterpret_cast<HWND>(handle)) != FALSE; }
+
+WindowId Win32Windows::DesktopWindow() { return reinterpret_cast<WindowId>(GetDesktopWindow()); }
+
+bool Win32Windows::Processes(std::vector<ProcessInfo>& out) {
+  Psapi& ps = ProcessStatus();
+  if (!ps.Ready()) return false;
+  DWORD ids[1024];
+  DWORD bytes = 0;
+  if (!ps.enumProcesses(ids, sizeof ids, &bytes)) return false;
+  for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+    win::UniqueKernelHandle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
+    if (!p) continue;
+    char name[MAX_PATH + 1];
+    const DWORD n = ps.baseName(p.Get(), nullptr, name, MAX_PATH);
+    if (n == 0) continue;
+    out.push_back({ids[i], std::string(name, n)});
+  }
+  return true;
+}
+
+bool Win32Windows::Modules(std::int64_t processId, std::vector<std::string>& out) {
+  Psapi& ps = ProcessStatus();
+  if (!ps.Ready() || processId < 0) return false;
+  win::UniqueKernelHandle p(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(processId)));
+  if (!p) return false;
+  HMODULE modules[1024];
+  DWORD bytes = 0;
+  if (ps.enumModules(p.Get(), modules, sizeof modules, &bytes)) {
+    const DWORD count = std::min<DWORD>(bytes / sizeof(HMODULE), 1024);
+    for (DWORD i = 0; i < count; ++i) {
+      char name[MAX_PATH + 1];
+      const DWORD n = ps.fileName(p.Get(), modules[i], name, MAX_PATH);
+      if (n > 0) out.emplace_back(name, n);
+    }
+  }
+  return true;
+}
+
 
 WindowId Win32WindowQueries::ForegroundWindow() { return Id(GetForegroundWindow()); }
 

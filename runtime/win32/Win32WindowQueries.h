@@ -1,9 +1,19 @@
 #pragma once
-// Other programs' windows and the mouse, on Windows.
+// Other programs' windows, their processes and the mouse, on Windows.
 
 #include "language/WindowQueryPlatform.h"
 
 namespace taluma {
+
+// Every top-level window, and the processes and their modules.
+class Win32Windows final : public WindowPlatform {
+ public:
+  std::vector<WindowInfo> TopLevelWindows() override;
+  bool IsWindowHandle(WindowId handle) override;
+  WindowId DesktopWindow() override;
+  bool Processes(std::vector<ProcessInfo>& out) override;
+  bool Modules(std::int64_t processId, std::vector<std::string>& out) override;
+};
 
 class Win32WindowQueries final : public WindowQueryPlatform {
  public:

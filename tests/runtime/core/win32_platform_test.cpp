@@ -14,7 +14,9 @@
 #include "language/Platform.h"
 #include "language/Runtime.h"
 #include "language/DateTime.h"
-#include "win32/Win32CorePlatform.h"
+#include "win32/Win32Files.h"
+#include "win32/Win32Ui.h"
+#include "win32/Win32WindowQueries.h"
 #include "win32/Win32Elements.h"
 #include "win32/Win32Processes.h"
 
@@ -45,7 +47,7 @@ class Win32PlatformTest : public ::testing::Test {
 };
 
 TEST_F(Win32PlatformTest, TraceFileIsCreatedEmptyAndAppendedTo) {
-  Win32CorePlatform platform;
+  Win32Ui platform;
   const std::string name = (dir_ / "trace.txt").string();
   std::ofstream(name) << "old content";
   ASSERT_TRUE(platform.CreateTraceFile(name));
@@ -75,8 +77,8 @@ TEST(ElementRows, EveryKindHasAModelRowAndAFactoryRow) {
 }
 
 TEST(Win32Lookups, WindowReferencesRoundTrip) {
-  Win32CorePlatform platform;
-  SetPlatform(&platform);
+  Win32Windows platform;
+  Install(&platform);
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -95,11 +97,11 @@ TEST(Win32Lookups, WindowReferencesRoundTrip) {
   EXPECT_EQ(Rt().errorCode, 0);
   DestroyWindow(hwnd);
   EXPECT_EQ(FindWindowRef(WindowRefText(id)), 0u);  // a handle that no longer names a window
-  SetPlatform(nullptr);
+  Install(static_cast<WindowPlatform*>(nullptr));
 }
 
 TEST(Win32Lookups, ReplacingAFileKeepsTheOldOneWhenTheWriteCannotHappen) {
-  Win32CorePlatform platform;
+  Win32Files platform;
   const fs::path dir = fs::temp_directory_path() / "taluma_win32_replace";
   fs::remove_all(dir);
   fs::create_directories(dir / "blocked");
@@ -126,7 +128,7 @@ std::string SystemText(LCTYPE type) {
 }
 
 TEST(Win32PlatformLocale, DateNamesComeFromTheThreadLocaleSundayFirst) {
-  Win32CorePlatform platform;
+  Win32Ui platform;
   const LocaleDefaults d = platform.Locale();
   EXPECT_EQ(d.dateNames.longMonths[0], SystemText(LOCALE_SMONTHNAME1));
   EXPECT_EQ(d.dateNames.shortMonths[11], SystemText(LOCALE_SABBREVMONTHNAME12));

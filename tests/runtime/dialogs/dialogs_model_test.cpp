@@ -263,6 +263,19 @@ TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
   }
 }
 
+// PARSE stores to element names as an assignment does: into the current dialog's element, as DIALOG
+// SET puts a value; a name no element has is error 5, and with no dialog open nothing happens.
+TEST_F(DialogModel, ParseIntoElementNamesSetsTheElements) {
+  EXPECT_EQ(Run({"PARSE \"NOWHERE\", v", "DIALOG CREATE, T", "DIALOG ADD, EDIT, Path", "DIALOG ADD, TEXT, Label",
+                 "PARSE \"PATH;%A;LABEL\", C:\\App|x|Ready", "%B = @dlgtext(Path)/@dlgtext(Label)"}),
+            0);
+  EXPECT_EQ(Rt().frames.back()[10], "x");
+  EXPECT_EQ(Rt().frames.back()[11], "C:\\App/Ready");
+  lines_.clear();
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, EDIT, Path", "PARSE \"PATH;MISSING\", a|b"}), 5);
+  EXPECT_EQ(fake_.texts[dialogs::DialogList()[0]->elements[0].handle], "a");
+}
+
 TEST_F(DialogModel, CloseRulesKeepTheMainDialogAndFreeASecondOnlyWhenAllowed) {
   EXPECT_EQ(Run({"DIALOG CREATE, Main", "DIALOG CREATE, Second"}), 0);
   const DialogWindow second = dialogs::DialogList()[1]->window;

@@ -1,6 +1,7 @@
 // Date-time numbers, their conversions and the format language; @datetime through the executor.
 #include <gtest/gtest.h>
 
+#include "language/ClockPlatform.h"
 #include "language/DateTime.h"
 #include "FunctionCase.h"
 

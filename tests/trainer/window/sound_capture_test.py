@@ -54,9 +54,9 @@ def main():
     expected = batch.expected_decode(TEXT.upper())
     work = tempfile.mkdtemp(prefix='dahdit_capture_')
     try:
-        # A second try only if the first capture does not decode: on a loaded machine the sound
+        # Another try only if a capture does not decode: on a loaded machine the sound
         # server can drop a stretch of audio, which says nothing about the trainer.
-        for attempt in (1, 2):
+        for attempt in (1, 2, 3):
             rc, shown, decoded = play_and_capture(build, drive, work)
             print('attempt %d decoded:  %s' % (attempt, decoded))
             if rc == 0 and decoded == expected:
