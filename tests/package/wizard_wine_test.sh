@@ -38,8 +38,9 @@ parent=C:\\WizardTest$$ dir=$WINEPREFIX/drive_c/WizardTest$$
 shots=$winbuild/wizard_shots${SHOT_SUFFIX:-}
 rm -rf "$shots" "$dir"
 mkdir -p "$shots" "$dir"
-# What an earlier run that failed may have left in the prefix.
-rm -rf "$users/Desktop/Dahdit.LNK" "$menu"
+# What an earlier run that failed may have left in the prefix (a run killed part-way: its parked
+# uninstaller or staging folder).
+rm -rf "$users/Desktop/Dahdit.LNK" "$menu" "$users/Temp"/DahditUninstall*.exe "$users/Temp"/DahditSetup-[0-9]*.tmp
 wine reg delete "$settings" /f </dev/null >/dev/null 2>&1
 wine reg delete "$key" /f </dev/null >/dev/null 2>&1
 
