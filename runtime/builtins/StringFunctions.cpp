@@ -9,7 +9,7 @@
 #include "language/Settings.h"
 #include "language/Values.h"
 #include "builtins/Dispatch.h"
-#include "builtins/Md5.h"
+#include "language/Md5.h"
 #include "language/Numbers.h"
 
 namespace taluma {

@@ -31,6 +31,12 @@ void TTimeBox::SetBevel(Bevel b) {
   Invalidate();
 }
 
+void TTimeBox::SetColors(COLORREF background, COLORREF text) {
+  background_ = background;
+  text_ = text;
+  Invalidate();
+}
+
 void TTimeBox::Update() {
   char text[64] = "";
   GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, sizeof text);
@@ -46,8 +52,9 @@ LRESULT TTimeBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) {
-        win::FillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) {
+        win::FillSolid(dc, r, background_ != CLR_INVALID ? background_ : GetSysColor(COLOR_BTNFACE));
         if (bevel_ != Bevel::None) {
           const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
           win::Frame3D(dc, r, bevel_ == Bevel::Raised ? light : dark, bevel_ == Bevel::Raised ? dark : light);
@@ -55,7 +62,7 @@ LRESULT TTimeBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         const std::string text = Text();
         RECT t = r;
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, text_ != CLR_INVALID ? text_ : GetSysColor(COLOR_BTNTEXT));
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
       });
       return 0;
@@ -77,7 +84,9 @@ TAniIcon::~TAniIcon() { Destroy(); }
 
 bool TAniIcon::Create(HWND parent, const win::Place& p, int id) {
   if (!win::RegisterWindowClass({"TAniIcon"})) return false;
-  return CreateOwn("TAniIcon", parent, WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT, p, {}, id);
+  // Not WS_EX_TRANSPARENT: the system would hand its clicks to the window beneath. It paints what lies
+  // beneath itself when Transparent.
+  return CreateOwn("TAniIcon", parent, WS_CHILD | WS_VISIBLE, 0, p, {}, id);
 }
 
 void TAniIcon::Clear() {
@@ -126,12 +135,26 @@ void TAniIcon::SetFrame(int frame) {
   Invalidate();
 }
 
+void TAniIcon::SetColors(COLORREF background, COLORREF) {
+  background_ = background;
+  Invalidate();
+}
+
 void TAniIcon::Paint(HDC dc, const RECT& client) {
-  PaintParentBackground(Handle(), dc, client);
+  if (transparent_) {
+    PaintParentBackground(Handle(), dc, client);
+  } else if (background_ != CLR_INVALID) {
+    win::FillSolid(dc, client, background_);
+  } else {
+    // The colour of what it sits on (a dialog's COLOR), else the face colour.
+    HBRUSH inherited = win::InheritedBackground(Handle());
+    FillRect(dc, &client, inherited ? inherited : GetSysColorBrush(COLOR_BTNFACE));
+  }
   const int f = player_.Frame();
   if (f < FrameCount()) {
-    const int x = center_ ? (client.right - 32) / 2 : 0, y = center_ ? (client.bottom - 32) / 2 : 0;
-    DrawIconEx(dc, x, y, icons_[static_cast<size_t>(f)].Get(), 32, 32, 0, nullptr, DI_NORMAL);
+    const int n = frameSize_;
+    const int x = center_ ? (client.right - n) / 2 : 0, y = center_ ? (client.bottom - n) / 2 : 0;
+    DrawIconEx(dc, x, y, icons_[static_cast<size_t>(f)].Get(), n, n, 0, nullptr, DI_NORMAL);
   }
   if (buttonStyle_ && pressed_) win::Frame3D(dc, client, RGB(128, 128, 128), RGB(255, 255, 255));
   else if (buttonStyle_ && hover_) win::Frame3D(dc, client, RGB(255, 255, 255), RGB(128, 128, 128));
@@ -145,7 +168,8 @@ LRESULT TAniIcon::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_MOUSEMOVE:
       if (!hover_) {

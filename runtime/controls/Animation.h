@@ -20,6 +20,7 @@ class TTimeBox : public TTLMControl {
   void SetSeconds(bool on);
   void SetBevel(Bevel b);
   void Update();
+  void SetColors(COLORREF background, COLORREF text) override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -27,6 +28,7 @@ class TTimeBox : public TTLMControl {
  private:
   bool seconds_ = true;
   Bevel bevel_ = Bevel::Raised;
+  COLORREF background_ = CLR_INVALID, text_ = CLR_INVALID;
   win::WindowTimer timer_;
 };
 
@@ -46,6 +48,11 @@ class TAniIcon : public TTLMControl {
   void SetCenter(bool on) { center_ = on, Invalidate(); }
   void SetButtonStyle(bool on) { buttonStyle_ = on, Invalidate(); }
   void SetAnimateOnEnter(bool on) { animateOnEnter_ = on; }
+  // Transparent: what lies beneath shows around the frames; otherwise the background colour.
+  void SetTransparent(bool on) { transparent_ = on, Invalidate(); }
+  // The frames' size on the screen: 32 pixels square as the file has them, more on a finer screen.
+  void SetFrameSize(int pixels) { frameSize_ = pixels > 0 ? pixels : 32, Invalidate(); }
+  void SetColors(COLORREF background, COLORREF text) override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -56,7 +63,10 @@ class TAniIcon : public TTLMControl {
   std::vector<win::UniqueIcon> icons_;
   AniPlayer player_;
   win::WindowTimer timer_;
-  bool center_ = true, buttonStyle_ = false, animateOnEnter_ = false, hover_ = false, pressed_ = false;
+  bool center_ = true, buttonStyle_ = false, animateOnEnter_ = false, hover_ = false, pressed_ = false,
+       transparent_ = false;
+  COLORREF background_ = CLR_INVALID;
+  int frameSize_ = 32;
 };
 
 using TTLMTimeBox = TTimeBox;

@@ -19,12 +19,17 @@ bool TTLMStatus::Create(HWND parent, bool sizeGrip, int id) {
   return true;
 }
 
-void TTLMStatus::SetPanels(const std::vector<int>& rightEdges) const {
+void TTLMStatus::SetPanels(const std::vector<int>& rightEdges, const std::vector<TextAlign>& aligns) {
+  aligns_ = aligns;
   SendMessageA(Handle(), SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
 }
 
 void TTLMStatus::SetPanelText(int panel, const std::string& text) const {
-  SendMessageA(Handle(), SB_SETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.c_str()));
+  // The status bar centres a text given with a leading tab, right-aligns one with two.
+  const TextAlign a = panel >= 0 && static_cast<std::size_t>(panel) < aligns_.size() ? aligns_[static_cast<std::size_t>(panel)]
+                                                                                       : TextAlign::Left;
+  const std::string lead = a == TextAlign::Centre ? "\t" : a == TextAlign::Right ? "\t\t" : "";
+  SendMessageA(Handle(), SB_SETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>((lead + text).c_str()));
 }
 
 void TTLMStatus::SetSimpleText(const std::string& text) const {
@@ -63,8 +68,8 @@ int ArrowHeight() { return GetSystemMetrics(SM_CYVSCROLL); }
 
 TTLMTrackbar::~TTLMTrackbar() { Destroy(); }
 
-bool TTLMTrackbar::Create(HWND parent, const win::Place& p, bool vertical, int id) {
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_AUTOTICKS | (vertical ? TBS_VERT : TBS_HORZ);
+bool TTLMTrackbar::Create(HWND parent, const win::Place& p, bool vertical, int id, DWORD ticks) {
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_AUTOTICKS | (vertical ? TBS_VERT : TBS_HORZ) | ticks;
   if (!CreateSystem(TRACKBAR_CLASSA, parent, style, 0, p, {}, id)) return false;
   // The range is sent again once the window exists.
   SetRange(min_, max_);
@@ -119,7 +124,7 @@ LRESULT TTLMTrackbar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedKeyCues, r)) return r;
+  if (LRESULT r = 0; ThemedBackground(*this, msg, wp, kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 

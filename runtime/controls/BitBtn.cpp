@@ -77,21 +77,16 @@ void TTLMBitBtn::SetDown(bool on) {
   }
 }
 
-void TTLMBitBtn::SetGlyph(HBITMAP glyph) {
+void TTLMBitBtn::SetGlyph(HBITMAP glyph, int across, int down) {
   images_.Reset();
   glyphW_ = glyphH_ = 0;
   BITMAP bm{};
   if (glyph && GetObjectA(glyph, sizeof bm, &bm)) {
-    glyphW_ = bm.bmWidth;
-    glyphH_ = bm.bmHeight;
+    glyphW_ = across > 0 ? bm.bmWidth * across / 100 : bm.bmWidth;
+    glyphH_ = down > 0 ? bm.bmHeight * down / 100 : bm.bmHeight;
     win::WindowDC screen(nullptr);
-    win::UniqueMemoryDC src(CreateCompatibleDC(screen.Get())), dst(CreateCompatibleDC(screen.Get()));
-    win::UniqueBitmap copy(CreateCompatibleBitmap(screen.Get(), glyphW_, glyphH_));
-    if (src && dst && copy) {
-      {
-        win::SelectObjectRestorer s1(src.Get(), glyph), s2(dst.Get(), copy.Get());
-        BitBlt(dst.Get(), 0, 0, glyphW_, glyphH_, src.Get(), 0, 0, SRCCOPY);
-      }
+    win::UniqueBitmap copy = win::ScaledCopy(glyph, glyphW_, glyphH_);
+    if (copy) {
       win::UniqueBitmap disabled = DisabledGlyph(screen.Get(), copy.Get(), glyphW_, glyphH_);
       images_.Reset(ImageList_Create(glyphW_, glyphH_, ILC_COLOR24 | ILC_MASK, 2, 0));
       if (images_) {
@@ -136,12 +131,13 @@ void TTLMBitBtn::MouseLeft() {
 }
 
 LRESULT TTLMBitBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedKeyCues, r)) return r;
+  if (LRESULT r = 0; ThemedBackground(*this, msg, wp, kThemedKeyCues, r)) return r;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_SETTEXT: {
       LRESULT r = TTLMControl::HandleMessage(msg, wp, lp);

@@ -19,8 +19,9 @@ class TTLMBitBtn : public TTLMControl {
   bool Default() const { return default_; }
   void SetDown(bool on);
   bool Down() const { return down_; }
-  // Copies the bitmap; the caller keeps its own.
-  void SetGlyph(HBITMAP glyph);
+  // Copies the bitmap, grown to `across` and `down` hundredths of its size (pixel by pixel, so its
+  // transparent colour stays exact); the caller keeps its own.
+  void SetGlyph(HBITMAP glyph, int across = 100, int down = 100);
   void SetEnabled(bool on) override;
   bool Hover() const { return hover_; }
   bool IsDefaultNow() const { return isDefaultNow_; }

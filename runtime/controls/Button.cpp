@@ -109,7 +109,7 @@ LRESULT TTLMButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedButton | kThemedKeyCues, r)) return r;
+  if (LRESULT r = 0; ThemedBackground(*this, msg, wp, kThemedButton | kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 
@@ -127,7 +127,7 @@ LRESULT TTLMCheck::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedErase | kThemedStatic | kThemedKeyCues, r)) return r;
+  if (LRESULT r = 0; ThemedBackground(*this, msg, wp, kThemedErase | kThemedStatic | kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 

@@ -55,7 +55,7 @@ void TTLMCalendar::SetBorder(bool on) const {
   SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void TTLMCalendar::SetColors(COLORREF background, COLORREF text) const {
+void TTLMCalendar::SetColors(COLORREF background, COLORREF text) {
   if (background != CLR_INVALID) {
     SendMessageA(Handle(), MCM_SETCOLOR, MCSC_MONTHBK, background);
     SendMessageA(Handle(), MCM_SETCOLOR, MCSC_BACKGROUND, background);

@@ -25,7 +25,7 @@ class TTLMCalendar : public TTLMControl {
   void SetBorder(bool on) const;  // NOBORDER: off
   void SetGridLines(bool on) { gridLines_ = on; }
   bool GridLines() const { return gridLines_; }
-  void SetColors(COLORREF background, COLORREF text) const;
+  void SetColors(COLORREF background, COLORREF text) override;
   // The smallest size that shows a whole month (MCM_GETMINREQRECT), border included.
   SIZE MinimumSize() const;
 

@@ -2,6 +2,8 @@
 
 #include <uxtheme.h>
 
+#include <vector>
+
 #include "controls/DialogKeys.h"
 #include "controls/Hints.h"
 #include "winbase/Paint.h"
@@ -38,13 +40,42 @@ void ShowKeyboardCues(HWND control, WPARAM key) {
   }
 }
 
+void DrawClassically(HWND control) {
+  // A class list that names no class: an empty one means "the default" to some systems.
+  SetWindowTheme(control, L" ", L" ");
+  // Not every system sends this itself; a control reopens its theme (none now) on it.
+  SendMessageA(control, WM_THEMECHANGED, 0, 0);
+}
+
 void PaintParentBackground(HWND control, HDC dc, const RECT& r) {
   RECT area = r;
   if (FAILED(DrawThemeParentBackground(control, dc, &area))) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  // Then the siblings beneath it (later in the z-order) that it overlaps, the lowest first, each
+  // printed at its place relative to this control.
+  RECT mine{};
+  GetWindowRect(control, &mine);
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  std::vector<HWND> beneath;
+  for (HWND s = GetWindow(control, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) {
+    RECT theirs{}, both{};
+    if (IsWindowVisible(s) && GetWindowRect(s, &theirs) && IntersectRect(&both, &mine, &theirs)) beneath.push_back(s);
+  }
+  for (auto it = beneath.rbegin(); it != beneath.rend(); ++it) {
+    RECT theirs{};
+    GetWindowRect(*it, &theirs);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    OffsetViewportOrgEx(dc, theirs.left - origin.x, theirs.top - origin.y, nullptr);
+    SendMessageA(*it, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+    RestoreDC(dc, saved);
+  }
 }
 
-bool ThemedBackground(HWND control, UINT msg, WPARAM wp, unsigned parts, LRESULT& result) {
+bool ThemedBackground(TTLMControl& c, UINT msg, WPARAM wp, unsigned parts, LRESULT& result) {
+  if (c.AnswerColour(msg, wp, result)) return true;
   if (!ThemesActive()) return false;
+  HWND control = c.Handle();
   const bool colour = (msg == win::kReflect + WM_CTLCOLORSTATIC && (parts & kThemedStatic)) ||
                       (msg == win::kReflect + WM_CTLCOLORBTN && (parts & kThemedButton));
   if (colour) {
@@ -64,7 +95,41 @@ bool ThemedBackground(HWND control, UINT msg, WPARAM wp, unsigned parts, LRESULT
   return false;
 }
 
+void TTLMControl::SetColors(COLORREF background, COLORREF text) {
+  background_ = background;
+  text_ = text;
+  brush_.Reset(background != CLR_INVALID ? CreateSolidBrush(background) : nullptr);
+  win::SetBackgroundBrush(Handle(), brush_.Get());
+  if (HasColors()) DrawClassically(Handle());
+  Invalidate(true);
+}
+
+bool TTLMControl::AnswerColour(UINT msg, WPARAM wp, LRESULT& result) const {
+  if (!HasColors()) return false;
+  if (msg >= win::kReflect + WM_CTLCOLORMSGBOX && msg <= win::kReflect + WM_CTLCOLORSTATIC) msg -= win::kReflect;
+  if (msg != WM_CTLCOLORLISTBOX && msg != WM_CTLCOLOREDIT && msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN)
+    return false;
+  HDC dc = reinterpret_cast<HDC>(wp);
+  if (text_ != CLR_INVALID) SetTextColor(dc, text_);
+  if (!brush_) {
+    // Only a text colour: the background the control would have had.
+    const int sys = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_BTNFACE;
+    SetBkColor(dc, GetSysColor(sys));
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(sys));
+    return true;
+  }
+  SetBkColor(dc, background_);
+  result = reinterpret_cast<LRESULT>(brush_.Get());
+  return true;
+}
+
 LRESULT TTLMControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  // The colour messages of this control (reflected by whatever parent it sits in) and of its own
+  // inner windows; those of a child control of ours go on to that child.
+  const bool reflectedColour = msg >= win::kReflect + WM_CTLCOLORMSGBOX && msg <= win::kReflect + WM_CTLCOLORSTATIC;
+  const bool innerColour = msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC &&
+                           !win::Window::FromHandle(reinterpret_cast<HWND>(lp));
+  if (LRESULT r = 0; (reflectedColour || innerColour) && AnswerColour(msg, wp, r)) return r;
   switch (msg) {
     case WM_SETFOCUS: {
       LRESULT r = DefaultProc(msg, wp, lp);
@@ -112,7 +177,8 @@ LRESULT TTLMPaintedControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+    case WM_PRINTCLIENT:
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_LBUTTONUP:
       FireClick();

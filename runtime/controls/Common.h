@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "winbase/Handle.h"
 #include "winbase/Window.h"
 
 namespace taluma::controls {
@@ -20,7 +21,12 @@ bool VisualStylesAvailable();
 // Tab or an arrow shows the focus rectangles of the form, Alt its accelerators.
 void ShowKeyboardCues(HWND control, WPARAM key);
 
-// Draws the parent's background under `control` into `dc` (a DC of the control's client area).
+// Draws `control` classically from now on, whatever the visual styles (a control with colours of its
+// own: themes paint theirs).
+void DrawClassically(HWND control);
+
+// Draws what lies under `control` into `dc` (a DC of the control's client area): the parent's
+// background and the sibling windows beneath it that it overlaps.
 void PaintParentBackground(HWND control, HDC dc, const RECT& r);
 
 // The themed look every wrapped system control shares. With themes on: kThemedErase answers the
@@ -29,7 +35,9 @@ void PaintParentBackground(HWND control, HDC dc, const RECT& r);
 // the form through); kThemedKeyCues shows the keyboard cues on key-down. True, with `result`, when
 // the message is fully answered; a key-down still goes on to the control.
 enum ThemedParts : unsigned { kThemedErase = 1, kThemedStatic = 2, kThemedButton = 4, kThemedKeyCues = 8 };
-bool ThemedBackground(HWND control, UINT msg, WPARAM wp, unsigned parts, LRESULT& result);
+class TTLMControl;
+// A control with colours of its own (SetColors) answers the colour messages with them instead.
+bool ThemedBackground(TTLMControl& control, UINT msg, WPARAM wp, unsigned parts, LRESULT& result);
 
 using Notify = std::function<void()>;
 // Button: 0 left, 1 right, 2 middle; point in the control's client coordinates.
@@ -50,12 +58,27 @@ class TTLMControl : public win::Window {
   // Focus moved to `focused` somewhere in this control's form.
   virtual void FocusChanged(HWND /*focused*/) {}
 
+  // A named style's background and text colour (CLR_INVALID: the system's). Here: what the
+  // control-colour messages of the control and of its own inner windows (a combo's edit and list)
+  // answer, wherever the control sits; a themed system control is drawn classically from then on,
+  // since themes paint their own colours. Controls that paint themselves use them as they mean.
+  virtual void SetColors(COLORREF background, COLORREF text);
+  bool HasColors() const { return brush_ || text_ != CLR_INVALID; }
+  COLORREF BackgroundColor() const { return background_; }
+  COLORREF TextColor() const { return text_; }
+  // Answers a control-colour message (reflected, or from an inner window) with the colours.
+  bool AnswerColour(UINT msg, WPARAM wp, LRESULT& result) const;
+
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   bool CanFocus() const;
   void FireClick() {
     if (OnClick) OnClick();
   }
+
+ private:
+  win::UniqueBrush brush_;
+  COLORREF background_ = CLR_INVALID, text_ = CLR_INVALID;
 };
 
 // A control no system class draws: it registers its own window class, paints itself double-buffered

@@ -233,7 +233,8 @@ bool TExtProgressBar::Create(HWND parent, const win::Place& p, bool vertical, bo
   return CreateSystem(PROGRESS_CLASSA, parent, style, 0, p, {}, id);
 }
 
-void TExtProgressBar::SetColors(COLORREF background, COLORREF bar) const {
+void TExtProgressBar::SetColors(COLORREF background, COLORREF bar) {
+  DrawClassically(Handle());
   SendMessageA(Handle(), PBM_SETBKCOLOR, 0, static_cast<LPARAM>(background));
   SendMessageA(Handle(), PBM_SETBARCOLOR, 0, static_cast<LPARAM>(bar));
 }

@@ -14,7 +14,7 @@ class TIndicator : public TTLMPaintedControl {
   bool Create(HWND parent, const win::Place& p = {0, 0, 32, 128}, int id = 0);
   void SetPosition(int pos);
   int Position() const { return position_; }
-  void SetColors(COLORREF background, COLORREF foreground);
+  void SetColors(COLORREF background, COLORREF foreground) override;
 
  protected:
   void Paint(HDC dc, const RECT& client) override;
@@ -29,7 +29,7 @@ class TSimplePie : public TTLMPaintedControl {
   bool Create(HWND parent, const win::Place& p = {0, 0, 128, 64}, int id = 0);
   void SetPosition(int pos);
   int Position() const { return position_; }
-  void SetColors(COLORREF base, COLORREF used);
+  void SetColors(COLORREF base, COLORREF used) override;
 
  protected:
   void Paint(HDC dc, const RECT& client) override;
@@ -52,7 +52,7 @@ class TScope : public TTLMPaintedControl {
   int Position() const { return position_; }
   void SetInterval(int tensOfMs);
   // The chart's background and the trace; the baseline across the middle.
-  void SetColors(COLORREF chart, COLORREF line);
+  void SetColors(COLORREF chart, COLORREF line) override;
   void SetBaseColor(COLORREF c);
   // One timer tick, also for tests.
   void Tick();
@@ -98,7 +98,8 @@ class TExtProgressBar : public TTLMControl {
   void SetRange(int min, int max) const { SendMessageA(Handle(), PBM_SETRANGE32, static_cast<WPARAM>(min), max); }
   void SetPosition(int pos) const { SendMessageA(Handle(), PBM_SETPOS, static_cast<WPARAM>(pos), 0); }
   int Position() const { return static_cast<int>(SendMessageA(Handle(), PBM_GETPOS, 0, 0)); }
-  void SetColors(COLORREF background, COLORREF bar) const;
+  // Drawn classically from then on: the themed bar keeps the theme's colours.
+  void SetColors(COLORREF background, COLORREF bar) override;
 };
 
 // The element classes: the gauges add only OnClick, which every TTLMControl has.

@@ -38,6 +38,12 @@ void TTLMCustomGroup::SetColor(COLORREF c) {
   Invalidate();
 }
 
+void TTLMCustomGroup::SetColors(COLORREF background, COLORREF text) {
+  if (background != CLR_INVALID) color_ = background;
+  captionColor_ = text;
+  TTLMControl::SetColors(background, text);  // what its children's colour messages get
+}
+
 void TTLMCustomGroup::SetCtl3D(bool on) {
   ctl3d_ = on;
   Invalidate();
@@ -68,7 +74,8 @@ LRESULT TTLMCustomGroup::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      win::PaintBuffered(Handle(), [this](HDC dc, const RECT& r) { Paint(dc, r); });
+    case WM_PRINTCLIENT:  // also a child showing what lies under it
+      win::PaintMessage(Handle(), msg, wp, [this](HDC dc, const RECT& r) { Paint(dc, r); });
       return 0;
     case WM_SETTEXT: {
       LRESULT res = TTLMControl::HandleMessage(msg, wp, lp);
@@ -97,7 +104,7 @@ void TTLMCustomGroup::Paint(HDC dc, const RECT& client) {
   SIZE ext{};
   if (!caption.empty()) GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &ext);
 
-  if (ThemesActive() && Themable()) {
+  if (ThemesActive() && Themable() && !HasColors()) {
     PaintParentBackground(Handle(), dc, client);
     if (HTHEME theme = OpenThemeData(Handle(), L"BUTTON")) {
       const int state = Enabled() ? GBS_NORMAL : GBS_DISABLED;
@@ -116,7 +123,8 @@ void TTLMCustomGroup::Paint(HDC dc, const RECT& client) {
       return;
     }
   }
-  win::FillSolid(dc, client, color_);
+  if (color_ != CLR_INVALID) win::FillSolid(dc, client, color_);
+  else PaintParentBackground(Handle(), dc, client);
   RECT frame = client;
   if (!caption.empty()) frame.top += h / 2 - 1;
   if (ctl3d_) {
@@ -129,9 +137,10 @@ void TTLMCustomGroup::Paint(HDC dc, const RECT& client) {
   }
   if (!caption.empty()) {
     RECT text{8, 0, 8 + ext.cx, h};
-    win::FillSolid(dc, text, color_);
+    if (color_ != CLR_INVALID) win::FillSolid(dc, text, color_);
+    else PaintParentBackground(Handle(), dc, text);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetTextColor(dc, !Enabled() ? GetSysColor(COLOR_GRAYTEXT) : captionColor_ != CLR_INVALID ? captionColor_ : GetSysColor(COLOR_BTNTEXT));
     DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_LEFT);
   }
 }

@@ -13,6 +13,9 @@ class TTLMCustomGroup : public TTLMControl {
   bool Create(HWND parent, const std::string& caption, const win::Place& p, int id = 0);
   void SetCaption(const std::string& caption);
   void SetColor(COLORREF c);
+  // A named style's colours: the frame's background and the caption's colour. A group with colours
+  // of its own is drawn classically.
+  void SetColors(COLORREF background, COLORREF text) override;
   void SetCtl3D(bool on);
   // The area left for children.
   RECT ChildArea() const;
@@ -25,7 +28,8 @@ class TTLMCustomGroup : public TTLMControl {
 
  private:
   void Paint(HDC dc, const RECT& client);
-  COLORREF color_ = GetSysColor(COLOR_BTNFACE);
+  COLORREF color_ = CLR_INVALID;  // CLR_INVALID: the parent's background shows
+  COLORREF captionColor_ = CLR_INVALID;
   bool ctl3d_ = true;
 };
 

@@ -45,8 +45,9 @@ void TItemImages::SetItemImage(int index, int image) {
 }
 
 int TItemImages::GetItemImage(int index) const {
-  const LRESULT r = SendMessageA(Handle(), Msg(LB_GETITEMDATA, CB_GETITEMDATA), static_cast<WPARAM>(index), 0);
-  return r == LB_ERR ? 0 : static_cast<int>(r);
+  // An item's data is its image (-1: none, which LB_ERR also is: only asked of items that exist).
+  if (index < 0 || index >= Count()) return 0;
+  return static_cast<int>(SendMessageA(Handle(), Msg(LB_GETITEMDATA, CB_GETITEMDATA), static_cast<WPARAM>(index), 0));
 }
 
 void TItemImages::RepaintItem(int) {
@@ -59,6 +60,13 @@ LRESULT TItemImages::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
     return TRUE;
   }
+  if (msg == win::kReflect + WM_COMMAND) {
+    const UINT code = HIWORD(wp);
+    if (code == (combo_ ? static_cast<UINT>(CBN_SELCHANGE) : static_cast<UINT>(LBN_SELCHANGE))) FireClick();
+    else if (!combo_ && code == LBN_DBLCLK && OnDblClick) OnDblClick();
+    else if (combo_ && code == CBN_KILLFOCUS && OnExit) OnExit();
+    return 0;
+  }
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 
@@ -66,7 +74,8 @@ void TItemImages::DrawItem(const DRAWITEMSTRUCT& di) {
   if (di.itemID == static_cast<UINT>(-1)) return;
   HDC dc = di.hDC;
   const bool selected = (di.itemState & ODS_SELECTED) != 0;
-  const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+  const COLORREF own = BackgroundColor(), ownText = TextColor();
+  const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : own != CLR_INVALID ? own : GetSysColor(COLOR_WINDOW);
   win::FillSolid(dc, di.rcItem, back);
   int textLeft = di.rcItem.left + 4;
   const int index = static_cast<int>(di.itemID);
@@ -86,7 +95,7 @@ void TItemImages::DrawItem(const DRAWITEMSTRUCT& di) {
   RECT tr = di.rcItem;
   tr.left = textLeft;
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ownText != CLR_INVALID ? ownText : GetSysColor(COLOR_WINDOWTEXT));
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &tr,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (combo_ ? 0 : DT_EXPANDTABS));
   if (di.itemState & ODS_FOCUS) DrawFocusRect(dc, &di.rcItem);

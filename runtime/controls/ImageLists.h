@@ -23,6 +23,10 @@ class TItemImages : public TTLMControl {
   void SetItemImage(int index, int image);
   int GetItemImage(int index) const;
   int Count() const;
+  // OnClick: the selection changed (LBN_SELCHANGE, CBN_SELCHANGE); OnDblClick: the list's double
+  // click; OnExit: the combo lost the focus. Reflected by whatever parent the control sits in.
+  Notify OnDblClick;
+  Notify OnExit;
   // Called for every item drawn that reaches the screen (the system may draw more items than were
   // invalidated; the clipping keeps them off the screen): whoever follows the painting (tests) may listen.
   std::function<void(int index)> OnItemPainted;

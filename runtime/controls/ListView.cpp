@@ -25,7 +25,8 @@ TTLMListView::~TTLMListView() { Destroy(); }
 bool TTLMListView::Create(HWND parent, const win::Place& p, bool multiSelect, bool sorted, int id) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&icc);
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER |
+  // The small images are the dialog's, shared with its other elements: the table must not free them.
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS |
                       (multiSelect ? 0 : LVS_SINGLESEL) | (sorted ? LVS_SORTASCENDING : 0);
   return CreateSystem(WC_LISTVIEWA, parent, style, WS_EX_CLIENTEDGE, p, {}, id);
 }
@@ -59,11 +60,11 @@ int TTLMListView::AddRow(const std::vector<std::string>& cells, int image) const
 
 int TTLMListView::InsertRow(int at, const std::vector<std::string>& cells, int image) const {
   LVITEMA item{};
-  item.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
+  item.mask = LVIF_TEXT | LVIF_IMAGE;
   item.iItem = at;
   std::string caption = cells.empty() ? std::string() : cells[0];
   item.pszText = caption.data();
-  item.iImage = image;
+  item.iImage = image >= 0 ? image : I_IMAGENONE;  // an item that says nothing would show image 0
   const int index = static_cast<int>(SendMessageA(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
   if (index < 0) return -1;
   std::vector<std::string> rest(cells.size() > 1 ? cells.begin() + 1 : cells.end(), cells.end());
@@ -131,7 +132,7 @@ void TTLMListView::SetSmallImages(HIMAGELIST images) const {
   SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
 }
 
-void TTLMListView::SetColors(COLORREF background, COLORREF text) const {
+void TTLMListView::SetColors(COLORREF background, COLORREF text) {
   if (background != CLR_INVALID) {
     SendMessageA(Handle(), LVM_SETBKCOLOR, 0, background);
     SendMessageA(Handle(), LVM_SETTEXTBKCOLOR, 0, background);

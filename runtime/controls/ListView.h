@@ -59,7 +59,7 @@ class TTLMListView : public TTLMControl {
   void SetItemIndex(int index) const;
   bool Selected(int index) const;
   void SetSmallImages(HIMAGELIST images) const;
-  void SetColors(COLORREF background, COLORREF text) const;
+  void SetColors(COLORREF background, COLORREF text) override;
 
   void SetColumnClick(bool on);
   bool ColumnClick() const { return columnClick_; }

@@ -22,30 +22,6 @@ std::string ItemText(HWND h, UINT lenMsg, UINT textMsg, int index) {
 
 }  // namespace
 
-void TColoredControl::SetColors(COLORREF background, COLORREF text) {
-  background_ = background;
-  text_ = text;
-  brush_.Reset(background != CLR_INVALID ? CreateSolidBrush(background) : nullptr);
-  Invalidate(true);
-}
-
-bool TColoredControl::AnswerColour(UINT msg, WPARAM wp, LRESULT& result) const {
-  // Reflected from the form, or straight from a combo's own edit and drop-down list.
-  if (msg >= win::kReflect) msg -= win::kReflect;
-  if (msg != WM_CTLCOLORLISTBOX && msg != WM_CTLCOLOREDIT && msg != WM_CTLCOLORSTATIC) return false;
-  if (!brush_ && text_ == CLR_INVALID) return false;
-  HDC dc = reinterpret_cast<HDC>(wp);
-  if (text_ != CLR_INVALID) SetTextColor(dc, text_);
-  if (!brush_) {
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-    return true;
-  }
-  SetBkColor(dc, background_);
-  result = reinterpret_cast<LRESULT>(brush_.Get());
-  return true;
-}
-
 // ---- List box
 
 TTLMList::~TTLMList() { Destroy(); }
@@ -146,7 +122,6 @@ void TTLMList::SetSelected(int index, bool on) const {
 }
 
 LRESULT TTLMList::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (LRESULT r = 0; AnswerColour(msg, wp, r)) return r;
   switch (msg) {
     case win::kReflect + WM_COMMAND:
       if (HIWORD(wp) == LBN_SELCHANGE) FireClick();
@@ -238,7 +213,6 @@ int TTLMCombo::ItemIndex() const {
 void TTLMCombo::SetItemIndex(int index) const { SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
 LRESULT TTLMCombo::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (LRESULT r = 0; AnswerColour(msg, wp, r)) return r;
   switch (msg) {
     case win::kReflect + WM_COMMAND:
       if (HIWORD(wp) == CBN_SELCHANGE) FireClick();

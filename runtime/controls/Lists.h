@@ -13,21 +13,7 @@
 
 namespace taluma::controls {
 
-// The list-like controls' shared colours: a background (brush) and a text colour.
-class TColoredControl : public TTLMControl {
- public:
-  void SetColors(COLORREF background, COLORREF text);
-
- protected:
-  // Answers the reflected control-colour messages when colours are set.
-  bool AnswerColour(UINT msg, WPARAM wp, LRESULT& result) const;
-
- private:
-  win::UniqueBrush brush_;
-  COLORREF background_ = CLR_INVALID, text_ = CLR_INVALID;
-};
-
-class TTLMList : public TColoredControl {
+class TTLMList : public TTLMControl {
  public:
   ~TTLMList() override;
   bool Create(HWND parent, const win::Place& p, bool multiSelect = false, bool sorted = false, int id = 0);
@@ -63,7 +49,7 @@ class TTLMList : public TColoredControl {
   bool multi_ = false, sorted_ = false;
 };
 
-class TTLMCombo : public TColoredControl {
+class TTLMCombo : public TTLMControl {
  public:
   ~TTLMCombo() override;
   // p.height is the closed combo's height as the dialog places it; the drop-down shows 8 items.

@@ -34,13 +34,18 @@ LRESULT TTLMGroupBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  if (LRESULT r = 0; ThemedBackground(Handle(), msg, wp, kThemedErase | kThemedStatic | kThemedKeyCues, r)) return r;
+  if (LRESULT r = 0; ThemedBackground(*this, msg, wp, kThemedErase | kThemedStatic | kThemedKeyCues, r)) return r;
   return TTLMControl::HandleMessage(msg, wp, lp);
 }
 
 TTLMRadioGroup::~TTLMRadioGroup() {
   buttons_.clear();
   Destroy();
+}
+
+void TTLMRadioGroup::SetColors(COLORREF background, COLORREF text) {
+  TTLMCustomGroup::SetColors(background, text);
+  for (auto& b : buttons_) b->SetColors(background, text);
 }
 
 void TTLMRadioGroup::SetItems(const std::vector<std::string>& items) {
@@ -51,6 +56,7 @@ void TTLMRadioGroup::SetItems(const std::vector<std::string>& items) {
   while (static_cast<int>(buttons_.size()) < count) {
     auto b = std::make_unique<TTLMGroupBtn>();
     if (!b->Create(*this, static_cast<int>(buttons_.size()))) break;
+    if (HasColors()) b->SetColors(BackgroundColor(), TextColor());
     buttons_.push_back(std::move(b));
   }
   updating_ = true;

@@ -35,6 +35,7 @@ class TTLMRadioGroup : public TTLMCustomGroup {
   void SetColumns(int columns);
   int Columns() const { return columns_; }
   void SetEnabled(bool on) override;
+  void SetColors(COLORREF background, COLORREF text) override;
   // The buttons, for tests and the dialog's element code.
   HWND Button(int i) const { return buttons_[static_cast<size_t>(i)]->Handle(); }
   int ButtonCount() const { return static_cast<int>(buttons_.size()); }

@@ -63,13 +63,6 @@ int TTLMSpinEdit::Value() const {
 
 void TTLMSpinEdit::SetEditable(bool on) const { SendMessageA(edit_, EM_SETREADONLY, !on, 0); }
 
-void TTLMSpinEdit::SetColors(COLORREF background, COLORREF text) {
-  background_ = background;
-  text_ = text;
-  brush_.Reset(background != CLR_INVALID ? CreateSolidBrush(background) : nullptr);
-  InvalidateRect(edit_, nullptr, TRUE);
-}
-
 void TTLMSpinEdit::Layout() const {
   const RECT c = ClientRect();
   const int w = GetSystemMetrics(SM_CXVSCROLL);
@@ -117,15 +110,6 @@ LRESULT TTLMSpinEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lp) == edit_ && (brush_ || text_ != CLR_INVALID)) {
-        HDC dc = reinterpret_cast<HDC>(wp);
-        if (text_ != CLR_INVALID) SetTextColor(dc, text_);
-        SetBkColor(dc, brush_ ? background_ : GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(brush_ ? brush_.Get() : GetSysColorBrush(COLOR_WINDOW));
-      }
-      break;
     default:
       break;
   }

@@ -26,7 +26,6 @@ class TTLMSpinEdit : public TTLMControl {
   int Value() const;
   // NOEDIT: the number can only be stepped, not typed.
   void SetEditable(bool on) const;
-  void SetColors(COLORREF background, COLORREF text);
   HWND EditHandle() const { return edit_; }
   HWND UpDownHandle() const { return updown_; }
 
@@ -40,8 +39,6 @@ class TTLMSpinEdit : public TTLMControl {
   HWND edit_ = nullptr, updown_ = nullptr;
   int min_ = 0, max_ = 0, increment_ = 1, last_ = 0;
   bool updating_ = false;
-  win::UniqueBrush brush_;
-  COLORREF background_ = CLR_INVALID, text_ = CLR_INVALID;
 };
 
 }  // namespace taluma::controls

@@ -78,6 +78,30 @@ void TTLMText::SetTextColor(COLORREF c) {
   Invalidate(true);
 }
 
+bool TTLMText::DialogChar(char c) {
+  const char accel = AcceleratorOf(Text());
+  if (!accel || accel != std::toupper(static_cast<unsigned char>(c)) || !IsWindowVisible(Handle())) return false;
+  struct Next {
+    LONG_PTR after, best = 0;
+    HWND window = nullptr;
+  } next{GetWindowLongPtrA(Handle(), GWLP_ID)};
+  EnumChildWindows(
+      GetAncestor(Handle(), GA_ROOT),
+      [](HWND h, LPARAM lp) -> BOOL {
+        auto& n = *reinterpret_cast<Next*>(lp);
+        const LONG_PTR id = GetWindowLongPtrA(h, GWLP_ID);
+        if (id > n.after && (!n.window || id < n.best) && (GetWindowLongPtrA(h, GWL_STYLE) & WS_TABSTOP) &&
+            IsWindowVisible(h) && IsWindowEnabled(h))
+          n.best = id, n.window = h;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&next));
+  if (!next.window) return false;
+  SetFocus(next.window);
+  if (SendMessageA(next.window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next.window, EM_SETSEL, 0, -1);
+  return true;
+}
+
 LRESULT TTLMText::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case win::kReflect + WM_CTLCOLORSTATIC: {
@@ -109,17 +133,6 @@ LRESULT TTLMText::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return TTLMControl::HandleMessage(msg, wp, lp);
-}
-
-bool TTLMText::DialogChar(char c) {
-  const char accel = AcceleratorOf(Text());
-  if (!accel || accel != std::toupper(static_cast<unsigned char>(c)) || !IsWindowVisible(Handle())) return false;
-  for (HWND next = GetWindow(Handle(), GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
-    if (IsWindowVisible(next) && IsWindowEnabled(next) && (GetWindowLongPtrA(next, GWL_STYLE) & WS_TABSTOP)) {
-      SetFocus(next);
-      return true;
-    }
-  return false;
 }
 
 }  // namespace taluma::controls

@@ -26,7 +26,8 @@ class TTLMText : public TTLMControl {
   bool Transparent() const { return transparent_; }
   void SetBackground(COLORREF c);
   void SetTextColor(COLORREF c);
-  // As a label's: the caption's accelerator focuses the next control that can take the focus.
+  // Its caption's accelerator focuses the next element after it in creation order (control id)
+  // that takes the focus, as a dialog's label does.
   bool DialogChar(char c) override;
 
  protected:

@@ -7,6 +7,7 @@
 #include "dialogs/Elements.h"
 #include "dialogs/ElementTypes.h"
 #include "dialogs/ExternalElements.h"
+#include "dialogs/Images.h"
 #include "language/ErrorCodes.h"
 #include "language/Events.h"
 #include "language/Keywords.h"
@@ -56,6 +57,7 @@ void ApplyStyleWord(const std::string& raw, DialogFrame& f, std::string& savePos
       break;
     case kStyles["DDESERVER"]:
       if (!first) SetError(kErrBadColourOrStyle);
+      else f.ddeTopic = arg.empty() ? "System" : arg;
       break;
     case kStyles["SNAP"]: f.snap = true; break;
     default: SetError(kErrBadCommandArg); break;
@@ -84,11 +86,10 @@ void Create(ArgCursor& a) {
     savePos.clear();
   }
   DialogPlatform& platform = Dialogs();
-  const int ppi = platform.PixelsPerInch();
   f.centred = f.top < 0;
   // The form's own client size stands where the script gives none.
-  f.width = f.width > 0 ? ScaleToScreen(f.width, ppi) : 224;
-  f.height = f.height > 0 ? ScaleToScreen(f.height, ppi) : 124;
+  f.width = f.width > 0 ? ScaleToScreen(f.width, Axis::Across) : ScaleWithFont(224, Axis::Across);
+  f.height = f.height > 0 ? ScaleToScreen(f.height, Axis::Down) : ScaleWithFont(124, Axis::Down);
   if (!first) f.owner = DialogList().front()->window;
   const DialogWindow w = platform.CreateDialogWindow(f);
   if (w == 0) {
@@ -99,6 +100,7 @@ void Create(ArgCursor& a) {
   made.savePosName = savePos;
   made.resizable = f.resizable;
   made.design = f.design;
+  made.ddeServer = !f.ddeTopic.empty();
   made.restorePosition = !savePos.empty() && SavedPositionExists(savePos);
 }
 
@@ -149,15 +151,14 @@ void ContainerOffset(Dialog& d, const Element& e, int& top, int& left) {
 
 void SetPos(Dialog& d, const std::string& name, ElementPlace want) {
   DialogPlatform& p = Dialogs();
-  const int ppi = p.PixelsPerInch();
-  auto scale = [&](int& v, bool keepBelowOne) {
-    if (keepBelowOne ? v > 0 : v >= 0) v = ScaleToScreen(v, ppi);
+  auto scale = [&](int& v, bool keepBelowOne, Axis axis) {
+    if (keepBelowOne ? v > 0 : v >= 0) v = ScaleToScreen(v, axis);
     else v = -1;
   };
-  scale(want.top, false);
-  scale(want.left, false);
-  scale(want.width, true);
-  scale(want.height, true);
+  scale(want.top, false, Axis::Down);
+  scale(want.left, false, Axis::Across);
+  scale(want.width, true, Axis::Across);
+  scale(want.height, true, Axis::Down);
   if (name.empty()) {
     p.SetDialogPlace(d.window, want);
     return;
@@ -309,13 +310,10 @@ void CursorSub(Sub& s) {
   else if (!name.empty() && slot == 0) slot = kCustomCursorSlot, file = name;  // a cursor file
   if (slot == kCustomCursorSlot) {
     if (!file.empty() && file[0] == '#') {
-      // A cursor resource: its file name without extension, at most 8 characters.
-      std::string res = file.substr(1);
-      const std::size_t slash = res.find_last_of("\\/:");
-      if (slash != std::string::npos) res.erase(0, slash + 1);
-      // Built apart and moved in: assigning into `file` itself makes the release compiler warn of an overlap.
+      // A cursor resource, named as picture resources are. Built apart and moved in: assigning into
+      // `file` itself makes the release compiler warn of an overlap.
       std::string resource(1, '#');
-      resource += Upper(res.substr(0, res.find('.')).substr(0, 8));
+      resource += ParseImageRef(file).name;
       file = std::move(resource);
     } else if (!file.empty()) {
       file = Files().ResolveDataFile(file);
@@ -474,19 +472,19 @@ std::string DlgPosFunction(ArgCursor& c) {
     at.top += top;
     at.left += left;
   }  // naming nothing: zeros
-  const int ppi = p.PixelsPerInch();
   std::string out;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     int v = 0;
+    Axis axis = Axis::Down;
     switch (letters[i]) {
       case 'T': v = at.top; break;
-      case 'L': v = at.left; break;
-      case 'W': v = at.width; break;
+      case 'L': v = at.left, axis = Axis::Across; break;
+      case 'W': v = at.width, axis = Axis::Across; break;
       case 'H': v = at.height; break;
       default: SetError(kErrBadFunctionArg); return {};
     }
     if (i > 0) out += CurrentSettings().fieldSep;
-    out += IntText(ScaleToDesign(v, ppi));
+    out += IntText(ScaleToDesign(v, axis));
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "dialogs/Elements.h"
 #include "dialogs/ExternalElements.h"
 #include "language/ErrorCodes.h"
 #include "language/Executor.h"
@@ -139,7 +140,10 @@ void ControlClicked(DialogWindow w, const std::string& eventName, bool rightHeld
 void ElementPressed(DialogWindow w, const std::string& eventName, int button, int x, int y, bool onlyWhenIdle) {
   if (!onlyWhenIdle || EventsPending() == 0) ControlClicked(w, eventName);
   static constexpr const char* kButtons[] = {"LEFT", "RIGHT", "CENTER"};
-  Rt().dialogInput.lastClick = {button >= 0 && button <= 2 ? kButtons[button] : "", x, y};
+  // In the script's own units, as @DLGPOS gives places: a test against a rectangle written for 96
+  // pixels per inch holds on any screen.
+  Rt().dialogInput.lastClick = {button >= 0 && button <= 2 ? kButtons[button] : "", ScaleToDesign(x, Axis::Across),
+                                ScaleToDesign(y, Axis::Down)};
 }
 
 void ButtonClicked(DialogWindow w, const std::string& name) {

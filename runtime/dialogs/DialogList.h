@@ -37,10 +37,12 @@ struct Dialog {
   bool modal = false;
   bool resizable = false;  // a status bar shows a size grip
   bool design = false;     // DESIGN: elements are selected, moved and sized, not used
+  bool ddeServer = false;  // DDESERVER: it takes DDEITEM elements
   std::string savePosName;  // "DialogPos ..." or empty
   bool restorePosition = false;  // a saved position existed at creation: showing restores it
   std::vector<Element> elements;
   std::vector<TextStyle> styles;  // DIALOG ADD STYLE, in order of definition
+  std::vector<std::string> imageKeys;  // the item images' keys: entry i is image i's
 };
 
 // The named text style of `d`, compared on at most 16 characters without regard to case; nullptr
@@ -78,7 +80,8 @@ std::string ElementNameOf(DialogWindow w, ElementHandle e);
 // event is posted.
 void ControlClicked(DialogWindow w, const std::string& eventName, bool rightHeld = false);
 // A mouse press on an element or the dialog (button 0 left, 1 right, 2 middle; point in its
-// coordinates): the click event, with `onlyWhenIdle` only while no event is queued, then ClickInfo.
+// coordinates, in pixels): the click event, with `onlyWhenIdle` only while no event is queued, then
+// ClickInfo with the point in the script's units.
 void ElementPressed(DialogWindow w, const std::string& eventName, int button, int x, int y, bool onlyWhenIdle);
 
 // A button or bit button was clicked: its event, and the end of a modal session.

@@ -34,6 +34,7 @@ bool ReadButton(const Dialog& d, FieldList& fields, ElementSpec& spec) {
   ReadCaptionAndHint(d, fields, spec);
   if (spec.caption.empty()) spec.caption = spec.name;
   if (Upper(spec.name) == "CANCEL") spec.flags |= kElemCancel;
+  if (Upper(spec.name) == "HELP") spec.flags |= kElemHelp;
   return true;
 }
 
@@ -62,8 +63,8 @@ bool ReadRadio(const Dialog&, FieldList& fields, ElementSpec& spec) {
       break;
     }
   spec.hint = fields.NextField();
-  // Not scaled: one row per item under the caption.
-  if (spec.height == 0) spec.height = 18 + 18 * static_cast<int>(spec.items.size());
+  // One row per item under the caption, in pixels (scaled with the font only).
+  if (spec.height == 0) spec.height = ScaleWithFont(18 + 18 * static_cast<int>(spec.items.size()), Axis::Down);
   return true;
 }
 
@@ -107,6 +108,8 @@ void ParsePanels(const std::string& text, ElementSpec& spec) {
 bool ReadStatus(const Dialog& d, FieldList& fields, ElementSpec& spec) {
   spec.name = Upper(spec.name);  // a status bar is named in upper case
   ParsePanels(fields.NextField(), spec);
+  for (int& w : spec.panelWidths)
+    if (w >= 0) w = ScaleWithFont(w, Axis::Across);
   if (d.resizable) spec.flags |= kElemSizeGrip;
   return true;
 }
@@ -115,8 +118,8 @@ bool ReadBitBtn(const Dialog&, FieldList& fields, ElementSpec& spec) {
   const std::string image = fields.NextField();
   spec.caption = fields.NextField();
   spec.hint = fields.NextField();
-  if (Upper(spec.name) == "CANCEL") spec.flags &= ~kElemCancel;  // a bit button takes no Esc
-  if (!image.empty()) spec.image = Files().ResolveDataFile(image);
+  if (Upper(spec.name) == "HELP") spec.flags |= kElemHelp;  // F1, but a bit button takes no Esc
+  spec.image = ImageSourceFile(image);
   return true;
 }
 
@@ -124,7 +127,7 @@ bool ReadBitmap(const Dialog&, FieldList& fields, ElementSpec& spec) {
   const std::string image = fields.NextField();
   spec.hint = fields.NextField();
   if (spec.width == 0) spec.flags |= kElemAutoSize;
-  if (!image.empty()) spec.image = Files().ResolveDataFile(image);
+  spec.image = ImageSourceFile(image);
   return true;
 }
 
@@ -194,9 +197,9 @@ bool TrackbarWord(std::string_view w, ElementSpec& s) {
     case kTrackbarWords["CLICK"]: s.flags |= kElemClick; return true;
     case kTrackbarWords["VER"]: s.flags |= kElemVertical; return true;
     case kTrackbarWords["HOR"]: s.flags &= ~kElemVertical; return true;
-    case kTrackbarWords["RIGHT"]:
-    case kTrackbarWords["LEFT"]:
-    case kTrackbarWords["BOTH"]: return true;  // the system track bar draws ticks below
+    case kTrackbarWords["RIGHT"]: s.flags &= ~(kElemTicksBefore | kElemTicksBoth); return true;
+    case kTrackbarWords["LEFT"]: s.flags = (s.flags & ~kElemTicksBoth) | kElemTicksBefore; return true;
+    case kTrackbarWords["BOTH"]: s.flags = (s.flags & ~kElemTicksBefore) | kElemTicksBoth; return true;
     default: return false;
   }
 }
@@ -213,6 +216,9 @@ bool BitListWord(std::string_view w, ElementSpec& s) {
          KeywordFlag(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"MULTI", kElemMulti}, {"DBLCLICK", kElemDblClick}},
                  s.flags);
 }
+// The item height is in pixels: scaled with the font.
+void SettleItemHeight(ElementSpec& s) { s.itemHeight = ScaleWithFont(s.itemHeight, Axis::Down); }
+
 bool BitComboWord(std::string_view w, ElementSpec& s) {
   return ItemHeightWord(w, s) || KeywordFlag(w, {{"SORTED", kElemSorted}, {"CLICK", kElemClick}, {"EXIT", kElemExit}}, s.flags);
 }
@@ -303,19 +309,24 @@ bool ShapeWord(std::string_view w, ElementSpec& s) {
 
 // --- Once made ----------------------------------------------------------------------------------
 
-void FinishBitList(Element& e, const ElementSpec& spec) {
-  e.list = std::make_shared<ElementList>(e.handle, e.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
+void FinishBitList(Dialog& d, Element& e, const ElementSpec& spec) {
+  e.list = std::make_shared<ElementList>(d.window, e.handle, e.kind == ElementKind::BitList ? ListKind::BitList : ListKind::BitCombo);
   if (!spec.caption.empty()) e.list->SetText(spec.caption);  // a bit combo's value, as DIALOG SET puts it
 }
 
-void FinishBitmap(Element& e, const ElementSpec& spec) {
-  if (!spec.image.empty() && !Dialogs().LoadPicture(e.handle, spec.image)) SetError(kErrContentNotLoaded);
+// A picture at creation: a missing bitmap or animation resource is error 37 for every kind; a file
+// that is no picture is error 20 for a bitmap and a tray icon, and leaves any other kind without
+// one; a file that exists nowhere leaves the element without one, and no error.
+PictureLoad LoadPictureAtCreation(Element& e, const ElementSpec& spec) {
+  if (spec.image.empty()) return PictureLoad::NotFound;
+  const PictureLoad r = Dialogs().LoadPicture(e.handle, spec.image);
+  if (r == PictureLoad::NoResource) SetError(kErrResource);
+  return r;
 }
-
-// A picture that does not load leaves the element without one, and no error.
-void FinishPicture(Element& e, const ElementSpec& spec) {
-  if (!spec.image.empty()) Dialogs().LoadPicture(e.handle, spec.image);
+void FinishBitmap(Dialog&, Element& e, const ElementSpec& spec) {
+  if (LoadPictureAtCreation(e, spec) == PictureLoad::Unreadable) SetError(kErrContentNotLoaded);
 }
+void FinishPicture(Dialog&, Element& e, const ElementSpec& spec) { LoadPictureAtCreation(e, spec); }
 
 // --- Values -------------------------------------------------------------------------------------
 
@@ -380,15 +391,20 @@ void ClearStatus(Element& e, bool) {
   Dialogs().SetPanelTexts(e.handle, std::vector<std::string>(std::max<std::size_t>(1, e.items.size())));
 }
 
+// DIALOG SET of a picture: the OK flag tells whether it loaded; a missing resource is error 37 and
+// counts as done.
+void SetPictureValue(Element& e, const std::string& v) {
+  const PictureLoad r = v.empty() ? PictureLoad::NotFound : Dialogs().LoadPicture(e.handle, ImageSourceFile(v));
+  if (r == PictureLoad::NoResource) SetError(kErrResource);
+  Rt().okFlag = r == PictureLoad::Loaded || r == PictureLoad::NoResource;
+}
+
 // A value with a "." is a picture for the glyph; anything else the caption.
 void SetBitBtnValue(Element& e, const std::string& v) {
   if (v.find('.') == std::string::npos) Dialogs().SetElementText(e.handle, v);
-  else Rt().okFlag = Dialogs().LoadPicture(e.handle, Files().ResolveDataFile(v));
+  else SetPictureValue(e, v);
 }
 
-void SetBitmapValue(Element& e, const std::string& v) {
-  Rt().okFlag = Dialogs().LoadPicture(e.handle, Files().ResolveDataFile(v));
-}
 void ClearBitmap(Element& e, bool) { Dialogs().LoadPicture(e.handle, {}); }
 
 void SetBitComboValue(Element& e, const std::string& v) {
@@ -397,13 +413,10 @@ void SetBitComboValue(Element& e, const std::string& v) {
 void ClearBitCombo(Element& e, bool) { e.list->Clear(); }
 std::string BitComboText(Element& e) { return e.list->Text(); }
 
-void SetAniIconValue(Element& e, const std::string& v) {
-  Rt().okFlag = Dialogs().LoadPicture(e.handle, ImageSourceFile(v));
-}
-
 // An icon when the value is one, else the tray's tooltip.
 void SetTaskIconValue(Element& e, const std::string& v) {
-  if (v.empty() || !Dialogs().LoadPicture(e.handle, ImageSourceFile(v))) Dialogs().SetTrayTip(e.handle, v);
+  if (v.empty() || Dialogs().LoadPicture(e.handle, ImageSourceFile(v)) != PictureLoad::Loaded)
+    Dialogs().SetTrayTip(e.handle, v);
 }
 
 // DIALOG SET of a GRADIENT ("start;end;direction;FITTODIALOG") or a SHAPE ("fill;outline;figure"):
@@ -452,9 +465,13 @@ void AddMenu(Dialog& d, FieldList& fields) {
   Dialogs().AddMenu(d.window, menu);
 }
 
-// An item needs the dialog's DDE server, which this runtime does not offer: refused as a dialog
-// without DDESERVER refuses it.
-void RefuseDdeItem(Dialog&, FieldList&) { SetError(kErrElementNotCreated); }
+// An item of the dialog's DDE server: without one, nothing is made.
+bool ReadDdeItem(const Dialog& d, FieldList&, ElementSpec&) {
+  if (d.ddeServer) return true;
+  SetError(kErrElementNotCreated);
+  return false;
+}
+std::string TrimmedCaptionText(Element& e) { return std::string(Trimmed(Dialogs().ElementText(e.handle))); }
 
 using K = ElementKind;
 constexpr auto kTypes = MakeKeywordTable<ElementType>(
@@ -463,7 +480,9 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
     {
         {"STYLE", {.addInstead = AddStyles}},
         {"MENU", {.addInstead = AddMenu}},
-        {"DDEITEM", {.addInstead = RefuseDdeItem}},
+        {"DDEITEM", {.kind = K::DdeItem, .placement = Placement::None, .read = ReadDdeItem,
+                     .styleWords = StyleWords::None, .cursorWords = false, .styleParts = StyleParts::None,
+                     .set = SetCaptionValue, .text = TrimmedCaptionText}},
         {"BUTTON", {.kind = K::Button, .width = 64, .height = 24, .read = ReadButton, .styleWord = ButtonWord,
                     .styleParts = StyleParts::Font, .set = SetCaptionValue}},
         {"EDIT", {.kind = K::Edit, .width = 180, .read = ReadCaptionAndHint, .styleWord = EditWord,
@@ -488,7 +507,7 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
                     .styleWords = StyleWords::OneField, .cursorWords = false, .styleParts = StyleParts::Font,
                     .set = SetStatusValue, .clear = ClearStatus}},
         {"BITMAP", {.kind = K::Bitmap, .width = 32, .height = 32, .read = ReadBitmap, .styleWord = BitmapWord,
-                    .styleParts = StyleParts::None, .finish = FinishBitmap, .set = SetBitmapValue,
+                    .styleParts = StyleParts::None, .finish = FinishBitmap, .set = SetPictureValue,
                     .clear = ClearBitmap}},
         {"BITBTN", {.kind = K::BitBtn, .width = 32, .height = 32, .read = ReadBitBtn, .styleWord = ButtonWord,
                     .styleParts = StyleParts::Font, .finish = FinishPicture, .set = SetBitBtnValue}},
@@ -497,14 +516,14 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
         {"PIECHART", {.kind = K::PieChart, .width = 50, .height = 50, .read = ReadPositionAndHint,
                       .styleWord = ClickBeginningWord, .styleParts = StyleParts::GaugeColours, .set = SetGaugeValue}},
         {"BITLIST", {.kind = K::BitList, .width = 180, .height = kEightRows, .read = ReadHint, .styleWord = BitListWord,
-                     .finish = FinishBitList, .set = SetItemListValue, .clear = ClearItemList, .text = ItemListText}},
+                     .settle = SettleItemHeight, .finish = FinishBitList, .set = SetItemListValue, .clear = ClearItemList, .text = ItemListText}},
         {"BITCOMBO", {.kind = K::BitCombo, .width = 180, .height = kOneRow, .read = ReadCaptionAndHint,
-                      .styleWord = BitComboWord, .finish = FinishBitList, .set = SetBitComboValue,
+                      .styleWord = BitComboWord, .settle = SettleItemHeight, .finish = FinishBitList, .set = SetBitComboValue,
                       .clear = ClearBitCombo, .text = BitComboText}},
         {"SCOPE", {.kind = K::Scope, .width = 100, .height = 40, .read = ReadScope, .styleWord = ScopeWord,
                    .styleParts = StyleParts::GaugeColours, .set = SetGaugeValue}},
         {"ANIICON", {.kind = K::AniIcon, .width = 32, .height = 32, .read = ReadImageAndHint, .styleWord = AniIconWord,
-                     .styleParts = StyleParts::Background, .finish = FinishPicture, .set = SetAniIconValue}},
+                     .styleParts = StyleParts::Background, .finish = FinishPicture, .set = SetPictureValue}},
         {"COLORGRID", {.kind = K::ColorGrid, .width = 100, .height = 100, .read = ReadColorGrid, .styleWord = ClickWord,
                        .styleParts = StyleParts::Background}},
         {"GRADIENT", {.kind = K::Gradient, .width = 50, .height = 50, .read = ReadColours, .styleWord = GradientWord,
@@ -512,7 +531,8 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
         {"SHAPE", {.kind = K::Shape, .width = 50, .height = 50, .read = ReadColours, .styleWord = ShapeWord,
                    .styleParts = StyleParts::None, .set = SetFigure}},
         {"TASKICON", {.kind = K::TaskIcon, .placement = Placement::None, .read = ReadImageAndHint,
-                      .styleWords = StyleWords::None, .styleParts = StyleParts::None, .set = SetTaskIconValue}},
+                      .styleWords = StyleWords::None, .styleParts = StyleParts::None, .finish = FinishBitmap,
+                      .set = SetTaskIconValue}},
         {"LIST", {.kind = K::List, .width = 180, .height = kEightRows, .read = ReadHint, .styleWord = ListWord,
                   .finish = FinishItemList, .set = SetItemListValue, .clear = ClearItemList, .text = ItemListText}},
         {"COMBO", {.kind = K::Combo, .width = 180, .height = kOneRow, .read = ReadCaptionAndHint,
@@ -524,7 +544,8 @@ constexpr auto kTypes = MakeKeywordTable<ElementType>(
                  .styleWords = StyleWords::OneField, .set = SetTabValue}},
         {"SPIN", {.kind = K::Spin, .width = 100, .height = 24, .read = ReadSpinFields, .styleWord = SpinWord,
                   .set = SetGaugeValue, .clear = ClearGauge, .text = GaugeText}},
-        {"CALENDAR", {.kind = K::Calendar, .width = 185, .height = 108, .read = ReadCalendarFields,
+        // Placed without a size, a calendar takes the size that shows a whole month in its font.
+        {"CALENDAR", {.kind = K::Calendar, .read = ReadCalendarFields,
                       .styleWord = CalendarWord, .set = SetCalendarValue, .clear = ClearCalendar,
                       .text = CalendarText}},
         {"TIME", {.kind = K::Time, .width = 100, .height = 24, .read = ReadHint, .styleWord = TimeWord}},

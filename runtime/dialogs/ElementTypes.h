@@ -50,7 +50,7 @@ struct ElementType {
   // After the style words, before the control is made.
   void (*settle)(ElementSpec&) = nullptr;
   // Once the control exists: its list, its picture.
-  void (*finish)(Element&, const ElementSpec&) = nullptr;
+  void (*finish)(Dialog&, Element&, const ElementSpec&) = nullptr;
   // DIALOG SET, DIALOG CLEAR (CLEARSEL: `selectedOnly`) and @DLGTEXT; a form that is nullptr is
   // error 23 for this type.
   void (*set)(Element&, const std::string& value) = nullptr;

@@ -5,6 +5,7 @@
 
 #include "dialogs/ElementTypes.h"
 #include "dialogs/ExternalElements.h"
+#include "dialogs/Images.h"
 #include "language/ErrorCodes.h"
 #include "language/Keywords.h"
 #include "language/Lists.h"
@@ -196,13 +197,35 @@ ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& to
   return parent;
 }
 
-int ScaleToScreen(int v, int ppi) {
-  const int s = CurrentSettings().dialogScale;
-  return s > 0 ? static_cast<int>(static_cast<long long>(v) * ppi / s) : v;
+namespace {
+// v x num / den to the nearest whole number (halves away from zero).
+int Ratio(int v, int num, int den) {
+  if (num <= 0 || den <= 0 || num == den) return v;
+  const long long p = static_cast<long long>(v) * num;
+  return static_cast<int>((p >= 0 ? p + den / 2 : p - den / 2) / den);
+}
+}  // namespace
+
+int ScaleWithFont(int v, Axis axis) {
+  if (CurrentSettings().dialogScaleGiven) return v;
+  const FontScale f = Dialogs().DialogFontScale();
+  return axis == Axis::Across ? Ratio(v, f.across, f.acrossAt96) : Ratio(v, f.down, f.downAt96);
 }
 
-int ScaleToDesign(int v, int ppi) {
-  const int s = CurrentSettings().dialogScale;
+int ScaleToScreen(int v, Axis axis) {
+  const Settings& st = CurrentSettings();
+  if (!st.dialogScaleGiven) return ScaleWithFont(v, axis);
+  const int s = st.dialogScale;
+  return s > 0 ? static_cast<int>(static_cast<long long>(v) * Dialogs().PixelsPerInch() / s) : v;
+}
+
+int ScaleToDesign(int v, Axis axis) {
+  const Settings& st = CurrentSettings();
+  if (!st.dialogScaleGiven) {
+    const FontScale f = Dialogs().DialogFontScale();
+    return axis == Axis::Across ? Ratio(v, f.acrossAt96, f.across) : Ratio(v, f.downAt96, f.down);
+  }
+  const int s = st.dialogScale, ppi = Dialogs().PixelsPerInch();
   return s > 0 && ppi > 0 ? static_cast<int>(static_cast<long long>(v) * s / ppi) : v;
 }
 
@@ -211,13 +234,17 @@ namespace {
 // Top, left, width and height: scaled, and relative to the innermost container that holds the point.
 void Place(Dialog& d, int width, int height, FieldList& fields, ElementSpec& spec) {
   DialogPlatform& platform = Dialogs();
-  const int ppi = platform.PixelsPerInch();
-  const int row = RowHeight(ppi);
+  // Scaled with the font, the row is the one of the 96 pixels per inch the dialog is written for.
+  const int row = RowHeight(CurrentSettings().dialogScaleGiven ? platform.PixelsPerInch() : 96);
   const int defaultHeight = height == kOneRow ? row : height == kEightRows ? 8 * row : height;
-  int top = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);
-  int left = ScaleToScreen(NumberOr(fields.NextField(), 10), ppi);
-  spec.width = ScaleToScreen(NumberOr(fields.NextField(), width), ppi);
-  spec.height = ScaleToScreen(NumberOr(fields.NextField(), defaultHeight), ppi);
+  int top = ScaleToScreen(NumberOr(fields.NextField(), 10), Axis::Down);
+  int left = ScaleToScreen(NumberOr(fields.NextField(), 10), Axis::Across);
+  spec.width = ScaleToScreen(NumberOr(fields.NextField(), width), Axis::Across);
+  const std::string givenHeight = fields.NextField();
+  // Under OPTION SCALE a height of rows is the screen's own already: only what the script gives scales.
+  const bool given = !givenHeight.empty() && ReadInt(givenHeight) != kNotANumber;
+  const bool screenRows = CurrentSettings().dialogScaleGiven && defaultHeight != height && !given;
+  spec.height = screenRows ? defaultHeight : ScaleToScreen(NumberOr(givenHeight, defaultHeight), Axis::Down);
   std::vector<ContainerBox> boxes;
   for (const Element& e : d.elements) {
     if (!e.container) continue;
@@ -258,7 +285,7 @@ void MakeElement(Dialog& d, const ElementType& t, ElementSpec& spec) {
   }
   d.elements.push_back({spec.name, t.kind, h, spec.parent, t.container, spec.items,
                         (spec.flags & kElemVertical) != 0, nullptr, spec.flags, nullptr});
-  if (t.finish) t.finish(d.elements.back(), spec);
+  if (t.finish) t.finish(d, d.elements.back(), spec);
 }
 
 }  // namespace
@@ -285,13 +312,27 @@ void AddElement(Dialog& d, FieldList fields) {
   MakeElement(d, t, spec);
 }
 
-namespace {
-std::string ItemTextOnly(const std::string& text) {
-  // The image after the field separator is not shown yet; the text before it is the item.
-  const std::size_t sep = text.find(CurrentSettings().fieldSep);
-  return sep == std::string::npos ? text : text.substr(0, sep);
+int ItemImageIndex(Dialog& d, const std::string& source) {
+  const std::string key = ItemImageKey(source);
+  const auto known = std::find(d.imageKeys.begin(), d.imageKeys.end(), key);
+  if (known != d.imageKeys.end()) return static_cast<int>(known - d.imageKeys.begin());
+  const ImageRef ref = ParseImageRef(source, true);
+  const int index = Dialogs().AddItemImage(
+      d.window, ref.resource ? source.substr(0, source.find_first_of(",|")) : Files().ResolveDataFile(ref.name), ref.index);
+  if (index < 0) return -1;
+  d.imageKeys.push_back(key);
+  return index;
 }
-}  // namespace
+
+void ElementList::Insert(int index, const std::string& text) {
+  if (kind_ != ListKind::BitList && kind_ != ListKind::BitCombo && kind_ != ListKind::Table)
+    return Dialogs().InsertItem(handle_, index, text);
+  const ItemText item = SplitItemText(text, CurrentSettings().fieldSep);
+  int image = -1;
+  if (!item.image.empty())
+    if (const int d = IndexOf(dialog_); d >= 0) image = ItemImageIndex(*DialogList()[static_cast<std::size_t>(d)], item.image);
+  Dialogs().InsertItem(handle_, index, item.text, image);
+}
 
 std::size_t ElementList::Count() const { return static_cast<std::size_t>(std::max(0, Dialogs().ItemCount(handle_))); }
 int ElementList::Index() const { return Dialogs().ItemIndex(handle_); }
@@ -314,10 +355,8 @@ bool ElementList::Reverse(int column) {
   Dialogs().SortItems(handle_, std::max(column, 1) - 1, true);
   return true;
 }
-void ElementList::Add(const std::string& text) { Dialogs().InsertItem(handle_, -1, ItemTextOnly(text)); }
-void ElementList::InsertAtCurrent(const std::string& text) {
-  Dialogs().InsertItem(handle_, std::max(Index(), 0), ItemTextOnly(text));
-}
+void ElementList::Add(const std::string& text) { Insert(-1, text); }
+void ElementList::InsertAtCurrent(const std::string& text) { Insert(std::max(Index(), 0), text); }
 void ElementList::ReplaceCurrent(const std::string& text) {
   const int i = Index();
   if (i < 0) {
@@ -325,7 +364,7 @@ void ElementList::ReplaceCurrent(const std::string& text) {
     return;
   }
   Dialogs().DeleteItem(handle_, i);
-  Dialogs().InsertItem(handle_, i, ItemTextOnly(text));
+  Insert(i, text);
   SetIndex(i);
 }
 void ElementList::DeleteCurrent() {

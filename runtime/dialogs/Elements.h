@@ -37,15 +37,23 @@ struct ContainerBox {
 // (top, left) becomes the parent, and top and left become relative to it.
 ElementHandle FindContainer(const std::vector<ContainerBox>& containers, int& top, int& left);
 
-// A script value in design units to pixels under OPTION SCALE (0: off), and back.
-int ScaleToScreen(int v, int pixelsPerInch);
-int ScaleToDesign(int v, int pixelsPerInch);
+// A script value in design units to pixels, across (lefts and widths) or down (tops and heights),
+// and back. Under OPTION SCALE s: v x p / s with p the screen's pixels per inch, truncated (0: not
+// scaled). Without OPTION SCALE: with the dialog font against the same font at 96 pixels per inch,
+// rounded, so a dialog written for 96 looks the same, larger, on a finer screen.
+enum class Axis { Across, Down };
+int ScaleToScreen(int v, Axis axis);
+int ScaleToDesign(int v, Axis axis);
+// A size the script gives in pixels (a radio's rows, an item height, a panel's width): scaled with
+// the font only, and only when the script sets no OPTION SCALE.
+int ScaleWithFont(int v, Axis axis);
 
 // An item-list element as a list: its rows, in display order; the current item is its selection.
-// An item given as "text|image" keeps the text (item images come with the image list).
+// An item of a bit list, bit combo or table given as "text|image" is the text, with the image from
+// the dialog's item images.
 class ElementList final : public ListAccess {
  public:
-  ElementList(ElementHandle handle, ListKind kind) : handle_(handle), kind_(kind) {}
+  ElementList(DialogWindow dialog, ElementHandle handle, ListKind kind) : dialog_(dialog), handle_(handle), kind_(kind) {}
   ListKind Kind() const override { return kind_; }
   std::size_t Count() const override;
   int Index() const override;
@@ -64,9 +72,15 @@ class ElementList final : public ListAccess {
   bool IsSelected(std::size_t i) const override;
 
  private:
+  void Insert(int index, const std::string& text);
+  DialogWindow dialog_;
   ElementHandle handle_;
   ListKind kind_;
 };
+
+// The index of an item-image source among the item images of `d`, loading and adding it when its key
+// is new; -1 when nothing could be loaded.
+int ItemImageIndex(Dialog& d, const std::string& source);
 
 // An image source as the window side takes it: "#name" (a resource) as it stands, a file located
 // as data files are, with its "|n" suffix kept.

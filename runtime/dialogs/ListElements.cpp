@@ -111,6 +111,8 @@ bool ParseCalendarDate(const std::string& text, char dateSep, int& year, int& mo
 
 bool ReadTableFields(const Dialog&, FieldList& fields, ElementSpec& spec) {
   ParseColumns(fields.NextField(), spec);
+  for (int& w : spec.panelWidths)
+    if (w >= 0) w = ScaleWithFont(w, Axis::Across);
   spec.hint = fields.NextField();
   return true;
 }
@@ -180,8 +182,8 @@ bool TimeWord(std::string_view upper, ElementSpec& spec) {
   }
 }
 
-void FinishItemList(Element& e, const ElementSpec& spec) {
-  e.list = std::make_shared<ElementList>(e.handle, ListKindOf(e.kind));
+void FinishItemList(Dialog& d, Element& e, const ElementSpec& spec) {
+  e.list = std::make_shared<ElementList>(d.window, e.handle, ListKindOf(e.kind));
   // The combo's value goes in as DIALOG SET would put it.
   if (e.kind == ElementKind::Combo) SetComboValue(e, spec.caption);
 }

@@ -41,7 +41,7 @@ bool TimeWord(std::string_view upper, ElementSpec& spec);
 
 // LIST, COMBO, TABLE once the control exists: the list the LIST command reaches and the combo's
 // starting value.
-void FinishItemList(Element& e, const ElementSpec& spec);
+void FinishItemList(Dialog& d, Element& e, const ElementSpec& spec);
 
 // An item list (LIST, TABLE, BITLIST): SET selects the item of that text, CLEAR empties it (CLEARSEL
 // deletes the current item), @DLGTEXT is the current item.

@@ -27,6 +27,7 @@ struct DialogFrame {
   bool snap = false;    // the magnet: dropped near a screen edge, the dialog moves onto it
   bool design = false;  // DESIGN: every element is selectable and can be moved and sized
   std::int64_t colour = -1;  // -1: the system's
+  std::string ddeTopic;      // DDESERVER: the dialog is a DDE server under this topic; empty: none
   DialogWindow owner = 0;    // the first dialog, for every later one
 };
 
@@ -35,7 +36,7 @@ struct DialogFrame {
 enum class ElementKind { Button, Edit, Text, Check, Radio, Group, Line, Progress, Bitmap, Trackbar, Status, BitList,
                          BitCombo, BitBtn, Level, PieChart,
                          Scope, AniIcon, Gradient, Shape, ColorGrid, TaskIcon,
-                         List, Combo, Table, Tab, Spin, Calendar, Time,
+                         List, Combo, Table, Tab, Spin, Calendar, Time, DdeItem,
                          External };  // made by an extension library in its parent, never by the slice
 
 // Style bits of an element, from its style words.
@@ -68,6 +69,9 @@ enum ElementFlag : unsigned {
   kElemNoGrid = 1u << 25,        // CALENDAR
   kElemNoBorder = 1u << 26,      // CALENDAR, TIME
   kElemLowered = 1u << 27,       // TIME
+  kElemTicksBefore = 1u << 28,   // TRACKBAR LEFT: tick marks above (left of a vertical one)
+  kElemTicksBoth = 1u << 29,     // TRACKBAR BOTH: on both sides
+  kElemHelp = 1u << 30,          // a button named HELP: F1 posts its event
 };
 
 // A named text style of a dialog (DIALOG ADD STYLE), as an element that names it takes it.
@@ -94,7 +98,7 @@ struct ElementSpec {
   int tickFrequency = 10;          // TRACKBAR
   int itemHeight = 18;             // BITLIST, BITCOMBO
   bool checked = false;            // CHECK
-  std::string image;               // BITMAP, BITBTN: a file, already located
+  std::string image;               // BITMAP, BITBTN, ANIICON, TASKICON: an image source, already located
   std::vector<int> panelWidths;    // STATUS: one per item (-1: the default); no items: one simple panel
   std::vector<int> panelAligns;    // STATUS: 0 left, 1 right, 2 centre
   // TABLE: `items` are the column captions, with widths (-1: fit the header) and aligns as above.
@@ -109,6 +113,14 @@ struct ElementSpec {
   bool styled = false;  // `style` holds the style the element named
   TextStyle style;
   int cursor = 0;  // a cursor slot (0: the default)
+};
+
+// What loading an element's picture came to.
+enum class PictureLoad {
+  Loaded,      // also a missing icon resource: the element shows no icon
+  NotFound,    // the file exists nowhere: nothing changes
+  Unreadable,  // the file is no picture the element can show
+  NoResource,  // the program has no bitmap or animation resource of that name
 };
 
 struct ElementPlace {
@@ -126,12 +138,20 @@ struct MenuSpec {
   std::vector<Item> items;
 };
 
+// The dialog font as the screen shows it against the same font at 96 pixels per inch: the width of
+// its letters (across) and its height (down), as dialog units measure a font.
+struct FontScale {
+  int across = 1, acrossAt96 = 1, down = 1, downAt96 = 1;
+};
+
 class DialogPlatform {
  public:
   virtual ~DialogPlatform() = default;
 
   // The screen's pixels per inch: the row height and OPTION SCALE depend on it.
   virtual int PixelsPerInch() { return 96; }
+  // What dialogs written at 96 pixels per inch scale by when the script sets no OPTION SCALE.
+  virtual FontScale DialogFontScale() { return {}; }
   virtual DialogWindow CreateDialogWindow(const DialogFrame& /*frame*/) { return 0; }
   // Frees the window and its elements; safe from inside the window's own close handling.
   virtual void DestroyDialogWindow(DialogWindow /*w*/) {}
@@ -210,16 +230,22 @@ class DialogPlatform {
   virtual std::string ItemText(ElementHandle /*e*/, int /*i*/, int /*column*/ = -1) { return {}; }
   virtual int ItemIndex(ElementHandle /*e*/) { return -1; }  // the selection; -1 none
   virtual void SetItemIndex(ElementHandle /*e*/, int /*i*/) {}
-  virtual void InsertItem(ElementHandle /*e*/, int /*i*/, const std::string& /*text*/) {}
+  // `image`: an index into the dialog's item images (BITLIST, BITCOMBO, TABLE), -1 for none.
+  virtual void InsertItem(ElementHandle /*e*/, int /*i*/, const std::string& /*text*/, int /*image*/ = -1) {}
   virtual void DeleteItem(ElementHandle /*e*/, int /*i*/) {}
   virtual void ClearItems(ElementHandle /*e*/) {}
   virtual bool MultiSelect(ElementHandle /*e*/) { return false; }
   virtual bool ItemSelected(ElementHandle /*e*/, int /*i*/) { return false; }
   // TABLE: sorted by `column` (0 the caption) with the tables' shared descending flag set to `descending`.
   virtual void SortItems(ElementHandle /*e*/, int /*column*/, bool /*descending*/) {}
-  // A picture file into a BITMAP element, the glyph of a BITBTN, the icon of a TASKICON or the
-  // animation of an ANIICON (empty: none); false when it could not be read.
-  virtual bool LoadPicture(ElementHandle /*e*/, const std::string& /*file*/) { return false; }
+  // An image source (runtime/dialogs/Images.h; files already located) into a BITMAP element, the
+  // glyph of a BITBTN, the icon of a TASKICON or the animation of an ANIICON; an empty source takes
+  // a BITMAP's picture away.
+  virtual PictureLoad LoadPicture(ElementHandle /*e*/, const std::string& /*source*/) { return PictureLoad::NotFound; }
+  // Adds the picture of an item-image source (a located file or "#name"; `index`: the icon of an
+  // icon file) to the dialog's item images, made by its first bit list, bit combo or table: its
+  // index, -1 when nothing could be loaded.
+  virtual int AddItemImage(DialogWindow /*w*/, const std::string& /*source*/, int /*index*/) { return -1; }
   // GRADIENT and SHAPE: colours (-1 keeps one), the direction or figure, and kElemFitToDialog.
   virtual void SetFigure(ElementHandle /*e*/, std::int64_t /*colour1*/, std::int64_t /*colour2*/, int /*variant*/,
                          unsigned /*flags*/) {}

@@ -169,7 +169,11 @@ std::string TextFromShortcut(std::uint16_t shortcut) {
       }
   }
   if (name.empty() && !out.empty()) out.pop_back();  // modifiers alone
-  return out + name;
+  out += name;
+  // Each word capitalised: "Ctrl+O", "Alt+Tab", "F5".
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (i > 0 && out[i - 1] != '+' && out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+  return out;
 }
 
 WindowId FindWindowRef(std::string_view text) {

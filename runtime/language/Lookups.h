@@ -35,7 +35,8 @@ inline constexpr std::int64_t kSysColourWindowText = 0x80000000LL | 8;
 
 // A 16-bit shortcut: key code in the low byte, 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt.
 std::uint16_t ShortcutFromText(std::string_view text);
-// The text of a shortcut, parts in the order Shift, Ctrl, Alt, key ("SHIFT+CTRL+F5").
+// The text of a shortcut as a menu shows it, parts in the order Shift, Ctrl, Alt, key
+// ("Shift+Ctrl+F5").
 std::string TextFromShortcut(std::uint16_t shortcut);
 
 // The window a reference names (title, "#class", "%handle", "~element", DESKTOP), or 0. An empty or

@@ -55,7 +55,9 @@ void PriorityOption(Statement& s) {
 
 void ErrorTrapOption(Statement& s) { s.level.trapLabel = NextArg(s.args); }
 
-void ScaleOption(Statement& s) { ReadIntOption(s, "96", 0, 100000, S().dialogScale); }
+void ScaleOption(Statement& s) {
+  if (ReadIntOption(s, "96", 0, 100000, S().dialogScale)) S().dialogScaleGiven = true;
+}
 
 void DecimalSepOption(Statement& s) { S().decimalSep = FirstCharOr(s, S().decimalSep); }
 void TimeSepOption(Statement& s) { S().timeSep = FirstCharOr(s, S().timeSep); }

@@ -54,6 +54,7 @@ struct Settings {
   std::string colorCustomMode = "AUTO";     // AUTO, NOCUSTOM or CUSTOM
   std::string colorDisplayMode = "NORMAL";  // NORMAL, HEXONLY, RGBONLY or WEBONLY
   int dialogScale = 0;                      // pixels per inch dialogs are written for; 0 = not set
+  bool dialogScaleGiven = false;            // OPTION SCALE was given: until then dialogs scale with their font
   std::uint16_t fontDlgFlags = 0;           // bit k = flag k of OPTION FONTDLG
   int fontMinSize = 0, fontMaxSize = 0;     // FONTDLG FORCE LIMIT
   std::array<MessageHook, 4> msgHooks{};

@@ -416,7 +416,9 @@ void TTLMFolderDialog::CreateNewFolderButton() {
     width = std::max(width, static_cast<int>(text.cx) + 12);
   }
   newFolderButton_ = CreateWindowExA(0, "BUTTON", NewFolderCaption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
-                                     12 * dpi / 96, client.bottom - 36, width, 23 * dpi / 96, browser_,
+                                     // Its distance from the bottom grows with its height, so it stays
+                                     // beside OK and Cancel on a finer screen.
+                                     12 * dpi / 96, client.bottom - 36 * dpi / 96, width, 23 * dpi / 96, browser_,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNewFolderId)),
                                      GetModuleHandleA(nullptr), nullptr);
   if (!newFolderButton_) return;

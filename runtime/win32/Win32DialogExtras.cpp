@@ -12,9 +12,13 @@
 #include "controls/TaskIcon.h"
 #include "controls/Text.h"
 #include "dialogs/DialogList.h"
+#include "dialogs/Elements.h"
 #include "language/Lookups.h"
+#include "dialogs/Images.h"
 #include "win32/Win32Dialogs.h"
+#include "win32/Win32Images.h"
 #include "winbase/Handle.h"
+#include "winbase/Paint.h"
 
 namespace taluma {
 namespace {
@@ -29,107 +33,31 @@ COLORREF Ref(std::int64_t colour, COLORREF keep) {
   return colour < 0 || colour > 0xFFFFFF ? keep : static_cast<COLORREF>(colour);
 }
 
-std::string UpperText(std::string s) {
-  CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
-  return s;
-}
-
-// "#name": the resource name as the program's resources spell it: the file name without its
-// extension, at most 8 characters, upper case.
-std::string ResourceName(const std::string& source) {
-  std::string name = source.substr(1);
-  const std::size_t slash = name.find_last_of("\\/:");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  name = name.substr(0, name.find('.')).substr(0, 8);
-  return UpperText(name);
-}
-
-// "file|n": the file and n (0 when absent or not a number).
-std::pair<std::string, int> SplitIndex(const std::string& source) {
-  const std::size_t bar = source.find('|');
-  if (bar == std::string::npos) return {source, 0};
-  const std::string digits = source.substr(bar + 1);
-  int n = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return {source.substr(0, bar), 0};
-    n = n * 10 + (c - '0');
-  }
-  return {source.substr(0, bar), n};
-}
-
-std::string Extension(const std::string& file) {
-  const std::size_t dot = file.find_last_of('.');
-  const std::size_t slash = file.find_last_of("\\/");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return UpperText(file.substr(dot));
-}
-
-bool Exists(const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The program's own first icon: what a tray icon shows when the script named none.
-HICON ProgramIcon() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  HICON icon = ExtractIconA(GetModuleHandleA(nullptr), path, 0);
-  return reinterpret_cast<UINT_PTR>(icon) > 1 ? icon : nullptr;
-}
-
-// An icon source for a tray icon. `loaded` false: the source named nothing that exists. A resource
-// that is missing gives no icon and still counts as loaded.
-win::UniqueIcon LoadIconSource(const std::string& source, bool& loaded) {
-  loaded = false;
-  if (source.empty()) return {};
-  if (source[0] == '#') {
-    loaded = true;
-    return win::UniqueIcon(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), ResourceName(source).c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
-  }
-  const auto [file, n] = SplitIndex(source);
-  if (!Exists(file)) return {};
-  const std::string ext = Extension(file);
-  HICON icon = nullptr;
-  if (ext == ".ICO" || ext == ".EXE" || ext == ".DLL") {
-    icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(n));
-    if (reinterpret_cast<UINT_PTR>(icon) <= 1) icon = nullptr;
-  } else {
-    icon = static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-  }
-  loaded = icon != nullptr;
-  return win::UniqueIcon(icon);
-}
-
-// An animation: a resource of type 22, or a file, from byte n on when n > 0.
-bool LoadAnimation(controls::TTLMAniIcon& a, const std::string& source) {
-  if (source.empty()) return false;
+// An animation: a resource of type 22, or a file, from byte n when n > 0 (at most 32,768 bytes then).
+PictureLoad LoadAnimation(controls::TTLMAniIcon& a, const std::string& source) {
+  if (source.empty()) return PictureLoad::NotFound;
+  const dialogs::ImageRef ref = dialogs::ParseImageRef(source);
   bool ok = false;
-  if (source[0] == '#') {
+  if (ref.resource) {
     HMODULE self = GetModuleHandleA(nullptr);
-    HRSRC r = FindResourceA(self, ResourceName(source).c_str(), MAKEINTRESOURCEA(22));
+    HRSRC r = FindResourceA(self, ref.name.c_str(), MAKEINTRESOURCEA(22));
     HGLOBAL g = r ? LoadResource(self, r) : nullptr;
     const auto* bytes = g ? static_cast<const std::uint8_t*>(LockResource(g)) : nullptr;
-    if (bytes) ok = a.LoadFromBytes(std::vector<std::uint8_t>(bytes, bytes + SizeofResource(self, r)));
+    if (!bytes) return PictureLoad::NoResource;
+    ok = a.LoadFromBytes(std::vector<std::uint8_t>(bytes, bytes + SizeofResource(self, r)));
   } else {
-    const auto [file, n] = SplitIndex(source);
-    if (!Exists(file)) return false;  // nothing to load: the element keeps what it shows
-    if (n <= 0) {
-      ok = a.LoadFromFile(file);
+    if (GetFileAttributesA(ref.name.c_str()) == INVALID_FILE_ATTRIBUTES) return PictureLoad::NotFound;
+    if (ref.index <= 0) {
+      ok = a.LoadFromFile(ref.name);
     } else {
-      // Read with the system's calls: file streams would bring the library's locale machinery along.
-      std::vector<std::uint8_t> bytes(32768);
-      DWORD got = 0;
-      win::UniqueFile f(CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-      LARGE_INTEGER at{};
-      at.QuadPart = n;
-      if (!f || !SetFilePointerEx(f.Get(), at, nullptr, FILE_BEGIN) ||
-          !ReadFile(f.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
-        got = 0;
-      bytes.resize(got);
+      std::vector<std::uint8_t> bytes;
+      // The animation stored there is at most this long; what follows it belongs to something else.
+      if (ReadFileFrom(ref.name, ref.index, std::size_t{1} << 62, bytes) && bytes.size() > 32768) bytes.resize(32768);
       ok = !bytes.empty() && a.LoadFromBytes(bytes);
     }
   }
   if (ok) a.SetAnimated(true);
-  return ok;
+  return ok ? PictureLoad::Loaded : PictureLoad::Unreadable;
 }
 
 controls::GradientDirection Direction(int variant) {
@@ -156,9 +84,11 @@ void WriteScope(controls::TTLMControl& c, int position) { static_cast<controls::
 MadeControl MakeAniIcon(const ElementMaking& m) {
   auto c = std::make_unique<controls::TTLMAniIcon>();
   if (!c->Create(m.parent, m.place)) return nullptr;
+  c->SetTransparent((m.spec.flags & kElemTransparent) != 0);
+  c->SetFrameSize(dialogs::ScaleToScreen(32, dialogs::Axis::Across));  // grown with the layout, as pictures are
   return c;
 }
-bool AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
+PictureLoad AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
   return LoadAnimation(static_cast<controls::TTLMAniIcon&>(c), source);
 }
 
@@ -175,8 +105,6 @@ MadeControl MakeGradient(const ElementMaking& m) {
     parent = m.dialog.Handle();
   }
   if (!c->Create(parent, at)) return nullptr;
-  // Under the other elements it paints only around them.
-  SetWindowLongA(c->Handle(), GWL_STYLE, GetWindowLongA(c->Handle(), GWL_STYLE) | WS_CLIPSIBLINGS);
   c->Set(Ref(s.colour1, c->From()), Ref(s.colour2, c->To()), 255, Direction(s.variant));
   if (s.flags & kElemFitToDialog) {
     SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -213,15 +141,9 @@ MadeControl MakeTaskIcon(const ElementMaking& m) {
   TTLMDialog& d = m.dialog;
   auto c = std::make_unique<controls::TTLMTaskIcon>();
   if (!c->Create(d.Handle())) return nullptr;
-  bool loaded = false;
-  win::UniqueIcon icon = LoadIconSource(m.spec.image, loaded);
-  if (icon) {
-    c->SetIcon(icon.Get());
-    d.icons.push_back(std::move(icon));
-  } else {
-    if (!d.programIcon) d.programIcon = win::UniqueIcon(ProgramIcon());
-    c->SetIcon(d.programIcon ? d.programIcon.Get() : LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
-  }
+  // The dialog's icon until the element's own source is loaded (when it names one).
+  if (!d.programIcon) d.programIcon = ProgramIcon();
+  c->SetIcon(d.programIcon ? d.programIcon.Get() : LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
   c->SetToolTip(m.spec.hint);
   c->SetActive(true);
   if (!(m.spec.flags & kElemDesign))
@@ -230,14 +152,21 @@ MadeControl MakeTaskIcon(const ElementMaking& m) {
     };
   return c;
 }
-bool TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source) {
-  bool loaded = false;
-  win::UniqueIcon icon = LoadIconSource(source, loaded);
-  if (loaded) {
+MadeControl MakeDdeItem(const ElementMaking& m) {
+  auto t = std::make_unique<controls::TTLMText>();
+  if (!t->Create(m.dialog.Handle(), {}, {0, 0, 1, 1})) return nullptr;
+  t->SetVisible(false);
+  return t;
+}
+
+PictureLoad TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source) {
+  win::UniqueIcon icon;
+  const PictureLoad r = LoadIconSource(source, icon);
+  if (r == PictureLoad::Loaded) {
     static_cast<controls::TTLMTaskIcon&>(c).SetIcon(icon.Get());
     if (icon) d.icons.push_back(std::move(icon));
   }
-  return loaded;
+  return r;
 }
 void EnableTaskIcon(controls::TTLMControl& c, bool on) { static_cast<controls::TTLMTaskIcon&>(c).SetActive(on); }
 
@@ -340,15 +269,45 @@ win::UniqueRegion OpaquePixels(HBITMAP bitmap, COLORREF transparent, int x, int 
   return all;
 }
 
-win::UniqueRegion ShapeRegion(const controls::TTLMShape& s, int x, int y, int w, int h) {
-  const controls::ShapeFigure f = controls::ShapeLayout(s.Shape(), w, h);
+}  // namespace
+
+// The picture's pixels as it is drawn (grown with the layout or stretched).
+win::UniqueRegion BitmapRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent) {
+  auto& b = static_cast<controls::TTLMBitmap&>(c);
+  if (!inv || !b.Picture()) return {};
+  const SIZE drawn = b.DrawnSize();
+  BITMAP bm{};
+  if (!GetObjectA(b.Picture(), sizeof bm, &bm) || (bm.bmWidth == drawn.cx && bm.bmHeight == drawn.cy))
+    return OpaquePixels(b.Picture(), transparent, x, y);
+  const win::UniqueBitmap scaled = win::ScaledCopy(b.Picture(), drawn.cx, drawn.cy);
+  return scaled ? OpaquePixels(scaled.Get(), transparent, x, y) : win::UniqueRegion();
+}
+
+win::UniqueRegion ShapeRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF) {
+  if (!inv) return {};
+  const auto& s = static_cast<controls::TTLMShape&>(c);
+  const RECT client = c.ClientRect();
+  const controls::ShapeFigure f = controls::ShapeLayout(s.Shape(), client.right, client.bottom);
   const int l = x + f.box.left, t = y + f.box.top, r = x + f.box.right, b = y + f.box.bottom;
   if (f.ellipse) return win::UniqueRegion(CreateEllipticRgn(l, t, r + 1, b + 1));
   if (f.corner > 0) return win::UniqueRegion(CreateRoundRectRgn(l, t, r + 1, b + 1, f.corner, f.corner));
   return win::UniqueRegion(CreateRectRgn(l, t, r, b));
 }
 
-}  // namespace
+// What the pie draws: its surface's pixels other than the top-left one's colour.
+win::UniqueRegion PieRegion(controls::TTLMControl& c, int x, int y, bool, COLORREF) {
+  const RECT r = c.ClientRect();
+  HDC screen = GetDC(nullptr);
+  win::UniqueBitmap surface(CreateCompatibleBitmap(screen, r.right, r.bottom));
+  win::UniqueMemoryDC dc(CreateCompatibleDC(screen));
+  ReleaseDC(nullptr, screen);
+  if (!surface || !dc) return {};
+  {
+    win::SelectObjectRestorer keep(dc.Get(), surface.Get());
+    SendMessageA(c.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+  }
+  return OpaquePixels(surface.Get(), CLR_INVALID, x, y);
+}
 
 void UpdateShapedRegion(TTLMDialog& d) {
   HWND h = d.Handle();
@@ -370,12 +329,10 @@ void UpdateShapedRegion(TTLMDialog& d) {
     const auto inv = std::find_if(d.invisibleParts.begin(), d.invisibleParts.end(),
                                   [c](const auto& part) { return part.first == c; });
     win::UniqueRegion part;
-    if (inv != d.invisibleParts.end()) {
-      auto* window = win::Window::FromHandle(c);
-      if (auto* shape = dynamic_cast<controls::TTLMShape*>(window)) part = ShapeRegion(*shape, x, y, w, ht);
-      else if (auto* bitmap = dynamic_cast<controls::TTLMBitmap*>(window); bitmap && bitmap->Picture())
-        part = OpaquePixels(bitmap->Picture(), inv->second, x, y);
-    }
+    for (const TTLMDialog::Made& m : d.elements)
+      if (m.control->Handle() == c && m.factory->regionPart)
+        part = m.factory->regionPart(*m.control, x, y, inv != d.invisibleParts.end(),
+                                     inv != d.invisibleParts.end() ? inv->second : CLR_INVALID);
     if (!part) part.Reset(CreateRectRgn(x, y, x + w, y + ht));
     CombineRgn(region.Get(), region.Get(), part.Get(), RGN_OR);
   }

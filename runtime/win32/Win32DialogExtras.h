@@ -21,13 +21,15 @@ void StyleScope(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORRE
 int ReadScope(controls::TTLMControl& c);
 void WriteScope(controls::TTLMControl& c, int position);
 MadeControl MakeAniIcon(const ElementMaking& m);
-bool AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source);
+PictureLoad AniIconPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source);
 MadeControl MakeGradient(const ElementMaking& m);
 MadeControl MakeShape(const ElementMaking& m);
 MadeControl MakeColorGrid(const ElementMaking& m);
 void StyleColorGrid(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
 MadeControl MakeTaskIcon(const ElementMaking& m);
-bool TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source);
+// A DDE item: a hidden window of the dialog that holds the item's text.
+MadeControl MakeDdeItem(const ElementMaking& m);
+PictureLoad TaskIconPicture(TTLMDialog& d, controls::TTLMControl& c, const std::string& source);
 // A tray icon is shown and taken out of the tray instead.
 void EnableTaskIcon(controls::TTLMControl& c, bool on);
 
@@ -39,8 +41,13 @@ void SetExtraFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2,
 void SetExtraTrayTip(ElementHandle e, const std::string& tip);
 
 // A shaped dialog's window region: its frame and caption, and each visible element on it: the
-// opaque pixels of an INV bitmap, the figure of an INV shape, the rectangle of any other.
+// opaque pixels of an INV bitmap, the figure of an INV shape, the drawn pixels of a pie chart, the
+// rectangle of any other.
 void UpdateShapedRegion(TTLMDialog& d);
+// The factory rows' region parts (Win32Elements.h).
+win::UniqueRegion BitmapRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent);
+win::UniqueRegion ShapeRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent);
+win::UniqueRegion PieRegion(controls::TTLMControl& c, int x, int y, bool inv, COLORREF transparent);
 // The magnet: a dialog within its threshold of an edge of the work area moves onto that edge.
 RECT SnapRect(RECT window, RECT area, int threshold);
 void SnapToScreenEdges(HWND dialog);

@@ -5,11 +5,13 @@
 
 #include "controls/Animation.h"
 #include "controls/Calendar.h"
+#include "controls/ImageLists.h"
 #include "controls/ListView.h"
 #include "controls/Lists.h"
 #include "controls/SpinEdit.h"
 #include "controls/Tab.h"
 #include "dialogs/DialogList.h"
+#include "win32/Win32Dialogs.h"
 #include "winbase/Window.h"
 
 namespace taluma {
@@ -34,6 +36,9 @@ void WireDblClick(controls::Notify& to, const ElementMaking& m) {
   if (m.spec.flags & kElemDblClick)
     to = [w = m.window, name = m.spec.name] { dialogs::PostDialogEvent(w, name + "DBLCLICK"); };
 }
+void WireExit(controls::Notify& to, const ElementMaking& m) {
+  if (m.spec.flags & kElemExit) to = [w = m.window, name = m.spec.name] { dialogs::PostDialogEvent(w, name + "EXIT"); };
+}
 }  // namespace
 
 MadeControl MakeList(const ElementMaking& m) {
@@ -47,12 +52,34 @@ MadeControl MakeList(const ElementMaking& m) {
   return l;
 }
 
+MadeControl MakeBitList(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto l = std::make_unique<controls::TTLMBitList>();
+  if (!l->Create(m.parent, m.place, (s.flags & kElemMulti) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
+  SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, s.itemHeight);
+  l->SetImageList(m.dialog.ItemImages());
+  WireClick(*l, m);
+  WireDblClick(l->OnDblClick, m);
+  return l;
+}
+
+MadeControl MakeBitCombo(const ElementMaking& m) {
+  const ElementSpec& s = m.spec;
+  auto c = std::make_unique<controls::TTLMBitCombo>();
+  if (!c->Create(m.parent, m.place, (s.flags & kElemSorted) != 0)) return nullptr;
+  SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, s.itemHeight);
+  c->SetImageList(m.dialog.ItemImages());
+  WireClick(*c, m);
+  WireExit(c->OnExit, m);
+  return c;
+}
+
 MadeControl MakeCombo(const ElementMaking& m) {
   const ElementSpec& s = m.spec;
   auto c = std::make_unique<controls::TTLMCombo>();
   if (!c->Create(m.parent, m.place, (s.flags & kElemDropDownList) != 0, (s.flags & kElemSorted) != 0)) return nullptr;
   WireClick(*c, m);
-  if (s.flags & kElemExit) c->OnExit = [w = m.window, name = s.name] { dialogs::PostDialogEvent(w, name + "EXIT"); };
+  WireExit(c->OnExit, m);
   return c;
 }
 
@@ -70,6 +97,7 @@ MadeControl MakeTable(const ElementMaking& m) {
     t->AddColumn(s.items[i], width, AlignOf(s.panelAligns[i]));
   }
   t->SetColumnClick((s.flags & kElemColumnSort) != 0);
+  t->SetSmallImages(m.dialog.ItemImages());
   if (s.flags & kElemClick) {
     t->OnChange = [w = m.window, name = s.name] { dialogs::ControlClicked(w, name + "CLICK"); };
     // The press comes after the selection change it caused: it posts only when that posted nothing.
@@ -114,6 +142,13 @@ MadeControl MakeCalendar(const ElementMaking& m) {
   if (s.position >= 1 && s.position <= 12) c->SetMonth(s.position);
   if (s.flags & kElemNoGrid) c->SetGridLines(false);
   if (s.flags & kElemNoBorder) c->SetBorder(false);
+  if (m.place.width <= 0 || m.place.height <= 0) {
+    // Sized to show the whole month in the font it shows: the dialog's goes on before measuring.
+    c->SetFont(win::DefaultGuiFont());
+    const SIZE fit = c->MinimumSize();
+    SetWindowPos(c->Handle(), nullptr, 0, 0, m.place.width > 0 ? m.place.width : fit.cx,
+                 m.place.height > 0 ? m.place.height : fit.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   WireClick(*c, m);
   return c;
 }

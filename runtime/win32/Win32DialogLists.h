@@ -14,6 +14,8 @@ namespace taluma {
 // The factory rows' parts for these kinds (Win32Elements.h): each control made and wired to the
 // events the script asked for.
 MadeControl MakeList(const ElementMaking& m);
+MadeControl MakeBitList(const ElementMaking& m);
+MadeControl MakeBitCombo(const ElementMaking& m);
 MadeControl MakeCombo(const ElementMaking& m);
 MadeControl MakeTable(const ElementMaking& m);
 MadeControl MakeTab(const ElementMaking& m);

@@ -13,11 +13,13 @@
 #include "controls/DialogKeys.h"
 #include "win32/Win32DialogExtras.h"
 #include "dialogs/DialogList.h"
+#include "dialogs/Elements.h"
 #include "language/DialogInput.h"
 #include "language/Events.h"
 #include "language/Lookups.h"
 #include "language/Runtime.h"
 #include "win32/Win32DialogLists.h"
+#include "win32/Win32Images.h"
 
 namespace taluma {
 namespace {
@@ -89,7 +91,24 @@ bool TranslateDialogMessage(MSG& msg) {
       if (id != TTLMDialog::kNoCommand) PostMessageA(root, WM_COMMAND, MAKEWPARAM(id, 1), 0);
       return true;
     }
+  // F1 with a HELP button: its event on the release, the press taken too (it would ask for help).
+  if (msg.wParam == VK_F1 && dialog->helpKey && (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)) {
+    if (msg.message == WM_KEYUP) dialogs::PostDialogEvent(reinterpret_cast<DialogWindow>(root), "HELPBUTTON");
+    return true;
+  }
   if (controls::TranslateDialogKey(msg)) return true;
+  // Tab and Shift+Tab move the focus here: the system's dialog handling of the key would also
+  // restyle the push buttons after a dialog's default button id, which this window has none of,
+  // and leave no button looking like the default one (the buttons themselves keep that look right).
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB &&
+      !(SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+        (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+    if (HWND next = GetNextDlgTabItem(root, GetFocus(), GetKeyState(VK_SHIFT) < 0)) {
+      SetFocus(next);
+      if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next, EM_SETSEL, 0, -1);
+    }
+    return true;
+  }
   return IsDialogMessageA(root, &msg) != FALSE;
 }
 
@@ -128,32 +147,30 @@ bool TTLMDialog::Create(const DialogFrame& f) {
     top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   }
   if (!CreateOwn(cls, reinterpret_cast<HWND>(f.owner), style, ex, {left, top, w, h}, f.title)) return false;
+  programIcon = ProgramIcon();
+  smallIcon = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon.Get()));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
   click = f.click;
   dragDrop = f.dragDrop;
   resizeEvents = f.resizable;
   shaped = f.shaped;
   design = f.design;
   magnet = magnetActive = f.snap && !f.design;
+  if (magnet) {
+    APPBARDATA bar{};
+    bar.cbSize = sizeof bar;
+    bar.hWnd = Handle();
+    bar.uCallbackMessage = kTaskBarChanged;
+    SHAppBarMessage(ABM_NEW, &bar);
+  }
   paintEvents = f.paint;
   clientSize = {f.width, f.height};
-  return true;
-}
-
-// A list or combo notification the script asked for: CLICK, DBLCLICK or EXIT.
-void TTLMDialog::ListNotified(HWND control, UINT code) {
-  const auto self = reinterpret_cast<DialogWindow>(Handle());
-  for (const ListWatch& watch : listWatches) {
-    if (control != watch.control) continue;
-    char cls[32] = {};
-    GetClassNameA(watch.control, cls, sizeof cls);
-    const bool isCombo = lstrcmpiA(cls, "ComboBox") == 0;
-    if (code == (isCombo ? CBN_SELCHANGE : LBN_SELCHANGE) && (watch.flags & kElemClick))
-      dialogs::PostDialogEvent(self, watch.name + "CLICK");
-    else if (!isCombo && code == LBN_DBLCLK && (watch.flags & kElemDblClick))
-      dialogs::PostDialogEvent(self, watch.name + "DBLCLICK");
-    else if (isCombo && code == CBN_KILLFOCUS && (watch.flags & kElemExit))
-      dialogs::PostDialogEvent(self, watch.name + "EXIT");
+  if (f.colour >= 0 && f.colour <= 0xFFFFFF) {
+    background.Reset(CreateSolidBrush(static_cast<COLORREF>(f.colour)));
+    win::SetBackgroundBrush(Handle(), background.Get());
   }
+  return true;
 }
 
 // Check marks and enabled states come from the script's registry key each time a menu opens.
@@ -166,21 +183,6 @@ void TTLMDialog::ShowMenuStates(HMENU menu) {
     CheckMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED)));
     EnableMenuItem(menu, id, static_cast<UINT>(MF_BYCOMMAND | (state.disabled ? MF_GRAYED : MF_ENABLED)));
   }
-}
-
-// The colours of a named style on an edit, check box or static control: its brush, or 0 when the
-// control has none.
-LRESULT TTLMDialog::StyleColours(HWND control, HDC dc, UINT msg) {
-  for (ElementColours& c : colours)
-    if (control == c.control) {
-      if (c.text != CLR_INVALID) SetTextColor(dc, c.text);
-      const COLORREF back =
-          c.background != CLR_INVALID ? c.background : GetSysColor(msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
-      SetBkColor(dc, back);
-      if (!c.brush) c.brush.Reset(CreateSolidBrush(back));
-      return reinterpret_cast<LRESULT>(c.brush.Get());
-    }
-  return 0;
 }
 
 LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -198,10 +200,7 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_COMMAND:
-      if (lp != 0) {
-        ListNotified(reinterpret_cast<HWND>(lp), HIWORD(wp));
-        break;
-      }
+      if (lp != 0) break;  // a control's: reflected to it
       // Menu items and their shortcuts; the ids below are the system's (IDOK from Enter).
       if (LOWORD(wp) >= kFirstMenuId && LOWORD(wp) - kFirstMenuId < menuItems.size()) {
         dialogs::MenuChosen(self, menuItems[LOWORD(wp) - kFirstMenuId].caption);
@@ -220,7 +219,16 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp && shaped) UpdateShapedRegion(*this);
       break;
     case WM_EXITSIZEMOVE:
+    case kTaskBarChanged:
       if (magnet && magnetActive) SnapToScreenEdges(Handle());
+      break;
+    case WM_DESTROY:
+      if (magnet) {
+        APPBARDATA bar{};
+        bar.cbSize = sizeof bar;
+        bar.hWnd = Handle();
+        SHAppBarMessage(ABM_REMOVE, &bar);
+      }
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -234,6 +242,8 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == SIZE_MINIMIZED || (now.cx == clientSize.cx && now.cy == clientSize.cy)) break;
       clientSize = now;
       for (HWND g : fitToDialog) SetWindowPos(g, nullptr, 0, 0, now.cx, now.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      for (Made& m : elements)
+        if (m.factory->dialogResized) m.factory->dialogResized(*m.control);
       if (shaped && IsWindowVisible(Handle())) UpdateShapedRegion(*this);
       if (resizeEvents && IsWindowVisible(Handle())) dialogs::PostDialogEvent(self, "RESIZE");
       break;
@@ -252,9 +262,13 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
           return TRUE;
         }
       break;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-      if (const LRESULT brush = StyleColours(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), msg)) return brush;
+    case WM_ERASEBKGND:
+      if (background) {
+        RECT r;
+        GetClientRect(Handle(), &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, background.Get());
+        return 1;
+      }
       break;
     default: break;
   }
@@ -268,6 +282,39 @@ int Win32Dialogs::PixelsPerInch() {
   return ppi > 0 ? ppi : 96;
 }
 
+namespace {
+// A font's width (that of the 52 letters, from which dialog units take the average character width)
+// and its height.
+SIZE FontUnits(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SIZE letters{};
+  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {letters.cx, tm.tmHeight};
+}
+}  // namespace
+
+FontScale Win32Dialogs::DialogFontScale() {
+  // Measured once: the dialog font is the system's message font, made once for the program.
+  static const FontScale scale = [this] {
+    const int ppi = PixelsPerInch();
+    LOGFONTA lf{};
+    GetObjectA(win::DefaultGuiFont(), sizeof lf, &lf);
+    const SIZE now = FontUnits(win::DefaultGuiFont());
+    if (ppi == 96) return FontScale{now.cx, now.cx, now.cy, now.cy};
+    lf.lfHeight = MulDiv(lf.lfHeight, 96, ppi);
+    lf.lfWidth = MulDiv(lf.lfWidth, 96, ppi);
+    win::UniqueFont at96(CreateFontIndirectA(&lf));
+    const SIZE then = at96 ? FontUnits(at96.Get()) : now;
+    return FontScale{now.cx, then.cx > 0 ? then.cx : now.cx, now.cy, then.cy > 0 ? then.cy : now.cy};
+  }();
+  return scale;
+}
+
 TTLMDialog* Win32Dialogs::Find(DialogWindow w) {
   for (auto& d : live_)
     if (reinterpret_cast<DialogWindow>(d->Handle()) == w) return d.get();
@@ -276,9 +323,15 @@ TTLMDialog* Win32Dialogs::Find(DialogWindow w) {
 
 DialogWindow Win32Dialogs::CreateDialogWindow(const DialogFrame& frame) {
   dead_.clear();  // the script runs again: no message of a freed dialog is on the stack
+  // The first dialog starts the visual styles when the program carries their manifest.
+  if (live_.empty()) controls::SetThemesActive(controls::VisualStylesAvailable());
   auto d = std::make_unique<TTLMDialog>();
   if (!d->Create(frame)) return 0;
   const auto w = reinterpret_cast<DialogWindow>(d->Handle());
+  if (!frame.ddeTopic.empty()) {
+    d->dde = std::make_unique<DdeServer>();
+    if (!d->dde->Start(w, frame.ddeTopic)) d->dde.reset();
+  }
   live_.push_back(std::move(d));
   return w;
 }
@@ -287,6 +340,7 @@ void Win32Dialogs::DestroyDialogWindow(DialogWindow w) {
   const auto it = std::find_if(live_.begin(), live_.end(),
                                [&](const auto& d) { return reinterpret_cast<DialogWindow>(d->Handle()) == w; });
   if (it == live_.end()) return;
+  (*it)->dde.reset();  // its clients are cut off with the window
   (*it)->Destroy();
   dead_.push_back(std::move(*it));
   live_.erase(it);
@@ -365,8 +419,7 @@ void WireClicks(controls::TTLMControl& made, Clicks clicks, DialogWindow w, cons
   const std::string& name = s.name;
   const bool click = (s.flags & kElemClick) != 0, design = (s.flags & kElemDesign) != 0;
   switch (clicks) {
-    case Clicks::Own:
-    case Clicks::ListWatch: break;
+    case Clicks::Own: break;
     case Clicks::Button:
       if (design) made.OnClick = [w, name] { dialogs::ControlClicked(w, name + "CLICK"); };  // selects, presses nothing
       break;
@@ -399,9 +452,23 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   MadeControl made = f->make({*d, w, s, parent, {s.left, s.top, s.width, s.height}});
   if (!made) return 0;
   if (f->dialogFont) made->SetFont(win::DefaultGuiFont());
+  // Overlapping elements paint in their stacking order, each only where none lies above it.
+  HWND h = made->Handle();
+  if (GetWindowLongPtrA(h, GWLP_ID) == 0 && d->nextElementId <= 0xFFFF) SetWindowLongPtrA(h, GWLP_ID, d->nextElementId++);
+  SetWindowLongPtrA(h, GWL_STYLE, GetWindowLongPtrA(h, GWL_STYLE) | WS_CLIPSIBLINGS);
+  if (!(s.flags & kElemFitToDialog)) {
+    // Under every windowed element of its parent that exists, over every graphic one.
+    HWND after = HWND_TOP;
+    for (HWND sibling = GetWindow(h, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+      if (sibling == h) continue;
+      const TTLMDialog::Made* other = FindMade(reinterpret_cast<ElementHandle>(sibling));
+      if (!other || !other->factory->graphic) after = sibling;
+    }
+    SetWindowPos(h, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   ApplyElementStyle(*d, *made, s);
-  if (f->clicks == Clicks::ListWatch) d->listWatches.push_back({made->Handle(), s.name, s.flags});
   WireClicks(*made, f->clicks, w, s);
+  if (s.flags & kElemHelp) d->helpKey = true;
   const auto handle = reinterpret_cast<ElementHandle>(made->Handle());
   d->elements.push_back({std::move(made), f});
   if (!s.hint.empty() && f->hintTip) SetTip(w, handle, s.hint);
@@ -672,10 +739,10 @@ void Win32Dialogs::SetItemIndex(ElementHandle e, int i) {
   SendMessageA(H(e), ListMsg(e, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(i), 0);
 }
 
-void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
+void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text, int image) {
   if (auto* t = AsTable(e)) {
-    if (i < 0) t->AddRow(Cells(text));
-    else t->InsertRow(i, Cells(text));
+    if (i < 0) t->AddRow(Cells(text), image);
+    else t->InsertRow(i, Cells(text), image);
     return;
   }
   if (auto* l = As<controls::TTLMList>(e)) {
@@ -690,8 +757,8 @@ void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text) {
   }
   auto* items = As<controls::TItemImages>(e);
   if (!items) return;
-  if (i < 0) items->AddItem(text, -1);
-  else items->InsertItem(i, text, -1);
+  if (i < 0) items->AddItem(text, image);
+  else items->InsertItem(i, text, image);
 }
 
 void Win32Dialogs::DeleteItem(ElementHandle e, int i) {
@@ -799,10 +866,39 @@ void Win32Dialogs::DateOf(ElementHandle e, int& year, int& month, int& day) {
   }
 }
 
-bool Win32Dialogs::LoadPicture(ElementHandle e, const std::string& file) {
+PictureLoad Win32Dialogs::LoadPicture(ElementHandle e, const std::string& source) {
   TTLMDialog* d = nullptr;
   TTLMDialog::Made* m = FindMade(e, &d);
-  return m && m->factory->picture && m->factory->picture(*d, *m->control, file);
+  return m && m->factory->picture ? m->factory->picture(*d, *m->control, source) : PictureLoad::NotFound;
+}
+
+namespace {
+// Item images are 16 pixels square at 96 pixels per inch and grow with the layout.
+int ItemImageSize() { return dialogs::ScaleToScreen(16, dialogs::Axis::Across); }
+}  // namespace
+
+HIMAGELIST TTLMDialog::ItemImages() {
+  if (!itemImages) itemImages.Reset(ImageList_Create(ItemImageSize(), ItemImageSize(), ILC_COLOR24 | ILC_MASK, 4, 4));
+  return itemImages.Get();
+}
+
+int Win32Dialogs::AddItemImage(DialogWindow w, const std::string& source, int index) {
+  TTLMDialog* d = Find(w);
+  if (!d) return -1;
+  const int size = ItemImageSize();
+  win::UniqueBitmap image = LoadItemImage(source, index, size);
+  if (!image) return -1;
+  // Its own transparent colour: the bottom-left pixel's.
+  COLORREF transparent = CLR_INVALID;
+  {
+    win::UniqueMemoryDC probe(CreateCompatibleDC(nullptr));
+    win::SelectObjectRestorer keep(probe.Get(), image.Get());
+    transparent = GetPixel(probe.Get(), 0, size - 1);
+  }
+  const int added = ImageList_AddMasked(d->ItemImages(), image.Get(), transparent);
+  // Every element that shows item images repaints with the new one.
+  for (const TTLMDialog::Made& m : d->elements) InvalidateRect(m.control->Handle(), nullptr, FALSE);
+  return added;
 }
 
 void Win32Dialogs::SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) {

@@ -10,6 +10,7 @@
 #include "controls/Common.h"
 #include "controls/DesignHandle.h"
 #include "language/DialogPlatform.h"
+#include "win32/Win32Dde.h"
 #include "win32/Win32Elements.h"
 #include "winbase/Handle.h"
 #include "winbase/Window.h"
@@ -22,13 +23,12 @@ class TTLMDialog : public win::Window {
   // What elements use and the dialog owns: declared before them so that they go first.
   std::vector<win::UniqueFont> fonts;  // fonts of named styles
   std::vector<win::UniqueIcon> icons;  // tray icons loaded by the script
-  win::UniqueIcon programIcon;         // the program's own, for tray icons that name none
-  struct ElementColours {
-    HWND control;
-    COLORREF background, text;  // CLR_INVALID: the system's
-    win::UniqueBrush brush;
-  };
-  std::vector<ElementColours> colours;
+  win::UniqueIcon programIcon;         // the program's own: the window's and that of tray icons that name none
+  win::UniqueIcon smallIcon;           // the same for the caption
+  win::UniqueBrush background;  // COLOR: the dialog's own colour; null: the system's
+  // The item images its bit lists, bit combos and tables share (16 x 16), made by the first of them.
+  win::UniqueImageList itemImages;
+  HIMAGELIST ItemImages();
   std::vector<std::pair<HWND, int>> cursors;  // element window, cursor slot
   std::vector<HWND> fitToDialog;              // gradients that fill the client area
   std::vector<std::pair<HWND, COLORREF>> invisibleParts;  // INV elements; CLR_INVALID: the top-left pixel
@@ -42,14 +42,10 @@ class TTLMDialog : public win::Window {
   // Menu items by command id (kFirstMenuId + index): caption and shortcut.
   std::vector<MenuSpec::Item> menuItems;
   HMENU menuBar = nullptr;
-  // List and combo notifications the script asked for (CLICK, DBLCLICK, EXIT), by control.
-  struct ListWatch {
-    HWND control;
-    std::string name;
-    unsigned flags;
-  };
-  std::vector<ListWatch> listWatches;
   static constexpr UINT kFirstMenuId = 1000;
+  // The shell's notice to a magnet's dialog, registered as a desktop toolbar client, that the task
+  // bar changed: the dialog snaps to the work area's edges again.
+  static constexpr UINT kTaskBarChanged = 1122;
   static constexpr UINT kNoCommand = 0xFFFF;  // a shortcut of a disabled item
   // The item whose shortcut the key `vk` with the current modifiers is, or 0.
   UINT ShortcutCommand(WPARAM vk) const;
@@ -59,16 +55,20 @@ class TTLMDialog : public win::Window {
   bool shaped = false;                       // the window region follows the elements
   bool magnet = false, magnetActive = false;  // SNAP, and DIALOG SNAP ON/OFF
   bool design = false;
+  bool helpKey = false;  // a button named HELP: F1 posts HELPBUTTON
   std::unique_ptr<controls::TTLMHandle> designHandle;  // made by the first DIALOG ATTACH
+  std::unique_ptr<DdeServer> dde;                      // DDESERVER
   SIZE clientSize{};  // the last one seen: a resize is a change of it
+  // Elements are numbered (their control id) in creation order from here on: the stacking of
+  // pictures and labels differs from it, the order of the keyboard's mnemonics does not.
+  static constexpr int kFirstElementId = 0x4000;
+  int nextElementId = kFirstElementId;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  void ListNotified(HWND control, UINT code);
   void ShowMenuStates(HMENU menu);
-  LRESULT StyleColours(HWND control, HDC dc, UINT msg);
 };
 
 // The keyboard of a script dialog, for every message loop of the runtime: Enter and Esc to the
@@ -79,6 +79,7 @@ bool TranslateDialogMessage(MSG& msg);
 class Win32Dialogs : public DialogPlatform {
  public:
   int PixelsPerInch() override;
+  FontScale DialogFontScale() override;
   DialogWindow CreateDialogWindow(const DialogFrame& frame) override;
   void DestroyDialogWindow(DialogWindow w) override;
   void ShowDialog(DialogWindow w) override;
@@ -119,7 +120,7 @@ class Win32Dialogs : public DialogPlatform {
   std::string ItemText(ElementHandle e, int i, int column = -1) override;
   int ItemIndex(ElementHandle e) override;
   void SetItemIndex(ElementHandle e, int i) override;
-  void InsertItem(ElementHandle e, int i, const std::string& text) override;
+  void InsertItem(ElementHandle e, int i, const std::string& text, int image = -1) override;
   void DeleteItem(ElementHandle e, int i) override;
   void ClearItems(ElementHandle e) override;
   bool MultiSelect(ElementHandle e) override;
@@ -136,7 +137,8 @@ class Win32Dialogs : public DialogPlatform {
   void SetRadioIndex(ElementHandle e, int index) override;
   int RadioIndex(ElementHandle e) override;
   void SetGaugePosition(ElementHandle e, int position) override;
-  bool LoadPicture(ElementHandle e, const std::string& file) override;
+  PictureLoad LoadPicture(ElementHandle e, const std::string& source) override;
+  int AddItemImage(DialogWindow w, const std::string& source, int index) override;
   void SetFigure(ElementHandle e, std::int64_t colour1, std::int64_t colour2, int variant, unsigned flags) override;
   void SetTrayTip(ElementHandle e, const std::string& tip) override;
 

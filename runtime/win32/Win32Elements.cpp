@@ -13,9 +13,11 @@
 #include "controls/RadioGroup.h"
 #include "controls/Text.h"
 #include "dialogs/DialogList.h"
+#include "dialogs/Elements.h"
 #include "win32/Win32DialogExtras.h"
 #include "win32/Win32DialogLists.h"
 #include "win32/Win32Dialogs.h"
+#include "win32/Win32Images.h"
 #include "winbase/Handle.h"
 
 namespace taluma {
@@ -124,7 +126,8 @@ void WriteProgress(controls::TTLMControl& c, int v) { static_cast<controls::TExt
 
 MadeControl MakeTrackbar(const ElementMaking& m) {
   auto t = std::make_unique<controls::TTLMTrackbar>();
-  if (!t->Create(m.parent, m.place, Has(m.spec, kElemVertical))) return nullptr;
+  const DWORD ticks = Has(m.spec, kElemTicksBoth) ? TBS_BOTH : Has(m.spec, kElemTicksBefore) ? TBS_TOP : TBS_BOTTOM;
+  if (!t->Create(m.parent, m.place, Has(m.spec, kElemVertical), 0, ticks)) return nullptr;
   t->SetRange(0, 100);
   SendMessageA(t->Handle(), TBM_SETPAGESIZE, 0, 10);
   SendMessageA(t->Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(m.spec.tickFrequency), 0);
@@ -145,18 +148,20 @@ MadeControl MakeStatus(const ElementMaking& m) {
   }
   std::vector<int> edges;
   int right = 0;
+  const FontScale f = Dialogs().DialogFontScale();
   for (std::size_t i = 0; i < s.items.size(); ++i) {
-    right += s.panelWidths[i] < 0 ? 50 : s.panelWidths[i];
+    // The class's default width, as wide in the status font as it is at 96 pixels per inch.
+    right += s.panelWidths[i] < 0 ? MulDiv(50, f.across, f.acrossAt96) : s.panelWidths[i];
     edges.push_back(i + 1 == s.items.size() ? -1 : right);
   }
-  b->SetPanels(edges);
-  for (std::size_t i = 0; i < s.items.size(); ++i) {
-    // The status bar centres or right-aligns a part given with a leading tab or two.
-    const std::string lead = s.panelAligns[i] == 2 ? "\t" : s.panelAligns[i] == 1 ? "\t\t" : "";
-    b->SetPanelText(static_cast<int>(i), lead + s.items[i]);
-  }
+  std::vector<controls::TextAlign> aligns;
+  for (int a : s.panelAligns) aligns.push_back(static_cast<controls::TextAlign>(a));
+  b->SetPanels(edges, aligns);
+  for (std::size_t i = 0; i < s.items.size(); ++i) b->SetPanelText(static_cast<int>(i), s.items[i]);
   return b;
 }
+// Docked again at the bottom edge, across the whole width.
+void RedockStatus(controls::TTLMControl& c) { SendMessageA(c.Handle(), WM_SIZE, 0, 0); }
 
 MadeControl MakeBitBtn(const ElementMaking& m) {
   auto b = std::make_unique<controls::TTLMBitBtn>();
@@ -166,13 +171,14 @@ MadeControl MakeBitBtn(const ElementMaking& m) {
   b->OnClick = [w = m.window, name = m.spec.name] { dialogs::ButtonClicked(w, name); };
   return b;
 }
-bool BitBtnPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& file) {
-  if (file.empty()) return false;
-  HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  if (!h) return false;
-  win::UniqueBitmap glyph(static_cast<HBITMAP>(h));  // the button keeps a copy
-  static_cast<controls::TTLMBitBtn&>(c).SetGlyph(glyph.Get());
-  return true;
+PictureLoad BitBtnPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
+  win::UniqueBitmap glyph;
+  const PictureLoad r = LoadGlyphSource(source, glyph);
+  // The button keeps a copy, grown with the layout as a picture is.
+  if (glyph)
+    static_cast<controls::TTLMBitBtn&>(c).SetGlyph(glyph.Get(), dialogs::ScaleToScreen(100, dialogs::Axis::Across),
+                                                   dialogs::ScaleToScreen(100, dialogs::Axis::Down));
+  return r;
 }
 
 MadeControl MakeLevel(const ElementMaking& m) {
@@ -197,77 +203,71 @@ void StylePieChart(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLO
 }
 void WritePieChart(controls::TTLMControl& c, int v) { static_cast<controls::TSimplePie&>(c).SetPosition(v); }
 
-MadeControl MakeBitList(const ElementMaking& m) {
-  auto l = std::make_unique<controls::TTLMBitList>();
-  if (!l->Create(m.parent, m.place, Has(m.spec, kElemMulti), Has(m.spec, kElemSorted))) return nullptr;
-  SendMessageA(l->Handle(), LB_SETITEMHEIGHT, 0, m.spec.itemHeight);
-  return l;
-}
-
-MadeControl MakeBitCombo(const ElementMaking& m) {
-  auto c = std::make_unique<controls::TTLMBitCombo>();
-  if (!c->Create(m.parent, m.place, Has(m.spec, kElemSorted))) return nullptr;
-  SendMessageA(c->Handle(), CB_SETITEMHEIGHT, 0, m.spec.itemHeight);
-  return c;
-}
-
 MadeControl MakeBitmap(const ElementMaking& m) {
   auto b = std::make_unique<controls::TTLMBitmap>();
   if (!b->Create(m.parent, m.place)) return nullptr;
   b->SetStretch(Has(m.spec, kElemStretch));
   b->SetAutoSize(Has(m.spec, kElemAutoSize));
+  // A picture grows with the layout, so a logo fills the place the script made for it at any resolution.
+  b->SetScale(dialogs::ScaleToScreen(100, dialogs::Axis::Across), dialogs::ScaleToScreen(100, dialogs::Axis::Down));
   return b;
 }
-// An empty source takes the picture away.
-bool BitmapPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& file) {
+// An empty source takes the picture away; a missing icon resource leaves none.
+PictureLoad BitmapPicture(TTLMDialog&, controls::TTLMControl& c, const std::string& source) {
   auto& b = static_cast<controls::TTLMBitmap&>(c);
-  if (file.empty()) {
+  if (source.empty()) {
     b.SetPicture(win::UniqueBitmap());
-    return true;
+    return PictureLoad::Loaded;
   }
-  HANDLE h = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  if (!h) return false;
-  b.SetPicture(win::UniqueBitmap(static_cast<HBITMAP>(h)));
-  return true;
+  LoadedPicture picture;
+  const PictureLoad r = LoadBitmapSource(source, picture);
+  if (picture.bitmap) b.SetPicture(std::move(picture.bitmap));
+  else if (r == PictureLoad::Loaded) b.SetIcon(std::move(picture.icon));
+  return r;
 }
 
 using K = ElementKind;
 constexpr ElementFactory kFactories[] = {
     {.kind = K::Button, .make = MakeButton, .clicks = Clicks::Button},
-    {.kind = K::Edit, .make = MakeEdit, .style = DialogPaintsColours},
-    {.kind = K::Text, .make = MakeText, .clicks = Clicks::Own, .style = StyleText},
-    {.kind = K::Check, .make = MakeCheck, .style = DialogPaintsColours},
-    {.kind = K::Radio, .make = MakeRadio},
-    {.kind = K::Group, .make = MakeGroup},
-    {.kind = K::Line, .make = MakeLine},
+    {.kind = K::Edit, .make = MakeEdit, .style = ControlColours},
+    {.kind = K::Text, .make = MakeText, .clicks = Clicks::Own, .graphic = true, .style = StyleText},
+    {.kind = K::Check, .make = MakeCheck, .style = ControlColours},
+    {.kind = K::Radio, .make = MakeRadio, .style = ControlColours},
+    {.kind = K::Group, .make = MakeGroup, .style = ControlColours},
+    {.kind = K::Line, .make = MakeLine, .style = ControlColours},
     {.kind = K::Progress, .make = MakeProgress, .style = StyleProgress, .read = ReadProgress, .write = WriteProgress},
-    {.kind = K::Bitmap, .make = MakeBitmap, .clicks = Clicks::Press, .picture = BitmapPicture},
+    {.kind = K::Bitmap, .make = MakeBitmap, .clicks = Clicks::Press, .graphic = true, .picture = BitmapPicture,
+     .regionPart = BitmapRegion},
     {.kind = K::Trackbar, .make = MakeTrackbar, .read = ReadTrackbar, .write = WriteTrackbar},
-    {.kind = K::Status, .make = MakeStatus, .dialogFont = false},
-    {.kind = K::BitList, .make = MakeBitList, .clicks = Clicks::ListWatch},
-    {.kind = K::BitCombo, .make = MakeBitCombo, .clicks = Clicks::ListWatch},
+    {.kind = K::Status, .make = MakeStatus, .dialogFont = false, .dialogResized = RedockStatus},
+    {.kind = K::BitList, .make = MakeBitList, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::BitCombo, .make = MakeBitCombo, .clicks = Clicks::Own, .style = ControlColours},
     {.kind = K::BitBtn, .make = MakeBitBtn, .clicks = Clicks::Button, .picture = BitBtnPicture},
-    {.kind = K::Level, .make = MakeLevel, .style = StyleLevel, .write = WriteLevel},
-    {.kind = K::PieChart, .make = MakePieChart, .style = StylePieChart, .write = WritePieChart},
-    {.kind = K::Scope, .make = MakeScope, .style = StyleScope, .read = ReadScope, .write = WriteScope},
-    {.kind = K::AniIcon, .make = MakeAniIcon, .picture = AniIconPicture},
-    {.kind = K::Gradient, .make = MakeGradient},
-    {.kind = K::Shape, .make = MakeShape},
+    {.kind = K::Level, .make = MakeLevel, .graphic = true, .style = StyleLevel, .write = WriteLevel},
+    {.kind = K::PieChart, .make = MakePieChart, .graphic = true, .style = StylePieChart, .write = WritePieChart,
+     .regionPart = PieRegion},
+    {.kind = K::Scope, .make = MakeScope, .graphic = true, .style = StyleScope, .read = ReadScope,
+     .write = WriteScope},
+    {.kind = K::AniIcon, .make = MakeAniIcon, .style = ControlColours, .picture = AniIconPicture},
+    {.kind = K::Gradient, .make = MakeGradient, .graphic = true},
+    {.kind = K::Shape, .make = MakeShape, .graphic = true, .regionPart = ShapeRegion},
     {.kind = K::ColorGrid, .make = MakeColorGrid, .style = StyleColorGrid},
     {.kind = K::TaskIcon, .make = MakeTaskIcon, .hintTip = false, .picture = TaskIconPicture, .enable = EnableTaskIcon},
-    {.kind = K::List, .make = MakeList, .clicks = Clicks::Own},
-    {.kind = K::Combo, .make = MakeCombo, .clicks = Clicks::Own},
-    {.kind = K::Table, .make = MakeTable, .clicks = Clicks::Own},
+    {.kind = K::List, .make = MakeList, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::Combo, .make = MakeCombo, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::Table, .make = MakeTable, .clicks = Clicks::Own, .style = ControlColours},
     {.kind = K::Tab, .make = MakeTab, .clicks = Clicks::Own},
-    {.kind = K::Spin, .make = MakeSpin, .clicks = Clicks::Own, .read = ReadSpin, .write = WriteSpin},
-    {.kind = K::Calendar, .make = MakeCalendar, .clicks = Clicks::Own},
-    {.kind = K::Time, .make = MakeTime, .clicks = Clicks::Own},
+    {.kind = K::Spin, .make = MakeSpin, .clicks = Clicks::Own, .style = ControlColours, .read = ReadSpin,
+     .write = WriteSpin},
+    {.kind = K::Calendar, .make = MakeCalendar, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::Time, .make = MakeTime, .clicks = Clicks::Own, .style = ControlColours},
+    {.kind = K::DdeItem, .make = MakeDdeItem, .clicks = Clicks::Own, .dialogFont = false, .hintTip = false},
 };
 
 }  // namespace
 
-void DialogPaintsColours(TTLMDialog& d, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
-  if (back != CLR_INVALID || text != CLR_INVALID) d.colours.push_back({c.Handle(), back, text});
+void ControlColours(TTLMDialog&, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text) {
+  if (back != CLR_INVALID || text != CLR_INVALID) c.SetColors(back, text);
 }
 
 const ElementFactory* FactoryOf(ElementKind kind) {

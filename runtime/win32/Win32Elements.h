@@ -9,6 +9,7 @@
 
 #include "controls/Common.h"
 #include "language/DialogPlatform.h"
+#include "winbase/Handle.h"
 #include "winbase/Window.h"
 
 namespace taluma {
@@ -30,7 +31,6 @@ enum class Clicks {
   OnClick,    // with CLICK: the control's click, with whether the right button is down
   Own,        // the make function wired them
   Button,     // a press (wired by make); on a DESIGN dialog a click that only selects
-  ListWatch,  // the dialog's list notifications (CLICK, DBLCLICK, EXIT)
   Press,      // with CLICK: the mouse press, with its button and point
 };
 
@@ -41,21 +41,30 @@ struct ElementFactory {
   Clicks clicks = Clicks::OnClick;
   bool dialogFont = true;  // the dialog's font goes on first
   bool hintTip = true;     // the hint is a tooltip
+  // Drawn on its parent as pictures and labels are: under every windowed element of that parent,
+  // later ones over earlier ones. Windowed elements stack in creation order, which is their tab order.
+  bool graphic = false;
   // A named style's colours (CLR_INVALID: not given) and alignment; nullptr: it takes neither.
   void (*style)(TTLMDialog&, controls::TTLMControl&, const TextStyle&, COLORREF back, COLORREF text) = nullptr;
   // The position DIALOG SET writes and @DLGTEXT reads; nullptr: none (it reads 0).
   int (*read)(controls::TTLMControl&) = nullptr;
   void (*write)(controls::TTLMControl&, int position) = nullptr;
-  // A picture, animation or icon, already located; false when it could not be read. nullptr: none.
-  bool (*picture)(TTLMDialog&, controls::TTLMControl&, const std::string& source) = nullptr;
+  // A picture, animation or icon from an image source, files already located. nullptr: none.
+  PictureLoad (*picture)(TTLMDialog&, controls::TTLMControl&, const std::string& source) = nullptr;
   // DIALOG ENABLE and DISABLE where they mean something else than the window's state; nullptr: that.
   void (*enable)(controls::TTLMControl&, bool on) = nullptr;
+  // The dialog's client area changed size.
+  void (*dialogResized)(controls::TTLMControl&) = nullptr;
+  // Its part of a shaped dialog's window region, the control's origin at (x, y) in the window;
+  // `inv`: marked INV, with its transparent colour (CLR_INVALID: its top-left pixel's). A null
+  // region, or nullptr here: its bounding rectangle.
+  win::UniqueRegion (*regionPart)(controls::TTLMControl&, int x, int y, bool inv, COLORREF transparent) = nullptr;
 };
 
 // The row of a kind; nullptr for a kind the slice does not make (an extension's).
 const ElementFactory* FactoryOf(ElementKind kind);
 
-// The colours of a named style that the dialog paints for the control (WM_CTLCOLOR*).
-void DialogPaintsColours(TTLMDialog& d, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
+// A named style's colours as the control takes them (TTLMControl::SetColors).
+void ControlColours(TTLMDialog& d, controls::TTLMControl& c, const TextStyle&, COLORREF back, COLORREF text);
 
 }  // namespace taluma

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "win32/Win32Dde.h"
 #include "winbase/Handle.h"
 
 namespace taluma {
@@ -96,23 +97,6 @@ using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 constexpr UINT kHhDisplayTopic = 0x0000, kHhCloseAll = 0x0012;
 
 HDDEDATA CALLBACK DdeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
-
-// DDE string handles are freed with the instance's own call.
-class DdeString {
- public:
-  DdeString(DWORD instance, const std::string& text)
-      : instance_(instance), h_(DdeCreateStringHandleA(instance, text.c_str(), CP_WINANSI)) {}
-  ~DdeString() {
-    if (h_) DdeFreeStringHandle(instance_, h_);
-  }
-  DdeString(const DdeString&) = delete;
-  DdeString& operator=(const DdeString&) = delete;
-  HSZ get() const { return h_; }
-
- private:
-  DWORD instance_;
-  HSZ h_;
-};
 
 // Long enough for a busy server, short enough that a dead one does not hang the script.
 constexpr DWORD kDdeTimeoutMs = 10000;
@@ -279,19 +263,25 @@ bool Win32Shell::DdePoke(const std::string& item, const std::string& data) {
   const DdeString i(ddeInstance_, item);
   std::vector<BYTE> bytes(data.begin(), data.end());
   bytes.push_back(0);
+  // The server's answer: a poke it could not take comes back as a transaction without DDE_FACK.
+  DWORD answer = 0;
   return DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_),
-                              i.get(), CF_TEXT, XTYP_POKE, kDdeTimeoutMs, nullptr) != nullptr;
+                              i.get(), CF_TEXT, XTYP_POKE, kDdeTimeoutMs, &answer) != nullptr &&
+         (answer & DDE_FACK);
 }
 
 ShellPlatform::DdeAnswer Win32Shell::DdeExecute(const std::string& macro) {
   if (!conversation_) return DdeAnswer::Refused;
   std::vector<BYTE> bytes(macro.begin(), macro.end());
   bytes.push_back(0);
+  // The server's answer: a macro it did not take comes back without DDE_FACK.
+  DWORD answer = 0;
   if (DdeClientTransaction(bytes.data(), static_cast<DWORD>(bytes.size()), static_cast<HCONV>(conversation_), nullptr,
-                           0, XTYP_EXECUTE, kDdeTimeoutMs, nullptr))
+                           0, XTYP_EXECUTE, kDdeTimeoutMs, &answer) &&
+      (answer & DDE_FACK))
     return DdeAnswer::Accepted;
   // A server that answers "busy" did not take the macro and may take it later.
-  return DdeGetLastError(ddeInstance_) == DMLERR_BUSY ? DdeAnswer::Busy : DdeAnswer::Refused;
+  return (answer & DDE_FBUSY) || DdeGetLastError(ddeInstance_) == DMLERR_BUSY ? DdeAnswer::Busy : DdeAnswer::Refused;
 }
 
 bool Win32Shell::DdeRequest(const std::string& item, std::string& out) {
@@ -300,11 +290,8 @@ bool Win32Shell::DdeRequest(const std::string& item, std::string& out) {
   const HDDEDATA data = DdeClientTransaction(nullptr, 0, static_cast<HCONV>(conversation_), i.get(), CF_TEXT,
                                              XTYP_REQUEST, kDdeTimeoutMs, nullptr);
   if (!data) return false;
-  const DWORD size = DdeGetData(data, nullptr, 0, 0);
-  std::string bytes(size, '\0');
-  if (size) DdeGetData(data, reinterpret_cast<LPBYTE>(bytes.data()), size, 0);
+  out = DdeText(data);
   DdeFreeDataHandle(data);
-  out = bytes.substr(0, bytes.find('\0'));
   return true;
 }
 

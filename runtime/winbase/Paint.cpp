@@ -32,6 +32,13 @@ void PaintBuffered(HWND hwnd, const PaintFunction& paint) {
   EndPaint(hwnd, &ps);
 }
 
+bool PaintMessage(HWND hwnd, UINT msg, WPARAM wp, const PaintFunction& paint) {
+  if (msg == WM_PAINT) PaintBuffered(hwnd, paint);
+  else if (msg == WM_PRINTCLIENT) PaintBufferedTo(hwnd, reinterpret_cast<HDC>(wp), paint);
+  else return false;
+  return true;
+}
+
 void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
   COLORREF old = SetBkColor(dc, colour);
   ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
@@ -55,6 +62,22 @@ void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, int width) {
   SelectObjectRestorer keep(dc, pen.Get());
   MoveToEx(dc, x0, y0, nullptr);
   LineTo(dc, x1, y1);
+}
+
+UniqueBitmap ScaledCopy(HBITMAP bitmap, int width, int height) {
+  BITMAP bm{};
+  if (!bitmap || width <= 0 || height <= 0 || !GetObjectA(bitmap, sizeof bm, &bm)) return {};
+  HDC screen = GetDC(nullptr);
+  UniqueBitmap copy(CreateCompatibleBitmap(screen, width, height));
+  UniqueMemoryDC src(CreateCompatibleDC(screen)), dst(CreateCompatibleDC(screen));
+  ReleaseDC(nullptr, screen);
+  if (!copy || !src || !dst) return {};
+  {
+    SelectObjectRestorer from(src.Get(), bitmap), to(dst.Get(), copy.Get());
+    SetStretchBltMode(dst.Get(), COLORONCOLOR);
+    StretchBlt(dst.Get(), 0, 0, width, height, src.Get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+  }
+  return copy;
 }
 
 }  // namespace win

@@ -12,6 +12,7 @@ namespace {
 
 // Marks our windows, so that reflection and FromHandle never mistake another window's data for ours.
 constexpr char kObjectProp[] = "Taluma.Window";
+constexpr char kBackgroundProp[] = "Taluma.Background";
 constexpr UINT_PTR kSubclassId = 0x544C4D;
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
@@ -133,7 +134,15 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) { return DefaultPr
 LRESULT Window::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   if (ReflectToChild(msg, wp, lp, result)) return result;
-  // A reflected message nobody handled gets the answer the parent's default handling would give.
+  // A reflected message nobody handled gets the answer the parent's default handling would give;
+  // texts and buttons show the colour of what they sit on.
+  if (msg == kReflect + WM_CTLCOLORSTATIC || msg == kReflect + WM_CTLCOLORBTN)
+    if (HBRUSH back = InheritedBackground(hwnd_)) {
+      LOGBRUSH lb{};
+      GetObjectA(back, sizeof lb, &lb);
+      SetBkColor(reinterpret_cast<HDC>(wp), lb.lbColor);
+      return reinterpret_cast<LRESULT>(back);
+    }
   if (msg >= kReflect + WM_CTLCOLORMSGBOX && msg <= kReflect + WM_CTLCOLORSTATIC)
     return DefWindowProcA(GetParent(hwnd_), msg - kReflect, wp, lp);
   if (msg >= kReflect && msg < kReflect + 0x400) return 0;
@@ -149,6 +158,7 @@ LRESULT Window::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
 void Window::Detach() {
   if (!hwnd_) return;
   RemovePropA(hwnd_, kObjectProp);
+  RemovePropA(hwnd_, kBackgroundProp);
   if (subclassed_) RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
   else SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
   hwnd_ = nullptr;
@@ -201,6 +211,17 @@ bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (!child || !Window::FromHandle(child)) return false;
   result = SendMessageA(child, kReflect + msg, wp, lp);
   return true;
+}
+
+void SetBackgroundBrush(HWND hwnd, HBRUSH brush) {
+  if (brush) SetPropA(hwnd, kBackgroundProp, brush);
+  else RemovePropA(hwnd, kBackgroundProp);
+}
+
+HBRUSH InheritedBackground(HWND hwnd) {
+  for (HWND h = GetParent(hwnd); h; h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr)
+    if (auto brush = static_cast<HBRUSH>(GetPropA(h, kBackgroundProp))) return brush;
+  return nullptr;
 }
 
 HFONT DefaultGuiFont() {

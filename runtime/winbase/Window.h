@@ -85,6 +85,12 @@ class Window {
 // child is one of ours. True when reflected; `result` is the child's answer.
 bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
+// A window's own background colour, which the static texts and check boxes inside it show when they
+// have none of their own (null: it has none, its parent's shows). The window keeps the brush alive.
+void SetBackgroundBrush(HWND hwnd, HBRUSH brush);
+// The brush of the nearest of `hwnd`'s ancestors (itself excluded) that has one; null when none has.
+HBRUSH InheritedBackground(HWND hwnd);
+
 // The font every control starts with: the system's message font (status font on request), made once.
 HFONT DefaultGuiFont();
 HFONT StatusFont();

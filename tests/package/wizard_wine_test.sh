@@ -2,7 +2,8 @@
 # The interactive setup under Wine, worked from a second process (wizarddrive.exe) as a user would:
 # the whole wizard with Browse and Back, then the files, shortcuts and uninstall entry checked from
 # here; a wizard cancelled during its copy that leaves nothing; the interactive removal answering No
-# and then Yes to the settings question. A screenshot of every page goes to WINBUILD/wizard_shots.
+# and then Yes to the settings question. A screenshot of every page goes to WINBUILD/wizard_shots
+# (wizard_shots_144 under dpi_wine_test.sh).
 # Skipped (77) without the Windows build or a running test environment.
 set -u
 root=$1 winbuild=$2 talpack=$3
@@ -34,11 +35,12 @@ drive() {
 "$root/package/pack.sh" "$talpack" "$winbuild" "$work/setup.exe" >/dev/null || { echo "FAIL: pack.sh"; exit 1; }
 setup="Z:${work//\//\\}\\setup.exe"
 parent=C:\\WizardTest$$ dir=$WINEPREFIX/drive_c/WizardTest$$
-shots=$winbuild/wizard_shots
+shots=$winbuild/wizard_shots${SHOT_SUFFIX:-}
 rm -rf "$shots" "$dir"
 mkdir -p "$shots" "$dir"
-# What an earlier run that failed may have left in the prefix.
-rm -rf "$users/Desktop/Dahdit.LNK" "$menu"
+# What an earlier run that failed may have left in the prefix (a run killed part-way: its parked
+# uninstaller or staging folder).
+rm -rf "$users/Desktop/Dahdit.LNK" "$menu" "$users/Temp"/DahditUninstall*.exe "$users/Temp"/DahditSetup-[0-9]*.tmp
 wine reg delete "$settings" /f </dev/null >/dev/null 2>&1
 wine reg delete "$key" /f </dev/null >/dev/null 2>&1
 

@@ -96,9 +96,13 @@ class Wizard {
       if (c.cls == "Edit" && c.visible && c.height < 40) return c.hwnd;
     return nullptr;
   }
+  // The page's screenshot, and a look at it: nothing cut off (the heading is bold).
   void Shot(const std::string& dir, const std::string& name) const {
     if (dir.empty()) return;
     Check(commondlg::SaveScreen(dir + "\\" + name + ".bmp"), "screenshot " + name);
+    const auto cuts = dlgdriver::CutOff(dialog_, {Heading()});
+    if (!cuts.empty()) std::printf("%s", dlgdriver::Describe(cuts).c_str());
+    Check(cuts.empty(), name + ": nothing cut off");
   }
 
  private:

@@ -34,9 +34,9 @@
 
 #include "CheckCommand.h"
 #include "Packer.h"
-#include "builtins/Md5.h"
-#include "loader/ResourceCodec.h"
+#include "language/Md5.h"
 #include "loader/PeResources.h"
+#include "loader/ResourceCodec.h"
 
 namespace fs = std::filesystem;
 

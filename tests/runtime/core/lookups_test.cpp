@@ -67,16 +67,16 @@ TEST(ShortcutFromText, PartsAndBack) {
     const char* back;
   };
   const Case cases[] = {
-      {"SHIFT+CTRL+F5", 0x6000 + 116, "SHIFT+CTRL+F5"},
+      {"SHIFT+CTRL+F5", 0x6000 + 116, "Shift+Ctrl+F5"},
       {"F10", 121, "F10"},
-      {"ALT", 0x8000, "ALT"},
-      {"ctrl+a", 0x4000 + 'A', "CTRL+A"},
-      {"Alt+Tab", 0x8000 + 9, "ALT+TAB"},
-      {"SPACE", 32, "SPACE"},
-      {"BKSPACE", 8, "BKSPACE"},
-      {"UP", 38, "UP"},
-      {"END", 35, "END"},
-      {"PGDN", 34, "PGDN"},
+      {"ALT", 0x8000, "Alt"},
+      {"ctrl+a", 0x4000 + 'A', "Ctrl+A"},
+      {"Alt+Tab", 0x8000 + 9, "Alt+Tab"},
+      {"SPACE", 32, "Space"},
+      {"BKSPACE", 8, "Bkspace"},
+      {"UP", 38, "Up"},
+      {"END", 35, "End"},
+      {"PGDN", 34, "Pgdn"},
       {"A+B", 'B', "B"},  // the last key part wins
       {"nothing", 0, ""},
       {"+A", 0, ""},  // a '+' first makes the whole rest one part

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -22,7 +23,13 @@ std::string TextOf(HWND h) {
 }
 
 void Collect(HWND dialog, HWND parent, std::vector<Control>& out) {
-  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+  // The runtime numbers its elements (their control id) in creation order; pictures and labels
+  // stack under the other elements, so the z-order alone is not that order.
+  std::vector<HWND> children;
+  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) children.push_back(h);
+  std::stable_sort(children.begin(), children.end(),
+                   [](HWND a, HWND b) { return GetWindowLongPtrA(a, GWLP_ID) < GetWindowLongPtrA(b, GWLP_ID); });
+  for (HWND h : children) {
     RECT r;
     GetWindowRect(h, &r);
     MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
@@ -89,6 +96,8 @@ RECT ListViewItemRect(HWND listView, int row) {
   return RemoteRect(listView, LVM_GETITEMRECT, row, {LVIR_BOUNDS, 0, 0, 0});
 }
 
+RECT CalendarMinRect(HWND calendar) { return RemoteRect(calendar, MCM_GETMINREQRECT, 0, {}); }
+
 RECT HeaderItemRect(HWND header, int column) { return RemoteRect(header, HDM_GETITEMRECT, column, {}); }
 
 int CalendarDayAt(HWND calendar, int x, int y) {
@@ -131,6 +140,75 @@ const Control* FindControl(const std::vector<Control>& all, const std::string& t
   return nullptr;
 }
 
+namespace {
+// The extent of `text` in the message font (bold or not): one line, or wrapped within `width` when it
+// is positive. Ampersands mark mnemonics, as the controls show them.
+SIZE TextExtent(const std::string& text, bool bold, int width = 0) {
+  NONCLIENTMETRICSA m{};
+  m.cbSize = sizeof m;
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
+  if (bold) m.lfMessageFont.lfWeight = FW_BOLD;
+  HFONT font = CreateFontIndirectA(&m.lfMessageFont);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT r{0, 0, width > 0 ? width : 10000, 0};
+  DrawTextA(dc, text.empty() ? "X" : text.c_str(), -1, &r, DT_CALCRECT | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  return {r.right - r.left, r.bottom - r.top};
+}
+}  // namespace
+
+std::vector<Cut> CutOff(HWND dialog, const std::vector<std::string>& bold) {
+  std::vector<Cut> cuts;
+  RECT client;
+  GetClientRect(dialog, &client);
+  const int box = GetSystemMetrics(SM_CXMENUCHECK);
+  auto cut = [&](const Control& c, int need, int have, const char* what) {
+    if (need > have) cuts.push_back({c.hwnd, c.text, std::string(what) + " " + std::to_string(need) + " > " + std::to_string(have)});
+  };
+  for (const Control& c : Controls(dialog)) {
+    if (!c.visible) continue;
+    if (c.top < 0 || c.left < 0 || c.left + c.width > client.right || c.top + c.height > client.bottom)
+      cuts.push_back({c.hwnd, c.text, c.cls + " outside the client area " + std::to_string(client.right) + "x" +
+                                          std::to_string(client.bottom)});
+    const bool heavy = std::find(bold.begin(), bold.end(), c.text) != bold.end();
+    const LONG style = GetWindowLongA(c.hwnd, GWL_STYLE);
+    RECT inner;
+    GetClientRect(c.hwnd, &inner);
+    if (c.cls == "Static" && !c.text.empty()) {
+      const int line = TextExtent("X", heavy).cy;
+      const SIZE need = inner.bottom >= 2 * line ? TextExtent(c.text, heavy, inner.right) : TextExtent(c.text, heavy);
+      cut(c, need.cx, inner.right, "width");
+      cut(c, need.cy, inner.bottom, "height");
+    } else if (c.cls == "Button" && !c.text.empty()) {
+      const LONG type = style & BS_TYPEMASK;
+      const SIZE need = TextExtent(c.text, heavy);
+      if (type == BS_OWNERDRAW) continue;
+      if (type == BS_GROUPBOX) {
+        cut(c, need.cx + 16, inner.right, "width");
+      } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+                 type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+        cut(c, need.cx + box + 4, inner.right, "width");
+        cut(c, need.cy, inner.bottom, "height");
+      } else {
+        cut(c, need.cx + 8, inner.right, "width");
+        cut(c, need.cy + 4, inner.bottom, "height");
+      }
+    } else if (c.cls == "Edit" && !(style & ES_MULTILINE)) {
+      cut(c, TextExtent("Xg", false).cy, inner.bottom, "height");
+    }
+  }
+  return cuts;
+}
+
+std::string Describe(const std::vector<Cut>& cuts) {
+  std::string out;
+  for (const Cut& c : cuts) out += "\"" + c.caption + "\": " + c.why + "\n";
+  return out;
+}
+
 void Click(HWND control) {
   RECT r;
   GetClientRect(control, &r);
@@ -148,6 +226,19 @@ void ClickAt(HWND control, int x, int y) {
   const LPARAM at = MAKELPARAM(x, y);
   PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageA(control, WM_LBUTTONUP, 0, at);
+  Sleep(300);
+}
+
+void MouseClick(HWND control, int x, int y) {
+  POINT screen{x, y};
+  ClientToScreen(control, &screen);
+  SetCursorPos(screen.x, screen.y);
+  Sleep(50);
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
   Sleep(300);
 }
 

@@ -20,16 +20,32 @@ struct Control {
 
 // The visible "TTLMDialog" window of `pid` captioned `title` ("" = any); null after `timeoutMs`.
 HWND WaitForDialog(DWORD pid, const std::string& title, DWORD timeoutMs = 10000);
-// Every descendant control in z-order (creation order), depth first.
+// Every descendant control in creation order (the runtime's element ids; other windows by z-order
+// before them), depth first.
 std::vector<Control> Controls(HWND dialog);
 // The first control whose text is `text` (or whose class is `cls` when text is empty).
 const Control* FindControl(const std::vector<Control>& all, const std::string& text, const std::string& cls = {});
+
+// What a user would find cut off in the dialog as it stands: each visible control that reaches past
+// the dialog's client area, and each visible caption of a text, button, check box or radio button,
+// and each single-line edit, that does not fit its control in the system's message font (the
+// dialogs' own; in its bold form for the captions in `bold`). Texts as tall as two lines or more are
+// measured wrapped. One entry per fault, naming the control and by how much.
+struct Cut {
+  HWND hwnd = nullptr;
+  std::string caption, why;
+};
+std::vector<Cut> CutOff(HWND dialog, const std::vector<std::string>& bold = {});
+std::string Describe(const std::vector<Cut>& cuts);
 
 // A click as the mouse gives it: press and release posted at the control's centre.
 void Click(HWND control);
 // The same at a point of the control's client area, with the mouse moved there first: controls that
 // track the mouse while a button is held (header buttons) see it where the press was.
 void ClickAt(HWND control, int x, int y);
+// A click of the real mouse at a point of `control`'s client area: the system decides which window
+// it lands on, as it would for a user's.
+void MouseClick(HWND control, int x, int y);
 // Gives `control` the focus through the dialog's own thread and types `text` into it.
 void Type(HWND control, const std::string& text);
 // A key pressed and released through the system's input (the dialog must be in front).
@@ -46,6 +62,8 @@ void CloseBox(HWND dialog);
 std::string ListViewText(HWND listView, int row, int column);
 RECT ListViewItemRect(HWND listView, int row);
 RECT HeaderItemRect(HWND header, int column);
+// The smallest rectangle in which a month calendar shows a whole month (its client area).
+RECT CalendarMinRect(HWND calendar);
 // The day a month calendar shows at a point of its client area (0 when the point is on no day).
 int CalendarDayAt(HWND calendar, int x, int y);
 

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,96 +16,16 @@
 
 #include "../controls/AniSample.h"
 #include "DialogDriver.h"
+#include "E2ESupport.h"
 
 namespace {
 
 using dlgdriver::Control;
+using namespace dlgtest;
 
 using dlgdriver::Lines;
 using dlgdriver::RunAndWait;
 using dlgdriver::WinPath;
-
-// One packed script running in a folder of its own.
-class Script {
- public:
-  Script(const std::string& name, const std::string& source) {
-    char tmp[MAX_PATH];
-    GetTempPathA(MAX_PATH, tmp);
-    dir_ = std::string(tmp) + "dialogs_e2e_" + name + "\\";
-    CreateDirectoryA(dir_.c_str(), nullptr);
-    DeleteFileA((dir_ + "events.txt").c_str());
-    std::ofstream(dir_ + "setup.tlm", std::ios::binary) << source;
-    const std::string exe = dir_ + "setup.exe";
-    packed_ = RunAndWait("\"" + WinPath(TALPACK_EXE) + "\" \"" + dir_ + "setup.tlm\" -o \"" + exe + "\" --runtime \"" +
-                             WinPath(OSTREL_EXE) + "\" --no-check",
-                         dir_) == 0;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    std::string cmd = "\"" + exe + "\"";
-    started_ = packed_ && CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi_);
-  }
-  ~Script() {
-    if (started_) {
-      dlgdriver::WaitForExit(pi_.hProcess, 100);
-      CloseHandle(pi_.hThread);
-      CloseHandle(pi_.hProcess);
-    }
-  }
-  bool Started() const { return started_; }
-  DWORD Pid() const { return pi_.dwProcessId; }
-  long Exit() { return dlgdriver::WaitForExit(pi_.hProcess); }
-  std::vector<std::string> Events() const { return Lines(dir_ + "events.txt"); }
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  bool packed_ = false, started_ = false;
-  PROCESS_INFORMATION pi_{};
-};
-
-// The loop every case ends in: each event is written down; DONEBUTTON ends the script after the
-// line VALUES (the case's own, read at that moment) was added.
-const char* kEventLoop = R"(
-LIST CREATE,1
-:loop
-WAIT EVENT
-%E = @event()
-LIST ADD,1,%E
-IF @equal(%E,DONEBUTTON)
-  LIST ADD,1,VALUES
-  LIST SAVEFILE,1,events.txt
-  EXIT
-END
-GOTO loop
-)";
-
-// What this process sees, for failure messages.
-std::string Describe(const std::vector<Control>& all) {
-  std::ostringstream out;
-  for (const Control& c : all)
-    out << c.cls << " \"" << c.text << "\" " << c.top << "," << c.left << " " << c.width << "x" << c.height
-        << (c.visible ? "" : " hidden") << (c.enabled ? "" : " disabled") << "\n";
-  return out.str();
-}
-
-std::string WithLoop(const std::string& body, const std::string& values = "") {
-  std::string s = body + kEventLoop;
-  s.replace(s.find("VALUES"), 6, values);
-  std::string crlf;
-  for (char c : s) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
-}
-
-void ExpectPlace(const Control* c, int top, int left, int width, int height) {
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->top, top) << c->text;
-  EXPECT_EQ(c->left, left) << c->text;
-  EXPECT_EQ(c->width, width) << c->text;
-  EXPECT_EQ(c->height, height) << c->text;
-}
 
 TEST(DialogsE2E, ElementsTakeTheirDefaultsAndPlacesAndUserActionsBecomeEvents) {
   Script s("elements", WithLoop(R"(DIALOG CREATE,Setup,100,100,360,260
@@ -116,6 +37,8 @@ DIALOG ADD,EDIT,E1,170,10,,,hello,,EXIT
 DIALOG ADD,RADIO,R1,50,220,100,,Kind,Alpha|Beta|Gamma,Beta,,CLICK
 DIALOG ADD,PROGRESS,P1,200,10,,,40
 DIALOG ADD,TEXT,T1,15,150,,,Label
+DIALOG ADD,TEXT,T2,232,10,,,&Where:
+DIALOG ADD,EDIT,Where,230,60,100
 DIALOG ADD,BUTTON,Done,230,280
 DIALOG SHOW
 )",
@@ -171,6 +94,13 @@ DIALOG SHOW
   ASSERT_NE(gamma, nullptr);
   PostMessageA(gamma->hwnd, BM_CLICK, 0, 0);
   Sleep(300);
+  // A label's mnemonic focuses the element made after it.
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  dlgdriver::Key('W', false, true);
+  const Control* where = FindAt(all, "Edit", 230, 60);
+  ASSERT_NE(where, nullptr);
+  EXPECT_EQ(dlgdriver::Focused(dlg), where->hwnd) << "Alt+W";
   // The main dialog's close box: "CLOSE", and the dialog stays while the script runs.
   dlgdriver::CloseBox(dlg);
   EXPECT_TRUE(IsWindowVisible(dlg));
@@ -267,7 +197,133 @@ DIALOG SHOW
                                                   "CANCELBUTTON/CLOSE/70|40|64|24/80|50/30/Done"}));
 }
 
-bool SaveWindowShot(HWND h, const std::string& path);
+// The keyboard and the layout: the default button gets its look back once the focus has passed over
+// another push button, F1 presses a button named HELP, track bars draw their ticks where asked, and
+// the status bar keeps its panels' alignment and stays docked when the dialog is resized.
+TEST(DialogsE2E, DefaultLookHelpKeyTicksAndTheDockedStatusBar) {
+  Script s("keys", WithLoop(R"(DIALOG CREATE,Keys,100,100,360,220,RESIZABLE
+DIALOG ADD,EDIT,First,10,10,150
+DIALOG ADD,BUTTON,Browse,10,170
+DIALOG ADD,EDIT,Second,40,10,150
+DIALOG ADD,BUTTON,HELP,80,10
+DIALOG ADD,BUTTON,Done,80,100,,,Done,,DEFAULT
+DIALOG ADD,TRACKBAR,Above,120,10,150,30,,,,LEFT
+DIALOG ADD,TRACKBAR,Around,120,180,150,30,,,,BOTH
+DIALOG ADD,STATUS,SB,Ready|Line 1[60C]
+DIALOG SET,SB,Set@chr(9)Line 2
+DIALOG SHOW
+)"));
+  ASSERT_TRUE(s.Started());
+  HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Keys");
+  ASSERT_NE(dlg, nullptr);
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  SCOPED_TRACE(Describe(all));
+  const Control* browse = dlgdriver::FindControl(all, "Browse", "Button");
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  const Control* second = FindAt(all, "Edit", 40, 10);
+  ASSERT_TRUE(browse && done && second);
+  auto looksDefault = [](HWND b) { return (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+  EXPECT_TRUE(looksDefault(done->hwnd));
+  SetForegroundWindow(dlg);
+  Sleep(200);
+  dlgdriver::Key(VK_TAB);
+  EXPECT_EQ(dlgdriver::Focused(dlg), browse->hwnd);
+  EXPECT_TRUE(looksDefault(browse->hwnd) && !looksDefault(done->hwnd)) << "the focused push button is the default"
+      << looksDefault(browse->hwnd) << looksDefault(done->hwnd);
+  dlgdriver::Key(VK_TAB);
+  EXPECT_EQ(dlgdriver::Focused(dlg), second->hwnd);
+  EXPECT_TRUE(looksDefault(done->hwnd) && !looksDefault(browse->hwnd)) << "past it, the default button again"
+      << looksDefault(browse->hwnd) << looksDefault(done->hwnd);
+  dlgdriver::Key(VK_F1);
+
+  const Control* above = FindAt(all, TRACKBAR_CLASSA, 120, 10);
+  const Control* around = FindAt(all, TRACKBAR_CLASSA, 120, 180);
+  ASSERT_TRUE(above && around);
+  EXPECT_EQ(GetWindowLongA(above->hwnd, GWL_STYLE) & (TBS_TOP | TBS_BOTH), TBS_TOP);
+  EXPECT_EQ(GetWindowLongA(around->hwnd, GWL_STYLE) & (TBS_TOP | TBS_BOTH), TBS_BOTH);
+  const Control* bar = dlgdriver::FindControl(all, "", STATUSCLASSNAMEA);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(LOWORD(SendMessageA(bar->hwnd, SB_GETTEXTLENGTHA, 1, 0)), 7) << "still centred (a tab first) after SET";
+  RECT r;
+  GetWindowRect(dlg, &r);
+  SetWindowPos(dlg, nullptr, 0, 0, r.right - r.left + 60, r.bottom - r.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+  Sleep(300);
+  RECT client, sb;
+  GetClientRect(dlg, &client);
+  GetWindowRect(bar->hwnd, &sb);
+  MapWindowPoints(HWND_DESKTOP, dlg, reinterpret_cast<POINT*>(&sb), 2);
+  EXPECT_EQ((std::vector<long>{sb.left, sb.right, sb.bottom}), (std::vector<long>{0, client.right, client.bottom}))
+      << "docked at the bottom after the resize";
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(s.Exit(), 0);
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"HELPBUTTON", "RESIZE", "DONEBUTTON", ""}));
+}
+
+// Two packed programs talk over DDE: the first dialog of talkserver.exe is the server of the topic
+// Chat (its service: the program's name); talkclient.exe links to it, reads an item, pokes one and
+// runs a macro, which reach the server's script as events.
+TEST(DialogsE2E, TwoProgramsTalkOverDde) {
+  Script server("ddeserver", R"(DIALOG CREATE,Talk server,100,100,300,120,DDESERVER Chat
+DIALOG ADD,DDEITEM,Msg
+DIALOG ADD,DDEITEM,Status
+DIALOG SET,Status,ready
+DIALOG ADD,BUTTON,Done
+DIALOG SHOW
+LIST CREATE,1
+:next
+WAIT EVENT
+%E = @event()
+LIST ADD,1,%E
+IF @equal(%E,MSGPOKEDATA)
+  LIST ADD,1,@dlgtext(Msg)
+  DIALOG SET,Status,got @dlgtext(Msg)
+END
+IF @equal(%E,DDEMACRO)
+  LIST ADD,1,@ddemac()/@ddemac()
+END
+IF @not(@equal(%E,DONEBUTTON))
+  GOTO next
+END
+LIST SAVEFILE,1,events.txt
+)",
+                ScriptOptions{"talkserver", {}, {}});
+  ASSERT_TRUE(server.Started());
+  HWND dlg = dlgdriver::WaitForDialog(server.Pid(), "Talk server");
+  ASSERT_NE(dlg, nullptr);
+  Script client("ddeclient", R"(DIALOG CREATE,Talk client,300,100,200,80
+LIST CREATE,1
+DDE LINK,talkserver,chat
+%A = @ok()
+LIST ADD,1,link %A @ddeitem(Status)
+DDE POKE,Msg,hello there
+%A = @ok()
+LIST ADD,1,poke %A
+DDE EXECUTE,[Open(readme)]
+%A = @ok()
+LIST ADD,1,execute %A
+WAIT 1
+LIST ADD,1,@ddeitem(Status)
+DDE POKE,Nothing,x
+%A = @ok()
+LIST ADD,1,unknown [%A]
+DDE LINK,talkserver,Other
+%A = @ok()
+LIST ADD,1,other topic [%A]
+LIST SAVEFILE,1,events.txt
+)",
+                ScriptOptions{"talkclient", {}, {}});
+  ASSERT_TRUE(client.Started());
+  EXPECT_EQ(client.Exit(), 0);
+  EXPECT_EQ(client.Events(), (std::vector<std::string>{"link 1 ready", "poke 1", "execute 1", "got hello there",
+                                                       "unknown []", "other topic []"}));
+  const std::vector<Control> all = dlgdriver::Controls(dlg);
+  const Control* done = dlgdriver::FindControl(all, "Done", "Button");
+  ASSERT_NE(done, nullptr);
+  PostMessageA(done->hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(server.Exit(), 0);
+  EXPECT_EQ(server.Events(), (std::vector<std::string>{"MSGPOKEDATA", "hello there", "DDEMACRO", "[Open(readme)]/",
+                                                       "DONEBUTTON"}));
+}
 
 TEST(DialogsE2E, ApplicationHooksPostTheirEventsAndTheSessionEndRunsTheShutdownLabel) {
   Script s("hooks", "DIALOG CREATE,Hooks,100,100,200,100\r\n"
@@ -381,11 +437,14 @@ GOTO loop
                                       "1/00:01:00:00:0/1/00:00:30:00:0"}));
 }
 
+// The bit list and bit combo sit in a group box on a tab: their events reach the script from there.
 TEST(DialogsE2E, ListElementsAreListsForTheListCommandsAndFunctions) {
-  Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,240
+  Script s("lists", WithLoop(R"(DIALOG CREATE,Lists,100,100,300,280
 DIALOG ADD,BUTTON,Done
-DIALOG ADD,BITLIST,Names,40,10,150,100,,SORTED,CLICK,DBLCLICK
-DIALOG ADD,BITCOMBO,Pick,150,10,150,,Red|Green|Blue,,CLICK
+DIALOG ADD,TAB,Pages,40,5,290,230,One|Two
+DIALOG ADD,GROUP,Box,70,10,270,190,Inside
+DIALOG ADD,BITLIST,Names,90,20,150,100,,SORTED,CLICK,DBLCLICK
+DIALOG ADD,BITCOMBO,Pick,200,20,150,,Red|Green|Blue,,CLICK,EXIT
 LIST ADD,Names,Delta
 LIST ADD,Names,alpha
 LIST ADD,Names,Charlie
@@ -401,13 +460,23 @@ DIALOG SHOW
   SCOPED_TRACE(Describe(all));
   const Control* list = dlgdriver::FindControl(all, "", "ListBox");
   ASSERT_NE(list, nullptr);
-  ExpectPlace(list, 40, 10, 150, 100);
+  ExpectPlace(list, 90, 20, 150, 100);
+  const Control* box = dlgdriver::FindControl(all, "Inside");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(list->parent, box->hwnd);
   ASSERT_EQ(SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0), 3);
   const Control* combo = dlgdriver::FindControl(all, "", "ComboBox");
   ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->parent, box->hwnd);
   EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCURSEL, 0, 0), 1) << "LIST SEEK on the element selects";
-  // A user's click on the second row (sorted: Charlie), then a double click on it.
+  // The combo: opened with a click, the next colour chosen with the keyboard, closed with Enter.
+  dlgdriver::Click(combo->hwnd);
+  PostMessageA(combo->hwnd, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(combo->hwnd, WM_KEYDOWN, VK_RETURN, 0);
+  Sleep(300);
+  // A user's click on the second row (sorted: Charlie), which takes the focus from the combo, then a
+  // double click on it.
   RECT item;
   SendMessageA(list->hwnd, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
   const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
@@ -421,8 +490,8 @@ DIALOG SHOW
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
   EXPECT_EQ(s.Exit(), 0);
-  EXPECT_EQ(s.Events(), (std::vector<std::string>{"NAMESCLICK", "NAMESDBLCLICK", "DONEBUTTON",
-                                                  "3/Charlie/Charlie/Green"}));
+  EXPECT_EQ(s.Events(), (std::vector<std::string>{"PICKCLICK", "PICKEXIT", "NAMESCLICK", "NAMESDBLCLICK", "DONEBUTTON",
+                                                  "3/Charlie/Charlie/Blue"}));
 }
 
 // The rows of a table as another process reads them: the captions, in display order.
@@ -434,7 +503,7 @@ std::vector<std::string> TableCaptions(HWND table) {
 }
 
 TEST(DialogsE2E, ListLikeElementsTakeTheirDefaultsAndTheUsersChoicesBecomeEvents) {
-  Script s("listlike", WithLoop(R"(DIALOG CREATE,Choices,100,100,440,400
+  Script s("listlike", WithLoop(R"(DIALOG CREATE,Choices,60,100,460,470
 DIALOG ADD,BUTTON,Done
 DIALOG ADD,LIST,Names,40,10,,,,CLICK,DBLCLICK
 DIALOG ADD,COMBO,Pick,40,200,,,Red@chr(13)@chr(10)Green@chr(13)@chr(10)Blue,,LIST,CLICK
@@ -467,7 +536,7 @@ DIALOG SHOW
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Choices");
   ASSERT_NE(dlg, nullptr);
   Sleep(300);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/listlike_dialog.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "listlike_dialog"));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
 
@@ -479,7 +548,7 @@ DIALOG SHOW
   const Expected table[] = {
       {"ListBox", 40, 10, 180, 8 * 18},         {"SysTabControl32", 80, 200, 220, 140},
       {WC_LISTVIEWA, 200, 10, 180, 8 * 18},     {"TTLMSpinEdit", 230, 200, 100, 24},
-      {"TTimeBox", 260, 200, 100, 24},          {MONTHCAL_CLASSA, 290, 200, 185, 108},
+      {"TTimeBox", 260, 200, 100, 24},
   };
   for (const Expected& e : table) {
     const Control* c = dlgdriver::FindControl(all, "", e.cls);
@@ -488,6 +557,15 @@ DIALOG SHOW
               (std::vector<int>{e.top, e.left, e.width, e.height}))
         << e.cls;
   }
+  // Placed without a size, the calendar shows a whole month: its client area holds the smallest one.
+  const Control* calendar = dlgdriver::FindControl(all, "", MONTHCAL_CLASSA);
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ((std::vector<int>{calendar->top, calendar->left}), (std::vector<int>{290, 200}));
+  RECT calClient, calMin = dlgdriver::CalendarMinRect(calendar->hwnd);
+  GetClientRect(calendar->hwnd, &calClient);
+  EXPECT_GT(calMin.right, 185) << "the old default width cut the Saturday column";
+  EXPECT_GE(calClient.right, calMin.right);
+  EXPECT_GE(calClient.bottom, calMin.bottom);
   std::vector<const Control*> combos, spins;
   for (const Control& c : all) {
     if (c.cls == "ComboBox") combos.push_back(&c);
@@ -560,7 +638,7 @@ DIALOG SHOW
   ASSERT_GE(day, 1);
   dlgdriver::ClickAt(cal->hwnd, dayX, dayY);
   // A text's click is a mouse press: the point goes to @click.
-  const Control* note = dlgdriver::FindControl(all, "Note", "Static");
+  const Control* note = FindAt(all, "Static", 360, 10);
   ASSERT_NE(note, nullptr);
   dlgdriver::ClickAt(note->hwnd, 3, 4);
 
@@ -579,10 +657,7 @@ DIALOG SHOW
 // dialog and the tray icon, and a resize, in the order the script received them.
 TEST(DialogsE2E, GaugesShapesGridTrayIconStylesAndMouseEvents) {
   // An animation as a file of its own, and one stored at byte 1024 of a larger file.
-  char tmp[MAX_PATH];
-  GetTempPathA(MAX_PATH, tmp);
-  const std::string dir = std::string(tmp) + "dialogs_e2e_extras\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
+  const std::string dir = ScriptDir("extras");
   const auto ani = taluma::controls::test::AniSample(3);
   std::ofstream(dir + "busy.ani", std::ios::binary).write(reinterpret_cast<const char*>(ani.data()),
                                                           static_cast<std::streamsize>(ani.size()));
@@ -651,7 +726,7 @@ GOTO loop
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Extras");
   ASSERT_NE(dlg, nullptr);
   Sleep(500);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "extras_dialog"));
   std::vector<Control> all = dlgdriver::Controls(dlg);
   SCOPED_TRACE(Describe(all));
   struct Expected {
@@ -662,7 +737,7 @@ GOTO loop
       {"TScope", 10, 10, 100, 40},         {"TTLMShape", 60, 10, 50, 50},     {"TTLMColorGrd", 60, 70, 100, 100},
       {"TGradientPanel", 10, 120, 100, 40}, {"TAniIcon", 170, 10, 32, 32},    {"TIndicator", 10, 240, 24, 150},
   };
-  for (const Expected& e : table) ExpectPlace(dlgdriver::FindControl(all, "", e.cls), e.top, e.left, e.width, e.height);
+  for (const Expected& e : table) ExpectPlace(FindAt(all, e.cls, e.top, e.left), e.top, e.left, e.width, e.height);
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Control& c) { return c.cls == "TTLMShape"; }), 2)
       << "a shape with an unknown figure word is still made";
   const Control* tray = dlgdriver::FindControl(all, "", "TTLMTaskIcon");
@@ -675,7 +750,7 @@ GOTO loop
 
   // The user: a click on the shape, on a cell of the grid, a right press on the grid, a press on the
   // dialog itself (which turns the gradient into the dialog's background), the tray icon, a resize.
-  const Control* shape = dlgdriver::FindControl(all, "", "TTLMShape");
+  const Control* shape = FindAt(all, "TTLMShape", 60, 10);
   const Control* grid = dlgdriver::FindControl(all, "", "TTLMColorGrd");
   ASSERT_TRUE(shape && grid);
   dlgdriver::Click(shape->hwnd);
@@ -698,7 +773,7 @@ GOTO loop
   all = dlgdriver::Controls(dlg);
   const Control* gradient = dlgdriver::FindControl(all, "", "TGradientPanel");
   ExpectPlace(gradient, 0, 0, 400, 290);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/extras_dialog_fitted.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "extras_dialog_fitted"));
   const Control* done = dlgdriver::FindControl(all, "Done", "Button");
   ASSERT_NE(done, nullptr);
   PostMessageA(done->hwnd, BM_CLICK, 0, 0);
@@ -715,33 +790,6 @@ GOTO loop
   EXPECT_EQ(events[5].rfind("RESIZE ", 0), 0u) << events[5];
   EXPECT_EQ(events[6].rfind("DONEBUTTON", 0), 0u);
   EXPECT_EQ(events[7], "1/ 0/3/21/21/16/23") << "the stored animation loads, a missing one does not";
-}
-
-// A command line run to its end; what it printed.
-std::string Capture(const std::string& cmd) {
-  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  CreatePipe(&read, &write, &sa, 0);
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = si.hStdError = write;
-  PROCESS_INFORMATION pi{};
-  std::string line = cmd, out;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
-    CloseHandle(write);
-    write = nullptr;
-    char buf[512];
-    DWORD n = 0;
-    while (ReadFile(read, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
-    dlgdriver::WaitForExit(pi.hProcess);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  if (write) CloseHandle(write);
-  CloseHandle(read);
-  return out;
 }
 
 // The command id of the menu item captioned `caption` (shortcut text after a tab ignored), or 0.
@@ -828,66 +876,18 @@ DIALOG SHOW
   }
 }
 
-// A 24-bit bitmap file of the dialog's window as the screen shows it.
-bool SaveWindowShot(HWND h, const std::string& path) {
-  RECT r;
-  GetWindowRect(h, &r);
-  const int w = r.right - r.left, ht = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, ht, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-  SelectObject(mem, old);
-  const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(ht);
-  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof bi.bmiHeader);
-  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-  out.write(static_cast<const char*>(bits), size);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return static_cast<bool>(out);
-}
-
-// A small picture for the bitmap element: a blue square with a yellow dot.
-void WriteLogo(const std::string& path) {
-  const int n = 48;
-  const DWORD stride = n * 3, size = stride * n;
-  BITMAPINFOHEADER ih{sizeof ih, n, n, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  const DWORD head = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof ih);
-  BITMAPFILEHEADER fh{0x4D42, head + size, 0, 0, head};
-  std::string pixels;
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const bool dot = (x - 24) * (x - 24) + (y - 24) * (y - 24) < 100;
-      pixels += dot ? std::string("\x00\xd0\xff", 3) : std::string("\xa0\x40\x10", 3);
-    }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
-  out << pixels;
-}
-
 // A shaped dialog is its frame and its elements: an INV shape gives its figure, an INV bitmap its
 // pixels other than the top-left one's colour, a button its rectangle. Its magnet moves it onto a
 // screen edge it was dropped near, until the script switches the magnet off.
 TEST(DialogsE2E, ShapedDialogRegionAndTheMagnet) {
-  char tmp[MAX_PATH];
-  GetTempPathA(MAX_PATH, tmp);
-  const std::string dir = std::string(tmp) + "dialogs_e2e_shaped\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
+  const std::string dir = ScriptDir("shaped");
   WriteLogo(dir + "logo.bmp");
-  Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,160,INVISIBLE,SNAP
+  Script s("shaped", R"(DIALOG CREATE,Shaped,200,300,240,170,INVISIBLE,SNAP
 DIALOG ADD,SHAPE,Disc,20,20,100,100,RED,BLACK,,CIRCLE,INV
 DIALOG ADD,BITMAP,Logo,20,140,48,48,logo.bmp,,INV,CLICK
 DIALOG ADD,BUTTON,Off,90,150
 DIALOG ADD,BUTTON,Done,120,150
+DIALOG ADD,PIECHART,Pie,130,20,60,30,25
 DIALOG SHOW
 LIST CREATE,1
 :loop
@@ -907,7 +907,7 @@ GOTO loop
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Shaped");
   ASSERT_NE(dlg, nullptr);
   Sleep(500);
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(std::string(SHOT_DIR) + "/shaped_dialog.bmp")));
+  EXPECT_TRUE(SaveWindowShot(dlg, "shaped_dialog"));
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(dlg, region), ERROR);
   RECT window;
@@ -915,6 +915,12 @@ GOTO loop
   POINT origin{0, 0};
   ClientToScreen(dlg, &origin);
   const int cx = origin.x - window.left, cy = origin.y - window.top;  // the client area in the window
+  // Points as the script places them; on a finer screen (dpi_wine_test.sh) the dialog and its
+  // elements grow by as much as its client area has.
+  RECT client;
+  GetClientRect(dlg, &client);
+  const double sx = client.right / 240.0, sy = client.bottom / 170.0;
+  auto at = [&](int x, int y) { return POINT{cx + static_cast<int>(x * sx), cy + static_cast<int>(y * sy)}; };
   struct Probe {
     int x, y;  // client coordinates, except the caption's
     bool inside;
@@ -924,8 +930,9 @@ GOTO loop
       {70, 70, true, "the disc's centre"},        {22, 22, false, "the corner of the disc's box"},
       {164, 44, true, "the bitmap's yellow dot"}, {142, 22, false, "the bitmap's blue background"},
       {182, 132, true, "a button"},               {5, 150, false, "the empty client area"},
+      {50, 137, true, "the pie's face"},          {21, 131, false, "the corner of the pie's box"},
   };
-  for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, cx + p.x, cy + p.y) != 0, p.inside) << p.what;
+  for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, at(p.x, p.y).x, at(p.x, p.y).y) != 0, p.inside) << p.what;
   EXPECT_TRUE(PtInRegion(region, (window.right - window.left) / 2, cy / 2)) << "the caption";
   DeleteObject(region);
 
@@ -938,10 +945,17 @@ GOTO loop
   };
   EXPECT_EQ(dropAt(40, 300), (std::vector<long>{0, 300})) << "40 pixels from the left edge: snapped";
   EXPECT_EQ(dropAt(200, 300), (std::vector<long>{200, 300})) << "far from every edge: stays";
+  // The shell's notice that the task bar changed: the dialog snaps again.
+  SetWindowPos(dlg, nullptr, 40, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SendMessageA(dlg, 1122, 0, 0);
+  RECT snapped;
+  GetWindowRect(dlg, &snapped);
+  EXPECT_EQ((std::vector<long>{snapped.left, snapped.top}), (std::vector<long>{0, 300})) << "the task bar changed";
   const std::vector<Control> all = dlgdriver::Controls(dlg);
-  // A bitmap's click is the mouse press, with its point.
-  for (const Control& c : all)
-    if (c.top == 20 && c.left == 140) PostMessageA(c.hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(24, 25));
+  // A bitmap's click is the mouse press, with its point (in the script's units).
+  const Control* logo = dlgdriver::FindControl(all, "", "TTLMBitmap");
+  ASSERT_NE(logo, nullptr);
+  PostMessageA(logo->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(std::lround(24 * sx), std::lround(25 * sy)));
   Sleep(300);
   const Control* off = dlgdriver::FindControl(all, "Off", "Button");
   const Control* done = dlgdriver::FindControl(all, "Done", "Button");
@@ -1033,10 +1047,7 @@ GOTO loop
 
 // An installer-style dialog as the user sees it, saved for a person to look at (SHOT_DIR).
 TEST(DialogsE2E, InstallerStyleDialogOnScreen) {
-  char tmp[MAX_PATH];
-  GetTempPathA(MAX_PATH, tmp);
-  const std::string dir = std::string(tmp) + "dialogs_e2e_installer\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
+  const std::string dir = ScriptDir("installer");
   WriteLogo(dir + "logo.bmp");
   Script s("installer", WithLoop(R"(DIALOG CREATE,Quenby Setup,-1,-1,424,300
 DIALOG ADD,BITMAP,Logo,10,10,48,48,logo.bmp
@@ -1061,8 +1072,7 @@ DIALOG SHOW
   HWND dlg = dlgdriver::WaitForDialog(s.Pid(), "Quenby Setup");
   ASSERT_NE(dlg, nullptr);
   Sleep(500);
-  const std::string shot = std::string(SHOT_DIR) + "/installer_dialog.bmp";
-  EXPECT_TRUE(SaveWindowShot(dlg, WinPath(shot)));
+  EXPECT_TRUE(SaveWindowShot(dlg, "installer_dialog"));
   const std::vector<Control> all = dlgdriver::Controls(dlg);
   // The bit button, clicked as a user would: its event comes before the one that ends the script.
   const Control* help = nullptr;

@@ -12,6 +12,7 @@
 #include "builtins/Commands.h"
 #include "dialogs/DialogList.h"
 #include "dialogs/Elements.h"
+#include "dialogs/Images.h"
 #include "language/DialogPlatform.h"
 #include "language/Events.h"
 #include "language/Interpreter.h"
@@ -65,6 +66,23 @@ class FakeDialogs : public DialogPlatform {
     dates.push_back({y, m, d});
     return m >= 1 && m <= 12 && d >= 1 && d <= 31;
   }
+  // Pictures load as `pictures` says for the source (Loaded when it says nothing); item images get
+  // the next index unless their source starts with "bad".
+  std::map<std::string, PictureLoad> pictures;
+  std::vector<std::string> pictureSources;
+  PictureLoad LoadPicture(ElementHandle, const std::string& source) override {
+    pictureSources.push_back(source);
+    const auto it = pictures.find(source);
+    return it == pictures.end() ? PictureLoad::Loaded : it->second;
+  }
+  std::vector<std::string> itemImages;  // "source,index" as AddItemImage got them
+  int AddItemImage(DialogWindow, const std::string& source, int index) override {
+    if (source.rfind("bad", 0) == 0) return -1;
+    itemImages.push_back(source + "," + std::to_string(index));
+    return static_cast<int>(itemImages.size()) - 1;
+  }
+  std::vector<std::pair<std::string, int>> inserted;  // text, image
+  void InsertItem(ElementHandle, int, const std::string& text, int image) override { inserted.emplace_back(text, image); }
   void RequestClose(DialogWindow w) override {
     if (dialogs::CloseQuery(w) == dialogs::CloseAction::Free) dialogs::FreeDialog(dialogs::IndexOf(w));
   }
@@ -130,6 +148,36 @@ TEST_F(DialogModel, DesignModeIgnoresPaintAndSavePosInAnyOrder) {
   }
 }
 
+// DDESERVER makes the first dialog a server ("System" without a topic); its DDEITEM elements hold
+// published texts, read back trimmed. A later dialog cannot serve, and no other dialog takes items.
+TEST_F(DialogModel, DdeServerAndItsItems) {
+  EXPECT_EQ(Run({"DIALOG CREATE, S, , , , , DDESERVER Chat", "DIALOG ADD, DDEITEM, Msg", "DIALOG SET, Msg,  hi  ",
+                 "%A = [@dlgtext(Msg)]"}),
+            0);
+  EXPECT_EQ(fake_.frames[0].ddeTopic, "Chat");
+  ASSERT_EQ(fake_.made.size(), 1u);
+  EXPECT_EQ(fake_.made[0].kind, ElementKind::DdeItem);
+  EXPECT_EQ(Rt().frames.back()[10], "[hi]");
+  struct Case {
+    std::vector<std::string> source;
+    int error;
+    const char* topic;
+  };
+  const Case cases[] = {
+      {{"DIALOG CREATE, S, , , , , DDESERVER"}, 0, "System"},
+      {{"DIALOG CREATE, S", "DIALOG CREATE, T, , , , , DDESERVER"}, 16, ""},
+      {{"DIALOG CREATE, S", "DIALOG ADD, DDEITEM, Msg"}, 21, ""},
+      {{"DIALOG CREATE, S, , , , , DDESERVER", "DIALOG ADD, DDEITEM, 1x"}, 23, "System"},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    fake_ = FakeDialogs();
+    EXPECT_EQ(Run(c.source), c.error) << c.source.back();
+    EXPECT_EQ(fake_.frames.empty() ? "" : fake_.frames[0].ddeTopic, c.topic) << c.source.back();
+    EXPECT_TRUE(fake_.made.empty()) << c.source.back();
+  }
+}
+
 TEST_F(DialogModel, ErrorsOfTheFamily) {
   struct Case {
     std::vector<std::string> source;
@@ -165,6 +213,54 @@ TEST_F(DialogModel, TextsRoundTripAndRadioHeightIsPerItem) {
   ASSERT_EQ(fake_.made.size(), 2u);
   EXPECT_EQ(fake_.made[1].height, 72);
   EXPECT_EQ(fake_.made[1].selected, 1);
+}
+
+// A dialog written for 96 pixels per inch on a screen of 144 whose dialog font is 1.5 times as wide
+// and 1.6 times as tall there: without OPTION SCALE places and sizes grow with the font (rounded) and
+// @DLGPOS gives back the script's own numbers; OPTION SCALE 96 scales by the resolution (truncated);
+// OPTION SCALE 0 leaves them as written. Sizes given in pixels (a radio's rows, a status panel) grow
+// with the font only; a row's height (a check box's default) is the screen's own under OPTION SCALE. A
+// click's point reaches @CLICK in the script's units too.
+TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
+  class FinerScreen : public FakeDialogs {
+    int PixelsPerInch() override { return 144; }
+    FontScale DialogFontScale() override { return {150, 100, 160, 100}; }
+  };
+  struct Case {
+    const char* option;
+    std::vector<int> frame, button, radio;  // width and height; top, left, width and height; height
+    int panel;
+    const char* pos;
+    std::vector<int> click;  // a press at 30, 32 pixels as @CLICK gives it
+    int row;                 // a check box's height, none given
+  };
+  const Case cases[] = {
+      {"", {660, 528}, {16, 15, 96, 38}, {115}, 90, "10|10|64|24", {20, 20}, 29},
+      {"OPTION SCALE, 96", {660, 495}, {15, 15, 96, 36}, {72}, 60, "10|10|64|24", {20, 21}, 26},
+      {"OPTION SCALE, 0", {440, 330}, {10, 10, 64, 24}, {72}, 60, "10|10|64|24", {30, 32}, 26},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    FinerScreen screen;
+    Install(&screen);
+    EXPECT_EQ(Run({c.option, "DIALOG CREATE, T, -1, -1, 440, 330", "DIALOG ADD, BUTTON, B, 10, 10",
+                   "DIALOG ADD, RADIO, R, 60, 10, 100, , Kind, one|two|three", "DIALOG ADD, STATUS, SB, A[60]|B",
+                   "DIALOG ADD, CHECK, C, 100, 10", "%A = @dlgpos(B, TLWH)"}),
+              0)
+        << c.option;
+    ASSERT_EQ(screen.made.size(), 4u) << c.option;
+    EXPECT_EQ((std::vector<int>{screen.frames[0].width, screen.frames[0].height}), c.frame) << c.option;
+    const ElementSpec& b = screen.made[0];
+    EXPECT_EQ((std::vector<int>{b.top, b.left, b.width, b.height}), c.button) << c.option;
+    EXPECT_EQ(std::vector<int>{screen.made[1].height}, c.radio) << c.option;
+    EXPECT_EQ(screen.made[2].panelWidths.front(), c.panel) << c.option;
+    EXPECT_EQ(screen.made[3].height, c.row) << c.option;
+    EXPECT_EQ(Rt().frames.back()[10], c.pos) << c.option;
+    dialogs::ElementPressed(dialogs::DialogList().front()->window, "BCLICK", 0, 30, 32, false);
+    const ClickInfo& click = Rt().dialogInput.lastClick;
+    EXPECT_EQ((std::vector<int>{click.x, click.y}), c.click) << c.option;
+    Install(&fake_);
+  }
 }
 
 // PARSE stores to element names as an assignment does: into the current dialog's element, as DIALOG
@@ -321,6 +417,84 @@ TEST(DialogFields, FieldListCutsLongRestsAndContainersNest) {
   EXPECT_EQ(left, 15);
 }
 
+TEST(DialogImages, SourcesSplitIntoResourceOrFileAndIndex) {
+  struct Case {
+    const char* source;
+    bool commaToo;
+    bool resource;
+    const char* name;
+    const char* extension;
+    int index;
+  };
+  const Case cases[] = {
+      {"#logo.bmp", false, true, "LOGO", ".BMP", 0},
+      {"#C:\\pics\\Splash-Screen.ico|2", false, true, "SPLASH-S", ".ICO", 2},
+      {"#$MAIN", false, true, "$MAIN", "", 0},
+      {"pics.dat|1024", false, false, "pics.dat", ".DAT", 1024},
+      {"pics.dat|x", false, false, "pics.dat", ".DAT", 0},
+      {"C:\\dir.x\\app.exe,3", true, false, "C:\\dir.x\\app.exe", ".EXE", 3},
+      {"app.exe,3|1", true, false, "app.exe", ".EXE", 0},  // the comma comes first: "3|1" is no number
+      {"plain", false, false, "plain", "", 0},
+  };
+  for (const Case& c : cases) {
+    const dialogs::ImageRef r = dialogs::ParseImageRef(c.source, c.commaToo);
+    EXPECT_EQ(r.resource, c.resource) << c.source;
+    EXPECT_EQ(r.name, c.name) << c.source;
+    EXPECT_EQ(r.extension, c.extension) << c.source;
+    EXPECT_EQ(r.index, c.index) << c.source;
+  }
+  // The key: MD5 of the source without its "#", index included.
+  EXPECT_EQ(dialogs::ItemImageKey("#logo.bmp"), "b0db564ae2bd1c7cbf54863f6057867c");
+  EXPECT_EQ(dialogs::ItemImageKey("logo.bmp"), dialogs::ItemImageKey("#logo.bmp"));
+  EXPECT_EQ(dialogs::SplitItemText("Disc| disc.ico|2 ", '|').image, "disc.ico|2");
+  EXPECT_EQ(dialogs::SplitItemText("Plain", '|').image, "");
+}
+
+// Item images: one load per source, shared by every element of the dialog; the text before the
+// field separator is the item; plain lists keep the whole text.
+TEST_F(DialogModel, ItemImagesLoadOncePerSourceAndPlainListsKeepTheirText) {
+  EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, BITLIST, A", "DIALOG ADD, TABLE, B, , , , , Name",
+                 "DIALOG ADD, LIST, C", "LIST ADD, A, One|disc.ico", "LIST ADD, A, Two|#logo.bmp|1",
+                 "LIST ADD, B, Three|disc.ico", "LIST ADD, A, Four", "LIST ADD, A, Five|bad.ico",
+                 "LIST ADD, C, Six|disc.ico"}),
+            0);
+  EXPECT_EQ(fake_.itemImages, (std::vector<std::string>{"disc.ico,0", "#logo.bmp,1"})) << "an icon index after \"|\"";
+  EXPECT_EQ(fake_.inserted, (std::vector<std::pair<std::string, int>>{
+                                {"One", 0}, {"Two", 1}, {"Three", 0}, {"Four", -1}, {"Five", -1}, {"Six|disc.ico", -1}}));
+}
+
+// A picture that loads, one whose file exists nowhere, one that is no picture, one whose resource
+// is missing: the errors at creation and the OK flag of DIALOG SET.
+TEST_F(DialogModel, PicturesReportWhatLoadingCameTo) {
+  fake_.pictures = {{"gone.bmp", PictureLoad::NotFound}, {"bad.bmp", PictureLoad::Unreadable},
+                    {"#nothere", PictureLoad::NoResource}};
+  struct Case {
+    const char* line;
+    int error;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"DIALOG ADD, BITMAP, P, , , , , good.bmp", 0, true},
+      {"DIALOG ADD, BITMAP, P, , , , , gone.bmp", 0, true},
+      {"DIALOG ADD, BITMAP, P, , , , , bad.bmp", 20, true},
+      {"DIALOG ADD, BITBTN, P, , , , , bad.bmp", 0, true},
+      {"DIALOG ADD, BITMAP, P, , , , , #nothere", 37, true},
+      {"DIALOG ADD, TASKICON, P, bad.bmp", 20, true},
+      {"DIALOG SET, Q, good.bmp", 0, true},
+      {"DIALOG SET, Q, gone.bmp", 0, false},
+      {"DIALOG SET, Q, bad.bmp", 0, false},
+      {"DIALOG SET, Q, #nothere", 37, true},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    const auto pictures = fake_.pictures;
+    fake_ = FakeDialogs();
+    fake_.pictures = pictures;
+    EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, BITMAP, Q", c.line}), c.error) << c.line;
+    EXPECT_EQ(Rt().okFlag, c.ok) << c.line;
+  }
+}
+
 TEST_F(DialogModel, ListLikeElementsReadTheirFieldsAndWords) {
   struct Case {
     std::string add;  // after "DIALOG ADD, "
@@ -345,9 +519,9 @@ TEST_F(DialogModel, ListLikeElementsReadTheirFieldsAndWords) {
       {"SPIN, S, , , , , 9|5, 7", 0, {10, 10, 100, 24}, 5, {kNone, 5}, 0},       // 9 is not below 5: no minimum
       {"SPIN, S, , , , , x|y, 3, , CLI, NOEDIT", 0, {10, 10, 100, 24}, 3, {kNone, kNone}, kElemClick | kElemNoEdit},
       {"SPIN, S, , , , , , , , EDIT", 16, {10, 10, 100, 24}, 0, {kNone, kNone}, 0},  // inside NOEDIT: no word
-      {"CALENDAR, K, , , , , 3, , NOGRID, NOBORDER", 0, {10, 10, 185, 108}, 3, {kNone, kNone},
+      {"CALENDAR, K, , , , , 3, , NOGRID, NOBORDER", 0, {10, 10, 0, 0}, 3, {kNone, kNone},
        kElemNoGrid | kElemNoBorder},
-      {"CALENDAR, K, , , , , 13", 0, {10, 10, 185, 108}, 0, {kNone, kNone}, 0},
+      {"CALENDAR, K, , , , , 13", 0, {10, 10, 0, 0}, 0, {kNone, kNone}, 0},
       {"TIME, W, , , , , , LOW", 0, {10, 10, 100, 24}, 0, {kNone, kNone}, kElemLowered},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #pragma once
-// The MD5 message digest, for @encrypt(text, MD5). Windows-free.
+// The MD5 message digest: @encrypt(text, MD5), the packer's MD5SUMS and the keys of item images.
+// Windows-free.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "builtins/Md5.h"
+#include "language/Md5.h"
 
 #include <array>
 #include <cstdint>
