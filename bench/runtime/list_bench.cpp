@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   taluma::InstallBuiltins();
   taluma::InitInterpreter(lines, program, {});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const auto& frame = taluma::Rt().frames.front();
+  const auto& frame = taluma::TheRuntime().frames.front();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("error %d, ok \"%s\", items %s, %.2f s, peak RSS %ld MiB\n", taluma::FinalErrorCode(),

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  if (argc > 2 && std::strcmp(argv[2], "text") == 0) taluma::Rt().compiled.SetOn(false);
+  if (argc > 2 && std::strcmp(argv[2], "text") == 0) taluma::TheRuntime().compiled.SetOn(false);
   const taluma::ProgramIdentity program{"C:\\bench\\loop.exe", "C:\\bench\\", "loop.exe", "05001234567812345678"};
   const auto t0 = std::chrono::steady_clock::now();
   taluma::InstallBuiltins();
@@ -35,6 +35,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "loop ended early: error %d at line %d\n", taluma::FinalErrorCode(), taluma::FinalLine());
     return 1;
   }
-  std::printf("%.6f\n%s\n", seconds, taluma::Rt().frames.front()[taluma::kFrameSlots].c_str());
+  std::printf("%.6f\n%s\n", seconds, taluma::TheRuntime().frames.front()[taluma::kFrameSlots].c_str());
   return 0;
 }

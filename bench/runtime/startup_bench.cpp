@@ -80,7 +80,7 @@ void Measure(const char* title, const std::string& source, int repeats) {
   const taluma::ProgramIdentity program{"C:\\bench\\setup.exe", "C:\\bench\\", "setup.exe", header};
   const double interpMs = BestMs(repeats, [&] {
     taluma::ResetInterpreter(loaded->lines, program, {});
-    taluma::Rt().compiled.At(loaded->lines, 0);
+    taluma::TheRuntime().compiled.At(loaded->lines, 0);
   });
 
   const double sourceMb = static_cast<double>(source.size()) / 1e6;

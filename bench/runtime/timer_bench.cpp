@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   std::string result;
   const auto start = Clock::now();
   RunStatements(lines, counter, result);
-  if (Rt().errorCode != 0) {
-    std::printf("TIMER START failed with error %d\n", Rt().errorCode);
+  if (TheRuntime().errorCode != 0) {
+    std::printf("TIMER START failed with error %d\n", TheRuntime().errorCode);
     return 1;
   }
 

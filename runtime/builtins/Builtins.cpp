@@ -12,14 +12,14 @@
 namespace taluma {
 
 void InstallBuiltins() {
-  Hooks& hooks = Rt().hooks;
+  Hooks& hooks = TheRuntime().hooks;
   hooks.findCommand = FindCommand;
   hooks.findTableCommand = FindTableCommand;
   hooks.findFunction = FindFunction;
   hooks.callExternal = CallExternalFunction;
   hooks.hotKeyName = HotKeyName;
   hooks.assignToElement = dialogs::AssignToElement;
-  Rt().compiled.Clear();  // lines compiled against other tables
+  TheRuntime().compiled.Clear();  // lines compiled against other tables
   SetShutDownStep(ShutDownStep::kHtmlHelp, CloseHtmlHelp);
   SetShutDownStep(ShutDownStep::kDdeLink, ReleaseDdeLink);
   SetShutDownStep(ShutDownStep::kFileSlots, CloseAllByteSlots);

@@ -11,8 +11,8 @@
 namespace taluma {
 namespace {
 
-bool Ok(const std::string_view*) { return Rt().okFlag; }
-NumberResult OkInts(std::int32_t, std::int32_t) { return {true, Rt().okFlag ? 1 : 0}; }
+bool Ok(const std::string_view*) { return TheRuntime().okFlag; }
+NumberResult OkInts(std::int32_t, std::int32_t) { return {true, TheRuntime().okFlag ? 1 : 0}; }
 
 constexpr FunctionEntry kCore[] = {
     {"EVENT", EventFunction},        // the next queued event

@@ -49,7 +49,7 @@ const KeywordFamily kFamilies[] = {
 struct ByteSlots final : RuntimePart {
   std::array<std::unique_ptr<ByteFile>, kByteSlots> files;
 };
-std::array<std::unique_ptr<ByteFile>, kByteSlots>& Slots() { return PartOf<ByteSlots>(Rt()).files; }
+std::array<std::unique_ptr<ByteFile>, kByteSlots>& Slots() { return PartOf<ByteSlots>(TheRuntime()).files; }
 
 // Flag words follow as separate arguments until the first empty one. A word that is not one is
 // error 14, and then the operation does not run: a misspelt CONFIRM must not delete unasked.
@@ -69,7 +69,7 @@ void RunShell(Statement& s, ShellOp op, const std::vector<std::string>& sources,
               unsigned startFlags, bool refused = false) {
   ShellFlags flags{startFlags, false};
   if (!ReadFlagWords(s, flags)) return;
-  Rt().okFlag = !refused && !sources.empty() &&
+  TheRuntime().okFlag = !refused && !sources.empty() &&
                 Files().ShellFileOperation(op, sources, target, flags.flags, flags.showErrors);
 }
 
@@ -78,7 +78,7 @@ void SetDate(Statement& s, const std::string& file) {
   const std::string dateText = NextArg(s.args);
   double stamp = 0;
   if (!Files().FileWriteTime(file, stamp)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return;
   }
   double day = static_cast<double>(static_cast<long long>(stamp));
@@ -86,20 +86,20 @@ void SetDate(Statement& s, const std::string& file) {
   const Settings& settings = CurrentSettings();
   if (auto t = ParseTime(timeText, settings)) time = *t;
   if (auto d = ParseDate(dateText, settings, CurrentYear())) day = *d;
-  Rt().okFlag = Files().SetFileWriteTime(file, TwoSecondStamp(day + time));
+  TheRuntime().okFlag = Files().SetFileWriteTime(file, TwoSecondStamp(day + time));
 }
 
 void SetAttr(Statement& s, const std::string& file) {
   const std::string letters = NextArg(s.args);
   std::uint32_t attributes = 0;
   if (!Files().ReadAttributes(file, attributes)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return;
   }
   bool bad = false;
   attributes = ApplyAttributeLetters(attributes, letters, bad);
   if (bad) SetError(kErrBadFunctionArg);
-  Rt().okFlag = Files().WriteAttributes(file, attributes);
+  TheRuntime().okFlag = Files().WriteAttributes(file, attributes);
 }
 
 // Tries the folder, and when that fails its parent first and then the folder again.
@@ -134,7 +134,7 @@ void BinOpen(int handle, const std::string& file, const std::string& modeWord) {
   // The slot's earlier file is closed first, so nothing written to it is lost with its handle.
   SetByteSlot(handle, nullptr);
   auto opened = Files().OpenByteFile(file, mode);
-  Rt().okFlag = opened != nullptr;
+  TheRuntime().okFlag = opened != nullptr;
   SetByteSlot(handle, std::move(opened));
 }
 
@@ -148,7 +148,7 @@ void BinSeek(ByteFile* f, const std::string& where) {
     ok = ok && at.has_value();
     position = at.value_or(0);
   }
-  Rt().okFlag = ok && f->Seek(position);
+  TheRuntime().okFlag = ok && f->Seek(position);
 }
 
 void BinWrite(ByteFile* f, const std::string& formatWord, const std::string& data) {
@@ -169,7 +169,7 @@ void BinWrite(ByteFile* f, const std::string& formatWord, const std::string& dat
     }
     default: SetError(kErrBadCommandArg); return;
   }
-  Rt().okFlag = f != nullptr && f->Write(bytes);
+  TheRuntime().okFlag = f != nullptr && f->Write(bytes);
 }
 
 ResourceRef ResourceOf(const std::string& text) {
@@ -220,9 +220,9 @@ void PutResource(const std::string& type, const std::string& name, const std::st
     SetError(kErrMissingArgument);
     return;
   }
-  Rt().okFlag = false;
+  TheRuntime().okFlag = false;
   std::string image, bytes;
-  if (SameFile(program, Rt().program.path) || !Files().ReadWholeFile(program, 0, image) ||
+  if (SameFile(program, TheRuntime().program.path) || !Files().ReadWholeFile(program, 0, image) ||
       !Files().OpenByteFile(program, ByteOpenMode::Write))
     return;
   if (!file.empty() && !Files().ReadWholeFile(file, 0, bytes)) return;
@@ -232,7 +232,7 @@ void PutResource(const std::string& type, const std::string& name, const std::st
   const auto* at = reinterpret_cast<const std::uint8_t*>(image.data());
   const BindResult bound = SetResources(std::span(at, image.size()), entries, Signature::Drop);
   if (!bound.error.empty()) return;
-  Rt().okFlag = Files().WriteFileReplacing(program, std::string(bound.image.begin(), bound.image.end()));
+  TheRuntime().okFlag = Files().WriteFileReplacing(program, std::string(bound.image.begin(), bound.image.end()));
 }
 
 }  // namespace
@@ -281,8 +281,8 @@ void DirectoryCommand(Statement& s) {
   if (HasError()) return;
   constexpr PackedWords kOps = kFolderOps;
   switch (kOps.Find(op)) {
-    case kOps["CREATE"]: Rt().okFlag = CreateFolderTree(folder, 0); return;
-    case kOps["CHANGE"]: Rt().okFlag = Files().ChangeFolder(folder); return;
+    case kOps["CREATE"]: TheRuntime().okFlag = CreateFolderTree(folder, 0); return;
+    case kOps["CHANGE"]: TheRuntime().okFlag = Files().ChangeFolder(folder); return;
     case kOps["DELETE"]: RunShell(s, ShellOp::Delete, {folder}, {}, kDirOpFlags); return;
     case kOps["RENAME"]: {
       const std::string target = RequiredArg(s.args);

@@ -73,12 +73,12 @@ std::string VolInfoFunction(ArgCursor& c) {
   const std::string letters = Upper(NextFuncArgOr("N", c));
   if (drive.empty()) drive = Upper(Files().CurrentFolder('@'));
   if (drive.empty()) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return {};
   }
   const std::string root = std::string(1, drive[0]) + ":\\";
   SystemInfoPlatform& sys = SysInfo();
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   bool namesRead = false, haveNames = false;
   std::string label, fileSystem;
   std::uint32_t serial = 0;
@@ -113,7 +113,7 @@ std::string VolInfoFunction(ArgCursor& c) {
       default: continue;
     }
     if (!have) {
-      Rt().okFlag = false;
+      TheRuntime().okFlag = false;
       continue;
     }
     Join(out, field);
@@ -244,7 +244,7 @@ std::string ExpandFunction(ArgCursor& c) {
   const std::string text = NextFuncArg(c);
   std::string out;
   if (!SysInfo().ExpandEnvironment(text, out)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return text;
   }
   return out;
@@ -295,18 +295,18 @@ std::string BinFileFunction(ArgCursor& c) {
                       f->Read(static_cast<std::size_t>(std::min<std::uint64_t>(
                                   static_cast<std::uint64_t>(count), size > position ? size - position : 0)),
                               bytes);
-      Rt().okFlag = ok;
+      TheRuntime().okFlag = ok;
       return ok ? FormatBytes(bytes, format, Sep()) : std::string();
     }
     case kOps["POS"]:
     case kOps["SIZE"]: {
       const bool ok = f && (which == kOps["POS"] ? f->Position(position) : f->Size(position));
-      Rt().okFlag = ok;
+      TheRuntime().okFlag = ok;
       return ok ? IntText(static_cast<long long>(position)) : std::string();
     }
     default: {  // EOF
       const bool ok = f && f->Position(position) && f->Size(size);
-      if (!ok) Rt().okFlag = false;
+      if (!ok) TheRuntime().okFlag = false;
       return ok && position >= size ? "1" : "";
     }
   }

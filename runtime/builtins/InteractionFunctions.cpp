@@ -65,9 +65,9 @@ std::string InputFunction(ArgCursor& c) {
     return {};
   }
   const std::string fallback = text;
-  Rt().okFlag = Interaction().InputBox(OwnerWindow(), CurrentSettings().appTitle, prompt, text, password,
+  TheRuntime().okFlag = Interaction().InputBox(OwnerWindow(), CurrentSettings().appTitle, prompt, text, password,
                                        Localised(MessageId::kCancel));
-  return Rt().okFlag ? text : fallback;
+  return TheRuntime().okFlag ? text : fallback;
 }
 
 // "*.txt" stands for "TXT files (*.txt)|*.txt"; anything else is description|pattern pairs already.
@@ -90,8 +90,8 @@ std::string FileDlgFunction(ArgCursor& c) {
   }
   rq.owner = OwnerWindow();
   std::string chosen;
-  Rt().okFlag = Interaction().FileDialog(rq, chosen);
-  return Rt().okFlag ? chosen : std::string();
+  TheRuntime().okFlag = Interaction().FileDialog(rq, chosen);
+  return TheRuntime().okFlag ? chosen : std::string();
 }
 
 std::string DirDlgFunction(ArgCursor& c) {
@@ -101,8 +101,8 @@ std::string DirDlgFunction(ArgCursor& c) {
   rq.newFolderButton = !NextFuncArg(c).empty();
   rq.newFolderCaption = Localised(MessageId::kNewFolder);
   rq.owner = OwnerWindow();
-  Rt().okFlag = Interaction().FolderDialog(rq);
-  return Rt().okFlag ? rq.folder : std::string();
+  TheRuntime().okFlag = Interaction().FolderDialog(rq);
+  return TheRuntime().okFlag ? rq.folder : std::string();
 }
 
 // The colours with a standard name, in the system's blue-green-red order.
@@ -159,7 +159,7 @@ struct KeptColourDialog {
 struct KeptColourPart final : RuntimePart {
   std::optional<KeptColourDialog> kept;
 };
-std::optional<KeptColourDialog>& KeptColour() { return PartOf<KeptColourPart>(Rt()).kept; }
+std::optional<KeptColourDialog>& KeptColour() { return PartOf<KeptColourPart>(TheRuntime()).kept; }
 
 std::string ColorDlgFunction(ArgCursor& c) {
   const std::string colourArg = NextFuncArg(c);
@@ -188,10 +188,10 @@ std::string ColorDlgFunction(ArgCursor& c) {
   rq.mode = mode == "CUSTOM" ? CustomColourMode::Full : mode == "NOCUSTOM" ? CustomColourMode::None
                                                                              : CustomColourMode::Auto;
   if (!Interaction().ColourDialog(rq)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return {};
   }
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   if (list) {
     list->Clear();
     for (std::size_t i = 0; i < kCustomColourSlots; ++i) {
@@ -228,10 +228,10 @@ std::string FontDlgFunction(ArgCursor& c) {
   rq.maxSize = s.fontMaxSize;
   rq.owner = OwnerWindow();
   if (!Interaction().FontDialog(rq)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return {};
   }
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   const FontChoice& f = rq.font;
   std::string styles;
   if (f.bold) styles += 'B';
@@ -260,7 +260,7 @@ std::string MciFunction(ArgCursor& c) {
     return {};
   }
   std::string reply;
-  if (!Interaction().SendMci(command, reply)) Rt().okFlag = false;
+  if (!Interaction().SendMci(command, reply)) TheRuntime().okFlag = false;
   return reply.substr(0, reply.find('\0'));
 }
 
@@ -282,22 +282,22 @@ std::string MsgParamsFunction(ArgCursor& c) {
 std::string HotKeyFunction(ArgCursor& c) {
   NextFuncArg(c);
   std::string name;
-  name.swap(Rt().dialogInput.lastHotKey);
+  name.swap(TheRuntime().dialogInput.lastHotKey);
   return name;
 }
 
 std::string DdeMacFunction(ArgCursor& c) {
   NextFuncArg(c);
   std::string macro;
-  macro.swap(Rt().dialogInput.lastDdeMacro);
+  macro.swap(TheRuntime().dialogInput.lastDdeMacro);
   return macro;
 }
 
 std::string DdeItemFunction(ArgCursor& c) {
   const std::string item = NextFuncArg(c);
   std::string data;
-  Rt().okFlag = DdeLinkOpen() && Shell().DdeRequest(item, data);
-  return Rt().okFlag ? std::string(Trimmed(data)) : std::string();
+  TheRuntime().okFlag = DdeLinkOpen() && Shell().DdeRequest(item, data);
+  return TheRuntime().okFlag ? std::string(Trimmed(data)) : std::string();
 }
 
 constexpr FunctionEntry kInteractionFunctions[] = {

@@ -52,7 +52,7 @@ struct LibraryState final : RuntimePart {
   bool shutDownRegistered = false;
 };
 
-LibraryState& Loaded() { return PartOf<LibraryState>(Rt()); }
+LibraryState& Loaded() { return PartOf<LibraryState>(TheRuntime()); }
 
 void RegisterShutDown() {
   LibraryState& st = Loaded();
@@ -117,7 +117,7 @@ std::string BlockStart(const ExtensionLibrary& lib, std::string_view name) {
 }
 
 void ApplyStatus(std::int32_t status) {
-  Rt().okFlag = status >= 0;
+  TheRuntime().okFlag = status >= 0;
   if (status > 0) SetError(status);
 }
 
@@ -169,7 +169,7 @@ std::string LibFunction(ArgCursor& c) {
   if (HasError()) return {};
   const std::string name = LibraryName(library);
   const auto lib = std::find_if(st.plain.begin(), st.plain.end(), [&](const PlainLibrary& p) { return p.name == name; });
-  Rt().okFlag = lib != st.plain.end();
+  TheRuntime().okFlag = lib != st.plain.end();
   if (lib == st.plain.end()) {
     SetError(kErrLibNotLoaded);
     return {};
@@ -205,7 +205,7 @@ void LoadLibCommand(Statement& s) {
   st.plainCreated = true;
   RegisterShutDown();
   const std::string name = LibraryName(arg);
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (std::any_of(st.plain.begin(), st.plain.end(), [&](const PlainLibrary& p) { return p.name == name; })) {
     rt.okFlag = false;
     return;
@@ -223,7 +223,7 @@ void FreeLibCommand(Statement& s) {
   }
   const std::string name = LibraryName(NextArg(s.args));
   const auto lib = std::find_if(st.plain.begin(), st.plain.end(), [&](const PlainLibrary& p) { return p.name == name; });
-  Rt().okFlag = lib != st.plain.end();
+  TheRuntime().okFlag = lib != st.plain.end();
   if (lib == st.plain.end()) return;
   Libraries().UnloadModule(lib->module);
   st.plain.erase(lib);
@@ -258,7 +258,7 @@ void ExternalCommand(Statement& s) {
   const std::string parameter = NextArg(s.args);
   // Pointer-sized in/out slots: on entry they carry addresses, which a 32-bit slot cannot hold here.
   std::intptr_t slotA = reinterpret_cast<std::intptr_t>(dialogs::MainDialogWindowVariable());
-  std::intptr_t slotB = reinterpret_cast<std::intptr_t>(Rt().program.scriptId.c_str());
+  std::intptr_t slotB = reinterpret_cast<std::intptr_t>(TheRuntime().program.scriptId.c_str());
   LibArgSlots slots{};
   slots[0] = dialogs::CurrentDialogWindow();  // 0: the application's window
   slots[1] = reinterpret_cast<std::uintptr_t>(&ExtensionEvent);

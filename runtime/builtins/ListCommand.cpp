@@ -70,14 +70,14 @@ void Assign(ListOp& op) {
   std::string text;
   if (!SourceText(op, text)) return;
   if (op.list.FitsText(text, true)) op.list.SetText(text);
-  else Rt().okFlag = false;
+  else TheRuntime().okFlag = false;
 }
 
 void Append(ListOp& op) {
   std::string text;
   if (!SourceText(op, text)) return;
   if (op.list.FitsText(text, false)) op.list.AppendText(text);
-  else Rt().okFlag = false;
+  else TheRuntime().okFlag = false;
 }
 
 // A file whose size alone shows that no list can hold it is refused before a byte is read.
@@ -108,19 +108,19 @@ void LoadFile(ListOp& op) {
     const std::uint64_t from = offset == kNotANumber || offset <= 0 ? 0 : static_cast<std::uint64_t>(offset);
     const std::string path = files.ResolveDataFile(arg.substr(0, bar));
     if (TooBigForAList(files, path, from)) {
-      Rt().okFlag = false;  // refused unread: no list could hold it
+      TheRuntime().okFlag = false;  // refused unread: no list could hold it
       return;
     }
     ok = files.ReadWholeFile(path, from, data);
   }
   if (!ok) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return;
   }
   const ListKind kind = op.list.Kind();
   const bool adding = kind == ListKind::BitList || kind == ListKind::BitCombo || kind == ListKind::Table;
   if (!op.list.FitsText(data, !adding)) {
-    Rt().okFlag = false;  // past what a list may hold: the list stays as it was
+    TheRuntime().okFlag = false;  // past what a list may hold: the list stays as it was
     return;
   }
   if (adding) {
@@ -135,7 +135,7 @@ void SaveFile(ListOp& op) {
   const std::string file = RequiredArg(op.s.args);
   if (HasError()) return;
   // Written beside and renamed over the old file, so a failure never leaves half a file behind.
-  if (!Files().WriteFileReplacing(file, op.list.Text())) Rt().okFlag = false;
+  if (!Files().WriteFileReplacing(file, op.list.Text())) TheRuntime().okFlag = false;
   op.list.SetIndex(0);
 }
 
@@ -219,24 +219,24 @@ void RegistryNames(ListOp& op, bool values) {
   const std::int64_t root = RegistryRoot(rootWord);
   if (root < 0) return;
   std::vector<std::string> names;
-  Rt().okFlag = Registry().RegistryNames(root, RegistryPath(key), values, names);
-  if (Rt().okFlag) ReplaceItems(op.list, names, false);
+  TheRuntime().okFlag = Registry().RegistryNames(root, RegistryPath(key), values, names);
+  if (TheRuntime().okFlag) ReplaceItems(op.list, names, false);
 }
 void RegKeys(ListOp& op) { RegistryNames(op, false); }
 void RegVals(ListOp& op) { RegistryNames(op, true); }
 
-void Copy(ListOp& op) { Rt().okFlag = Ui().SetClipboardText(op.list.Text()); }
+void Copy(ListOp& op) { TheRuntime().okFlag = Ui().SetClipboardText(op.list.Text()); }
 
 void Paste(ListOp& op) {
   std::string text;
-  Rt().okFlag = Ui().ClipboardText(text);
-  if (Rt().okFlag && !op.list.FitsText(text, true)) Rt().okFlag = false;
-  if (Rt().okFlag) op.list.SetText(text);
+  TheRuntime().okFlag = Ui().ClipboardText(text);
+  if (TheRuntime().okFlag && !op.list.FitsText(text, true)) TheRuntime().okFlag = false;
+  if (TheRuntime().okFlag) op.list.SetText(text);
 }
 
 void LoadText(ListOp& op) {
   op.list.Clear();
-  const LineStore* lines = op.s.args.lines ? op.s.args.lines : Rt().lines;
+  const LineStore* lines = op.s.args.lines ? op.s.args.lines : TheRuntime().lines;
   std::size_t& counter = op.s.counter;
   // The quoted lines are data: the executor goes on after the last of them.
   while (lines && counter + 1 < lines->size() && !(*lines)[counter + 1].empty() && (*lines)[counter + 1][0] == '"') {
@@ -289,7 +289,7 @@ void Print(ListOp& op) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < op.list.Count(); ++i) lines.push_back(op.list.Item(i));
   if (!Ui().PrintLines(lines, font, size)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return;
   }
   op.list.SetIndex(static_cast<int>(op.list.Count()) - 1);  // each item was current in turn
@@ -300,7 +300,7 @@ void FontList(ListOp& op) { ReplaceItems(op.list, Ui().ScreenFonts(), false); }
 void TaskList(ListOp& op) {
   const std::string fields = Upper(NextArgOr("N", op.s.args));
   const std::vector<std::string> lines = ProcessList(fields);
-  if (Rt().okFlag) ReplaceItems(op.list, lines, false);
+  if (TheRuntime().okFlag) ReplaceItems(op.list, lines, false);
 }
 
 void Modules(ListOp& op) {
@@ -319,7 +319,7 @@ void Modules(ListOp& op) {
     }
   }
   const std::vector<std::string> modules = ModuleList(id);
-  if (Rt().okFlag) ReplaceItems(op.list, modules, false);  // a failed lookup loses nothing
+  if (TheRuntime().okFlag) ReplaceItems(op.list, modules, false);  // a failed lookup loses nothing
 }
 
 using ListHandler = void (*)(ListOp&);
@@ -417,7 +417,7 @@ void ListCommand(Statement& s) {
     return;
   }
   if (entry->position == kListTable["CREATE"] && ref.number > 0) {
-    Rt().okFlag = true;
+    TheRuntime().okFlag = true;
     CreateNumbered(s, ref.number);
     return;
   }
@@ -425,7 +425,7 @@ void ListCommand(Statement& s) {
     SetError(kErrInvalidList);
     return;
   }
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   ListOp op{s, ref, *ref.list};
   entry->handler(op);
 }

@@ -24,7 +24,7 @@ void ItemInto(ListAccess* list, std::string_view indexText, std::string_view col
   }
   std::int32_t column = columnText.empty() ? -1 : ReadInt(columnText);
   if (column == kNotANumber) column = -1;
-  Rt().okFlag = list->TakeCurrent(column, advance, out);
+  TheRuntime().okFlag = list->TakeCurrent(column, advance, out);
 }
 
 // The list is looked up before the other arguments are read, so an error it sets is set by then.

@@ -64,12 +64,12 @@ std::string BothFunction(ArgCursor& c) {
 
 // IntArgument of a plain integer sets the OK flag and gives it.
 NumberResult ZeroInt(std::int32_t x, std::int32_t) {
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   return {true, x == 0};
 }
 bool Zero(const std::string_view* args) {
   const std::int32_t v = IntArgument(args[0]);
-  return Rt().okFlag && v == 0;
+  return TheRuntime().okFlag && v == 0;
 }
 
 std::string NumericFunction(ArgCursor& c) { return YesNo(ReadFloat(NextFuncArg(c)).has_value()); }

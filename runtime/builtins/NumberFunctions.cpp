@@ -63,8 +63,8 @@ std::optional<std::int64_t> Remainder(std::int64_t a, std::int64_t b) {
 bool AddTo(std::int64_t& sum, std::string_view a) {
   if (a.empty()) return false;
   const std::int32_t v = ReadInt(a);
-  if (v == kNotANumber) Rt().okFlag = false;
-  else if (Rt().okFlag) sum = Wrap(sum + v);
+  if (v == kNotANumber) TheRuntime().okFlag = false;
+  else if (TheRuntime().okFlag) sum = Wrap(sum + v);
   return true;
 }
 
@@ -85,14 +85,14 @@ void SumTwo(const std::string_view* args, std::string& out) {
 }
 // Two plain addends: neither sets an error or a flag, so the second is always read.
 NumberResult SumInts(std::int32_t x, std::int32_t y) {
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   return {true, Wrap(std::int64_t{x} + y)};
 }
 
 // IntArgument of a plain integer sets the OK flag and gives it.
 template <int Step>
 NumberResult StepInt(std::int32_t x, std::int32_t) {
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   return {true, Wrap(std::int64_t{x} + Step)};
 }
 template <int Step>
@@ -113,14 +113,14 @@ std::string AbsFunction(ArgCursor& c) {
 
 std::string HexFunction(ArgCursor& c) {
   const auto value = static_cast<std::uint32_t>(NextFuncInt(c));
-  const bool ok = Rt().okFlag;
+  const bool ok = TheRuntime().okFlag;
   const std::string digitsText = NextFuncArg(c);
   std::int32_t digits = digitsText.empty() ? 4 : ReadInt(digitsText);
   if (digits == kNotANumber || digits < 1) digits = 1;
   if (digits > 32) digits = 32;
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%0*X", static_cast<int>(digits), value);
-  Rt().okFlag = ok;
+  TheRuntime().okFlag = ok;
   return buffer;
 }
 
@@ -137,7 +137,7 @@ std::string RandomFunction(ArgCursor& c) {
   }
   const std::string bText = NextFuncArg(c);
   const std::int32_t b = ReadInt(bText);
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
   if (bText.empty() || b == kNotANumber) return IntText(DrawBelow(a));
   return IntText(Wrap(std::int64_t{a} + DrawBelow(std::int64_t{b} - a)));
 }

@@ -39,7 +39,7 @@ void Run(Statement& s, ShowState show) {
       request.desktop = arg;
     }
   }
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   RunOutcome outcome = Processes().RunProgram(request);
   rt.okFlag = outcome.started;
   if (!outcome.started) {
@@ -141,13 +141,13 @@ void PositionWindow(Statement& s, WindowId window) {
   const int top = IntArgOr(s, -1), left = IntArgOr(s, -1), width = IntArgOr(s, 0), height = IntArgOr(s, 0);
   Rect r;
   if (window == 0 || !Processes().WindowRect(window, r)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return;
   }
   const int newLeft = left < 0 ? r.left : left, newTop = top < 0 ? r.top : top;
   const int newWidth = width < 1 ? r.right - r.left : width, newHeight = height < 1 ? r.bottom - r.top : height;
   Processes().MoveWindow(window, {newLeft, newTop, newLeft + newWidth, newTop + newHeight});
-  Rt().okFlag = true;
+  TheRuntime().okFlag = true;
 }
 
 void ClickWindow(Statement& s, WindowId window, bool right) {
@@ -185,13 +185,13 @@ constexpr KeywordFamily kFamilies[] = {
 
 std::string RetcodeFunction(ArgCursor& c) {
   NextFuncArg(c);
-  return IntText(static_cast<std::int32_t>(Rt().lastExitCode));
+  return IntText(static_cast<std::int32_t>(TheRuntime().lastExitCode));
 }
 
 std::string PipeFunction(ArgCursor& c) {
   NextFuncArg(c);
   std::string out;
-  out.swap(Rt().pipeBuffer);
+  out.swap(TheRuntime().pipeBuffer);
   return out;
 }
 
@@ -246,8 +246,8 @@ void ShellCommand(Statement& s) {
     }
   }
   if (process != 0) p.CloseProcess(process);
-  Rt().lastExitCode = static_cast<std::uint32_t>(result);
-  Rt().okFlag = result != -1;
+  TheRuntime().lastExitCode = static_cast<std::uint32_t>(result);
+  TheRuntime().okFlag = result != -1;
 }
 
 void KillTaskCommand(Statement& s) {
@@ -265,7 +265,7 @@ void KillTaskCommand(Statement& s) {
       break;
     }
   }
-  Rt().okFlag = id > 0 && Processes().TerminateProcessId(id);
+  TheRuntime().okFlag = id > 0 && Processes().TerminateProcessId(id);
 }
 
 void ExitWinCommand(Statement& s) {
@@ -283,7 +283,7 @@ void ExitWinCommand(Statement& s) {
     case kSessionWords["POWEROFF"]: how = SessionEnd::Poweroff; break;
     default: SetError(kErrBadCommandArg); return;
   }
-  Rt().okFlag = Processes().EndSession(how);
+  TheRuntime().okFlag = Processes().EndSession(how);
 }
 
 void TaskbarCommand(Statement& s) {
@@ -314,7 +314,7 @@ void WindowCommand(Statement& s) {
     case kWindowOps["SEND"]: {
       const std::string keys = RequiredArg(s.args);
       if (HasError()) return;
-      Rt().okFlag = window != 0;
+      TheRuntime().okFlag = window != 0;
       if (window == 0) return;
       p.ActivateWindow(window);
       KeyTyper().Type(keys);

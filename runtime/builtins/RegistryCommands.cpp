@@ -54,12 +54,12 @@ void RegistryWrite(std::int64_t root, const std::string& path, ArgCursor& c) {
   const auto value = ValueFromText(typeWord, data, CurrentSettings().fieldSep, RegBufSize(), error);
   // One open of the key does the write; bad data is an error only where the key could be opened.
   if (!value) {
-    Rt().okFlag = reg.CreateRegistryKey(root, path);
-    if (Rt().okFlag) SetError(error);
+    TheRuntime().okFlag = reg.CreateRegistryKey(root, path);
+    if (TheRuntime().okFlag) SetError(error);
     return;
   }
   const RegOutcome r = reg.WriteRegistryValue(root, path, name, value->type, value->bytes);
-  Rt().okFlag = r != RegOutcome::NoKey;
+  TheRuntime().okFlag = r != RegOutcome::NoKey;
   if (r == RegOutcome::Failed) throw ScriptFault("The registry refused the value " + name);
 }
 
@@ -71,14 +71,14 @@ void RegistryDelete(std::int64_t root, const std::string& path, ArgCursor& c) {
   RegistryPlatform& reg = Registry();
   if (!name.empty()) {
     const RegOutcome r = reg.DeleteRegistryValue(root, path, name);
-    if (r != RegOutcome::NoKey) Rt().okFlag = r == RegOutcome::Done;
+    if (r != RegOutcome::NoKey) TheRuntime().okFlag = r == RegOutcome::Done;
     return;
   }
   if (WholeHive(path)) {
     SetError(kErrMissingArgument);
     return;
   }
-  Rt().okFlag = reg.DeleteRegistryTree(root, path);
+  TheRuntime().okFlag = reg.DeleteRegistryTree(root, path);
 }
 
 void RegistryRename(std::int64_t root, const std::string& path, ArgCursor& c) {
@@ -160,7 +160,7 @@ void IniFileCommand(Statement& s) {
       const std::string value = NextArg(c);
       const std::string written = IniSection(section);
       // What the file cannot hold is refused whole rather than stored broken.
-      Rt().okFlag = IniStorable(written) && IniStorable(key) && IniStorable(value) &&
+      TheRuntime().okFlag = IniStorable(written) && IniStorable(key) && IniStorable(value) &&
                     Registry().WriteIniString(settings.iniFile, written, key, value);
       break;
     }
@@ -201,16 +201,16 @@ std::string RegReadFunction(ArgCursor& c) {
   std::uint32_t type = 0;
   std::string data;
   const RegOutcome r = Registry().ReadRegistryValue(a.root, a.path, a.name, type, data);
-  Rt().okFlag = r != RegOutcome::NoKey;
+  TheRuntime().okFlag = r != RegOutcome::NoKey;
   if (r != RegOutcome::Done) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return result;
   }
   int error = 0;
   const auto text = TextFromValue(type, data, CurrentSettings().fieldSep, RegBufSize(), error);
   if (error) SetError(error);
   if (!text) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return result;
   }
   return *text;
@@ -222,7 +222,7 @@ std::string RegTypeFunction(ArgCursor& c) {
   std::uint32_t type = 0;
   std::string data;
   const RegOutcome r = Registry().ReadRegistryValue(a.root, a.path, a.name, type, data);
-  Rt().okFlag = r != RegOutcome::NoKey;
+  TheRuntime().okFlag = r != RegOutcome::NoKey;
   return std::string(TypeName(r == RegOutcome::Done ? type : 0));
 }
 
@@ -231,7 +231,7 @@ std::string RegExistsFunction(ArgCursor& c) {
   if (!ReadRegistryArgs(c, a)) return {};
   RegistryPlatform& reg = Registry();
   const bool keyExists = reg.RegistryKeyExists(a.root, a.path);
-  Rt().okFlag = keyExists;
+  TheRuntime().okFlag = keyExists;
   if (!keyExists) return {};
   if (a.name.empty()) return "1";
   std::uint32_t type = 0;

@@ -53,7 +53,7 @@ void RandomCommand(Statement& s) {
 void TraceCommand(Statement& s) {
   const std::string arg = NextArg(s.args);
   if (arg.empty()) return;
-  TraceState& trace = Rt().trace;
+  TraceState& trace = TheRuntime().trace;
   const std::string word = Upper(arg);
   if (word == "ON") {
     trace.on = !trace.file.empty();

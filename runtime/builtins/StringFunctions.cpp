@@ -43,7 +43,7 @@ std::string AscFunction(ArgCursor& c) {
 
 std::string ChrFunction(ArgCursor& c) {
   const std::int32_t code = NextFuncInt(c);
-  if (!Rt().okFlag) return {};
+  if (!TheRuntime().okFlag) return {};
   return std::string(1, static_cast<char>(static_cast<std::uint32_t>(code) & 0xFF));
 }
 
@@ -193,7 +193,7 @@ std::string AddrFunction(ArgCursor& c) {
     SetError(kErrFunctionArgMissing);
     return {};
   }
-  const auto address = reinterpret_cast<std::uintptr_t>(Rt().frames.back()[slot].c_str());
+  const auto address = reinterpret_cast<std::uintptr_t>(TheRuntime().frames.back()[slot].c_str());
   return std::to_string(address);
 }
 

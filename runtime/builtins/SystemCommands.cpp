@@ -35,7 +35,7 @@ struct SystemState final : RuntimePart {
   bool ddeLinked = false;
 };
 
-SystemState& System() { return PartOf<SystemState>(Rt()); }
+SystemState& System() { return PartOf<SystemState>(TheRuntime()); }
 
 int IntArgOr(const std::string& text, int fallback) {
   const int n = ReadInt(text);
@@ -102,13 +102,13 @@ void LinkCommand(Statement& s) {
   rq.file = folder;
   if (!rq.file.empty() && rq.file.back() != '\\') rq.file += '\\';
   rq.file += name + ".LNK";
-  Rt().okFlag = Shell().CreateShortcut(rq);
+  TheRuntime().okFlag = Shell().CreateShortcut(rq);
 }
 
 void ClipboardCommand(Statement& s) {
   const std::string word = Upper(RequiredArg(s.args));
   if (HasError()) return;
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   switch (kClipboardWords.Find(word)) {
     case kClipboardWords["CLEAR"]: rt.okFlag = Shell().ClearClipboard(); break;
     case kClipboardWords["SET"]: rt.okFlag = Ui().SetClipboardText(NextArg(s.args)); break;
@@ -131,7 +131,7 @@ void FontCommand(Statement& s) {
   }
   const std::string file = RequiredArg(s.args);
   if (HasError()) return;
-  Rt().okFlag = Shell().ChangeFontResource(file, op == kAddRemove["ADD"]);
+  TheRuntime().okFlag = Shell().ChangeFontResource(file, op == kAddRemove["ADD"]);
 }
 
 void IcoToBmpCommand(Statement& s) {
@@ -145,8 +145,8 @@ void IcoToBmpCommand(Statement& s) {
     return;
   }
   switch (Shell().SaveIconAsBitmap(bitmap, icon, index, size)) {
-    case ShellPlatform::IconSave::Saved: Rt().okFlag = true; break;
-    case ShellPlatform::IconSave::Failed: Rt().okFlag = false; break;
+    case ShellPlatform::IconSave::Saved: TheRuntime().okFlag = true; break;
+    case ShellPlatform::IconSave::Failed: TheRuntime().okFlag = false; break;
     case ShellPlatform::IconSave::NoIconFile: SetError(kErrBadCommandArg); break;
   }
 }
@@ -157,8 +157,8 @@ void HtmlHelpCommand(Statement& s) {
   const std::string topic = NextArg(s.args);
   // The flag tells whether the system has the viewer; the file is the viewer's business.
   ShellPlatform& shell = Shell();
-  Rt().okFlag = shell.LoadHtmlHelp();
-  if (Rt().okFlag) shell.ShowHtmlHelp(topic.empty() ? file : file + "::/" + topic);
+  TheRuntime().okFlag = shell.LoadHtmlHelp();
+  if (TheRuntime().okFlag) shell.ShowHtmlHelp(topic.empty() ? file : file + "::/" + topic);
 }
 
 void WinHelpCommand(Statement& s) {
@@ -170,11 +170,11 @@ void WinHelpCommand(Statement& s) {
     // "=context" jumps to a context string, anything else searches a keyword.
     macro = topic[0] == '=' ? "JI(\"\",\"" + topic.substr(1) + "\")" : "JK(\"\",\"" + topic + "\")";
   }
-  Rt().okFlag = Shell().ShowWinHelp(file, macro);
+  TheRuntime().okFlag = Shell().ShowWinHelp(file, macro);
 }
 
 void HotKeyCommand(Statement& s) {
-  if (!Rt().dialogOpen) {
+  if (!TheRuntime().dialogOpen) {
     SetError(kErrNeedsDialog);
     return;
   }
@@ -182,7 +182,7 @@ void HotKeyCommand(Statement& s) {
   const std::string name = Upper(RequiredArg(s.args));
   if (HasError()) return;
   SystemState& st = System();
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (op == "ADD") {
     const std::uint16_t shortcut = ShortcutFromText(NextArgOr(name, s.args));
     if ((shortcut & 0xFF) == 0) {
@@ -224,7 +224,7 @@ void ReleaseDdeLink() {
 }
 
 void DdeCommand(Statement& s) {
-  if (!Rt().dialogOpen) {
+  if (!TheRuntime().dialogOpen) {
     SetError(kErrNeedsDialog);
     return;
   }
@@ -239,7 +239,7 @@ void DdeCommand(Statement& s) {
   const std::string third = needsThird ? RequiredArg(s.args) : NextArg(s.args);
   if (HasError()) return;
   SystemState& st = System();
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   rt.okFlag = false;
   switch (known ? which : 0) {
     case kDdeWords["LINK"]:

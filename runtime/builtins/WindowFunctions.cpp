@@ -89,7 +89,7 @@ std::string WinPosFunction(ArgCursor& c) {
   Rect r;
   int show = 0;
   if (window == 0 || !WindowQueries().WindowPlacement(window, r, show)) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return {};
   }
   std::string out;
@@ -104,14 +104,14 @@ std::string WinPosFunction(ArgCursor& c) {
       case 'S': v = show; break;
       default:
         SetError(kErrBadFunctionArg);
-        Rt().okFlag = any;
+        TheRuntime().okFlag = any;
         return out;
     }
     if (any) out += CurrentSettings().fieldSep;
     out += IntText(v);
     any = true;
   }
-  Rt().okFlag = any;
+  TheRuntime().okFlag = any;
   return out;
 }
 
@@ -158,7 +158,7 @@ std::string MousePosFunction(ArgCursor& c) {
 // The buttons held down over a script dialog, as the dialogs recorded them.
 std::string MouseDownFunction(ArgCursor& c) {
   const std::string letters = NextFuncArgOr("L", c);
-  const DialogInput& in = Rt().dialogInput;
+  const DialogInput& in = TheRuntime().dialogInput;
   std::string out;
   for (char letter : letters) {
     const char u = UpperAscii(letter);
@@ -171,7 +171,7 @@ std::string MouseDownFunction(ArgCursor& c) {
 // bottom, right) "1" when the point lies in that rectangle, edges included.
 std::string ClickFunction(ArgCursor& c) {
   const std::string letters = NextFuncArgOr("XY", c);
-  const ClickInfo& click = Rt().dialogInput.lastClick;
+  const ClickInfo& click = TheRuntime().dialogInput.lastClick;
   std::string out;
   bool first = true;
   auto add = [&](const std::string& field) {

@@ -93,7 +93,7 @@ void Create(ArgCursor& a) {
   if (!first) f.owner = DialogList().front()->window;
   const DialogWindow w = platform.CreateDialogWindow(f);
   if (w == 0) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return;
   }
   Dialog& made = AppendDialog(w);

@@ -23,11 +23,11 @@ struct DialogState final : RuntimePart {
   std::intptr_t mainWindow = 0;           // the first dialog's window, for extensions to read
 };
 
-DialogState& OpenDialogs() { return PartOf<DialogState>(Rt()); }
+DialogState& OpenDialogs() { return PartOf<DialogState>(TheRuntime()); }
 
 void Recompute() {
   DialogState& st = OpenDialogs();
-  Rt().dialogOpen = !st.list.empty();
+  TheRuntime().dialogOpen = !st.list.empty();
   st.mainWindow = st.list.empty() ? 0 : static_cast<std::intptr_t>(st.list.front()->window);
 }
 
@@ -70,7 +70,7 @@ int IndexOf(DialogWindow w) {
 Dialog& AppendDialog(DialogWindow w) {
   DialogState& st = OpenDialogs();
   // Element lists exist only with dialogs: the finder is installed when the first one appears.
-  Rt().hooks.elementList = ElementListByName;
+  TheRuntime().hooks.elementList = ElementListByName;
   auto d = std::make_unique<Dialog>();
   d->window = w;
   // Only the main dialog may close on its own; a later one waits for DIALOG CLOSE or SHOWMODAL.
@@ -113,7 +113,7 @@ CloseAction CloseQuery(DialogWindow w) {
   if (i < 0) return CloseAction::Free;  // not ours any more: nothing keeps it
   PostDialogEvent(w, "CLOSE");
   Dialog& d = *OpenDialogs().list[static_cast<std::size_t>(i)];
-  const bool finished = Rt().finished;
+  const bool finished = TheRuntime().finished;
   if (!d.mayClose && !finished) return CloseAction::Keep;
   if (finished || (i > 0 && !d.modal)) return CloseAction::Free;
   if (d.modal) {
@@ -132,8 +132,8 @@ void PostDialogEvent(DialogWindow w, const std::string& name, bool collapse) {
 }
 
 void ControlClicked(DialogWindow w, const std::string& eventName, bool rightHeld) {
-  ClickInfo& click = Rt().dialogInput.lastClick;
-  click = {rightHeld || Rt().dialogInput.rightDown ? "RIGHT" : "", -1, -1};
+  ClickInfo& click = TheRuntime().dialogInput.lastClick;
+  click = {rightHeld || TheRuntime().dialogInput.rightDown ? "RIGHT" : "", -1, -1};
   PostDialogEvent(w, eventName);
 }
 
@@ -142,7 +142,7 @@ void ElementPressed(DialogWindow w, const std::string& eventName, int button, in
   static constexpr const char* kButtons[] = {"LEFT", "RIGHT", "CENTER"};
   // In the script's own units, as @DLGPOS gives places: a test against a rectangle written for 96
   // pixels per inch holds on any screen.
-  Rt().dialogInput.lastClick = {button >= 0 && button <= 2 ? kButtons[button] : "", ScaleToDesign(x, Axis::Across),
+  TheRuntime().dialogInput.lastClick = {button >= 0 && button <= 2 ? kButtons[button] : "", ScaleToDesign(x, Axis::Across),
                                 ScaleToDesign(y, Axis::Down)};
 }
 
@@ -254,7 +254,7 @@ void FilesDropped(std::vector<std::string> files) {
 }
 
 bool QueryEndSession() {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (!rt.finished) {
     const std::optional<std::size_t> line = rt.labels.Find(CurrentSettings().shutdownLabel);
     if (!line || *line == 0) return false;
@@ -286,7 +286,7 @@ ListAccess* ElementListByName(std::string_view name) {
 }
 
 void InstallDialogHooks() {
-  taluma::Hooks& hooks = Rt().hooks;
+  taluma::Hooks& hooks = TheRuntime().hooks;
   hooks.elementWindow = ElementWindow;
   hooks.droppedFiles = [] { return std::exchange(OpenDialogs().droppedFiles, {}); };
 }

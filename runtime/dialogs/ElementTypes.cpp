@@ -396,7 +396,7 @@ void ClearStatus(Element& e, bool) {
 void SetPictureValue(Element& e, const std::string& v) {
   const PictureLoad r = v.empty() ? PictureLoad::NotFound : Dialogs().LoadPicture(e.handle, ImageSourceFile(v));
   if (r == PictureLoad::NoResource) SetError(kErrResource);
-  Rt().okFlag = r == PictureLoad::Loaded || r == PictureLoad::NoResource;
+  TheRuntime().okFlag = r == PictureLoad::Loaded || r == PictureLoad::NoResource;
 }
 
 // A value with a "." is a picture for the glyph; anything else the caption.

@@ -14,7 +14,7 @@ namespace {
 struct ExternalTypes final : RuntimePart {
   std::vector<ExternalType> list;
 };
-std::vector<ExternalType>& Types() { return PartOf<ExternalTypes>(Rt()).list; }
+std::vector<ExternalType>& Types() { return PartOf<ExternalTypes>(TheRuntime()).list; }
 
 std::string Decimal(std::uintptr_t v) { return std::to_string(v); }
 
@@ -34,7 +34,7 @@ std::int32_t Status(const NativeCallResult& r) { return static_cast<std::int32_t
 // a soft failure (OK flag cleared, no error).
 void ApplyStatus(std::int32_t status) {
   if (status < 0) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     SetError(0);
   } else {
     SetError(status);
@@ -141,7 +141,7 @@ std::string ExternalElementText(const Element& e) {
     status = Status(s);
   }
   ApplyStatus(status);
-  if (status >= 0) Rt().okFlag = true;
+  if (status >= 0) TheRuntime().okFlag = true;
   return r.text;
 }
 

@@ -199,7 +199,7 @@ void ClearItemList(Element& e, bool selectedOnly) {
 
 std::string ItemListText(Element& e) {
   if (!e.list->HasCurrent()) {
-    Rt().okFlag = false;
+    TheRuntime().okFlag = false;
     return {};
   }
   return e.list->CurrentItem();

@@ -222,13 +222,13 @@ std::string NextFuncArgOr(const std::string& fallback, ArgCursor& c) {
 
 int IntArgument(std::string_view text) {
   const int value = ReadInt(text);
-  Rt().okFlag = value != kNotANumber;
+  TheRuntime().okFlag = value != kNotANumber;
   return value;
 }
 
 int NextFuncInt(ArgCursor& c) {
   const NumberArg n = NextFuncNumber(c);
-  Rt().okFlag = n.value != kNotANumber;
+  TheRuntime().okFlag = n.value != kNotANumber;
   return n.value;
 }
 

@@ -10,7 +10,7 @@
 namespace taluma {
 namespace {
 
-const LineStore& Lines() { return *Rt().lines; }
+const LineStore& Lines() { return *TheRuntime().lines; }
 
 // Upper-cased first `maxLength` characters of a line, stopping at the first blank when `wordOnly`.
 void LineHead(const std::string& line, std::size_t maxLength, bool wordOnly, std::string& out) {
@@ -22,7 +22,7 @@ void LineHead(const std::string& line, std::size_t maxLength, bool wordOnly, std
 }
 
 void SetTraceResult(const char* text) {
-  if (Rt().trace.on) Rt().trace.result = text;
+  if (TheRuntime().trace.on) TheRuntime().trace.result = text;
 }
 
 // After a false IF or ELSIF: to the matching ELSE or END (execution goes on after it), or to just
@@ -93,7 +93,7 @@ void Skip(Statement& s, SkipKind kind, SkipTarget (*find)(std::size_t), int miss
     if (p) p->skips[static_cast<std::size_t>(kind)] = target;
   }
   switch (target.state) {
-    case SkipTarget::State::kFoundElsif: Rt().elsifArmed = true; [[fallthrough]];
+    case SkipTarget::State::kFoundElsif: TheRuntime().elsifArmed = true; [[fallthrough]];
     case SkipTarget::State::kFound: s.counter = target.line; break;
     default: SetError(missing); break;
   }
@@ -134,7 +134,7 @@ void IfCommand(Statement& s) {
 void ElseCommand(Statement& s) { SkipToEnd(s); }
 
 void ElsifCommand(Statement& s) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (!rt.elsifArmed) {
     SkipToEnd(s);
     return;
@@ -145,19 +145,19 @@ void ElsifCommand(Statement& s) {
 
 void EndCommand(Statement&) {}
 void RemCommand(Statement&) {}
-void StopCommand(Statement&) { Rt().stop = true; }
+void StopCommand(Statement&) { TheRuntime().stop = true; }
 
 void GotoCommand(Statement& s) {
   const std::string name = RequiredArg(s.args);
   if (HasError()) return;
-  if (auto line = Rt().labels.Find(name)) s.counter = *line;
+  if (auto line = TheRuntime().labels.Find(name)) s.counter = *line;
   else SetError(kErrLabelNotFound);
 }
 
 void GosubCommand(Statement& s) {
   const std::string name = RequiredArg(s.args);
   if (HasError()) return;
-  const auto line = Rt().labels.Find(name);
+  const auto line = TheRuntime().labels.Find(name);
   if (!line) {
     SetError(kErrLabelNotFound);
     return;
@@ -183,7 +183,7 @@ void ExitCommand(Statement& s) {
   // The argument first: a label function called inside it ends a level of its own and clears the
   // finished flag as it returns, which would let this level run on.
   level.result = NextArg(s.args);
-  Rt().finished = true;
+  TheRuntime().finished = true;
 }
 
 void RepeatCommand(Statement& s) { PushLoop(s.level, s.counter); }

@@ -5,10 +5,10 @@
 
 namespace taluma {
 bool HotKeyPressed(int id) {
-  const auto namer = Rt().hooks.hotKeyName;
+  const auto namer = TheRuntime().hooks.hotKeyName;
   const std::string name = namer ? namer(id) : std::string();
   if (name.empty()) return false;
-  Rt().dialogInput.lastHotKey = name.substr(0, kHotKeyNameLength);
+  TheRuntime().dialogInput.lastHotKey = name.substr(0, kHotKeyNameLength);
   PostEvent("HOTKEY", 0);
   return true;
 }

@@ -9,7 +9,7 @@
 namespace taluma {
 
 bool ApplyErrorTrap(const RunLevel& level, std::size_t& counter) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   rt.trappedCode = rt.errorCode;
   rt.errorCode = 0;
   rt.trappedLine = static_cast<int>(counter);
@@ -24,13 +24,13 @@ bool ApplyErrorTrap(const RunLevel& level, std::size_t& counter) {
 void ErrorCommand(Statement& s) {
   const int code = ReadInt(NextArg(s.args));
   if (code == kNotANumber) SetError(kErrBadCommandArg);
-  else if (code < 0) Rt().okFlag = false;
+  else if (code < 0) TheRuntime().okFlag = false;
   else if (code > 0) SetError(code);
 }
 
 std::string ErrorFunction(ArgCursor& c) {
   const std::string letters = NextFuncArgOr("E", c);
-  const Runtime& rt = Rt();
+  const Runtime& rt = TheRuntime();
   std::string out;
   for (const char ch : letters) {
     const char u = UpperAscii(ch);

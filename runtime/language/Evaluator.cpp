@@ -15,11 +15,11 @@ namespace {
 // Calls nest on the machine stack: a line of thousands of "@f(" fails as a fault, not an overflow.
 struct DepthGuard {
   DepthGuard() {
-    Runtime& rt = Rt();
+    Runtime& rt = TheRuntime();
     if (rt.callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
     ++rt.callDepth;
   }
-  ~DepthGuard() { --Rt().callDepth; }
+  ~DepthGuard() { --TheRuntime().callDepth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 };
@@ -29,14 +29,14 @@ bool FindBuiltin(std::string_view name, FunctionForms& forms) {
   if (name.empty() || name.size() > kMaxFunctionName) return false;
   char upper[kMaxFunctionName];
   for (std::size_t i = 0; i < name.size(); ++i) upper[i] = UpperAscii(name[i]);
-  const Hooks& hooks = Rt().hooks;
+  const Hooks& hooks = TheRuntime().hooks;
   return hooks.findFunction && hooks.findFunction(std::string_view(upper, name.size()), forms);
 }
 
 // Runs what a call names with the cursor on its '(': a built-in, an extension's function, or a label
 // (`label` remembers where it is), and returns its result.
 std::string Invoke(ArgCursor& c, const FunctionForms* builtin, std::string_view name, std::int64_t* label) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (builtin) {
     if ((builtin->flags & kNeedsDialog) && !rt.dialogOpen) {
       SetError(kErrNeedsDialog);
@@ -313,7 +313,7 @@ std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) 
   const CompiledLine& line = *c.compiled;
   if (call.viewArgs) {
     // Literals and variables only: nothing nests inside the call, so only its own depth is checked.
-    if (Rt().callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
+    if (TheRuntime().callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
     const CompiledArg* args = line.args.data() + call.firstArg;
     const long long start = c.budget.compiled;
     std::string_view views[kMaxTextArgs];
@@ -340,13 +340,13 @@ std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) 
   std::string made[kMaxTextArgs];  // arguments that are neither one literal, one variable nor a number
   char digits[kMaxTextArgs][16];   // a number an argument call gave
   // The nesting the handler's readers would see.
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (rt.callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");
   ++rt.callDepth;
   struct Leave {
     bool inside = true;
     ~Leave() {
-      if (inside) --Rt().callDepth;
+      if (inside) --TheRuntime().callDepth;
     }
   } leave;
   for (std::uint32_t k = 0; k < call.argCount; ++k) {
@@ -413,7 +413,7 @@ std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) 
 // or its handler.
 std::size_t EvalCallSlow(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text) {
   isNumber = false;
-  if (call.useInts && call.depth > 1 && !HasError() && Rt().callDepth + call.depth <= kMaxCallNesting)
+  if (call.useInts && call.depth > 1 && !HasError() && TheRuntime().callDepth + call.depth <= kMaxCallNesting)
     return IntCallWithCalls(c, call, r, isNumber, text);
   // Only while no error is set: some handlers read on only while none is.
   if (call.useText && !HasError()) return TextCall(c, call, text);

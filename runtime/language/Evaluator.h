@@ -37,7 +37,7 @@ inline bool PeekOperand(const IntOperand& op, std::int32_t& value, long long& gr
     growth = 0;
     return true;
   }
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   const std::string& text = op.kind == IntOperand::Kind::kFrame ? rt.frames.back()[op.index] : rt.globals[op.index];
   growth = static_cast<long long>(text.size()) - static_cast<long long>(op.length);
   return PlainIntValue(text, value);
@@ -75,7 +75,7 @@ inline NumberResult RunLeafForm(ArgCursor& c, const CompiledCall& call, const st
 enum class IntTry : std::uint8_t { kNumber, kNotTaken, kHandled };
 IntTry TryNestedForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, std::string& text, std::size_t& stop);
 inline IntTry TryIntForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, std::string& text, std::size_t& stop) {
-  const Runtime& rt = Rt();
+  const Runtime& rt = TheRuntime();
   if (!call.useInts || call.depth > 2 || rt.errorCode > 0 || rt.callDepth + call.depth > kMaxCallNesting)
     return IntTry::kNotTaken;
   if (call.depth == 2) return TryNestedForm(c, call, r, text, stop);
@@ -96,7 +96,7 @@ std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text);
 // with these.
 std::size_t EvalCallSlow(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text);
 inline std::size_t EvalCall(ArgCursor& c, const CompiledCall& call, NumberResult& r, bool& isNumber, std::string& text) {
-  if (!call.useInts && call.useText && Rt().errorCode <= 0) {
+  if (!call.useInts && call.useText && TheRuntime().errorCode <= 0) {
     isNumber = false;
     return TextCall(c, call, text);
   }
@@ -131,7 +131,7 @@ CallOutcome EvalLoneCallSlow(ArgCursor& c, const CompiledLine& line, std::string
 inline CallOutcome EvalLoneCall(ArgCursor& c, std::string& text) {
   const CompiledLine& line = *c.compiled;
   const CompiledCall& call = line.calls[c.next->loneCall];
-  if (!call.useInts && call.useText && Rt().errorCode <= 0) {
+  if (!call.useInts && call.useText && TheRuntime().errorCode <= 0) {
     // A text form: its text, the cursor past it, unless it left its compiled form on the way.
     if (const std::size_t stop = TextCall(c, call, text); stop != kCompiledStop) return EvalLoneCallSlow(c, line, text, true, stop);
     c.pos = c.next->next;

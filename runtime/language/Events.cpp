@@ -15,7 +15,7 @@
 namespace taluma {
 namespace {
 
-EventState& Ev() { return Rt().events; }
+EventState& Events() { return TheRuntime().events; }
 
 // Clock text of a span or time of day: whole days, then hours, minutes, seconds, tenths.
 struct ClockParts {
@@ -136,38 +136,38 @@ void TimerPause(Statement& s, TimerSlot& t) {
 }  // namespace
 
 void PostEvent(const std::string& name, int dialog, std::intptr_t data, std::intptr_t value) {
-  Ev().queue.push_back({name, dialog, data, value});
+  Events().queue.push_back({name, dialog, data, value});
 }
 
 bool PostEventUnlessRepeat(const std::string& name, int dialog, std::intptr_t data, std::intptr_t value) {
-  if (!Ev().queue.empty() && Ev().queue.back().name == name) return false;
+  if (!Events().queue.empty() && Events().queue.back().name == name) return false;
   PostEvent(name, dialog, data, value);
   return true;
 }
 
 std::optional<EventRecord> TakeEvent() {
-  if (Ev().queue.empty()) return std::nullopt;
-  EventRecord r = std::move(Ev().queue.front());
-  Ev().queue.pop_front();
+  if (Events().queue.empty()) return std::nullopt;
+  EventRecord r = std::move(Events().queue.front());
+  Events().queue.pop_front();
   return r;
 }
 
-void ClearEvents() { Ev().queue.clear(); }
-std::size_t EventsPending() { return Ev().queue.size(); }
-MessageParams LastMessageParams() { return Ev().lastParams; }
+void ClearEvents() { Events().queue.clear(); }
+std::size_t EventsPending() { return Events().queue.size(); }
+MessageParams LastMessageParams() { return Events().lastParams; }
 
 std::string EventFunction(ArgCursor& c) {
   const std::string option = Upper(NextFuncArg(c));
   std::optional<EventRecord> r = TakeEvent();
   if (!r) return {};
-  Ev().lastParams = {r->data, r->value};
+  Events().lastParams = {r->data, r->value};
   if (option == "D") return r->name + CurrentSettings().fieldSep + IntText(r->dialog);
   return r->name;
 }
 
 void WaitCommand(Statement& s) {
   bool eventMode = false, timeoutMode = false;
-  long long& limitMs = Ev().waitLimitMs;
+  long long& limitMs = Events().waitLimitMs;
   ClockPlatform& clock = Clock();
   std::int64_t started = clock.TickMs();
   std::string arg = NextArgOr("1", s.args);
@@ -188,24 +188,24 @@ void WaitCommand(Statement& s) {
     arg = NextArg(s.args);
   }
 
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   bool limitPassed = false;
   for (;;) {
     // The last round is cut at the deadline: no WAIT sleeps longer than it was asked to.
     long long round = CurrentSettings().sleepTime;
     if (timeoutMode) round = std::clamp(limitMs - (clock.TickMs() - started), 0LL, round);
     clock.Sleep(static_cast<int>(round));
-    if (const auto hook = Rt().hooks.waitRound) hook();
+    if (const auto hook = TheRuntime().hooks.waitRound) hook();
     Ui().PumpMessages();
     if (timeoutMode) {
       limitPassed = clock.TickMs() - started >= limitMs;
     }
-    if (eventMode && !Ev().queue.empty()) break;
+    if (eventMode && !Events().queue.empty()) break;
     if (limitPassed || rt.stop) break;
     if (!eventMode && !timeoutMode) break;  // cannot happen: the first argument defaults to "1"
   }
   if (eventMode && timeoutMode && limitPassed) PostEvent("TIMER");
-  if (rt.trace.on && !Ev().queue.empty()) rt.trace.result = "Event: " + Ev().queue.front().name;
+  if (rt.trace.on && !Events().queue.empty()) rt.trace.result = "Event: " + Events().queue.front().name;
 }
 
 std::span<const KeywordFamily> TimerKeywordFamilies() { return kTimerFamilies; }
@@ -219,7 +219,7 @@ void TimerCommand(Statement& s) {
     SetError(kErrBadCommandArg);
     return;
   }
-  TimerSlot& t = Ev().timers[static_cast<std::size_t>(slot - 1)];
+  TimerSlot& t = Events().timers[static_cast<std::size_t>(slot - 1)];
   constexpr PackedWords kOps = kTimerOps;
   switch (kOps.Find(op)) {
     case kOps["START"]: TimerStart(s, t); break;
@@ -232,12 +232,12 @@ void TimerCommand(Statement& s) {
   }
 }
 
-const TimerSlot& TimerSlotState(int slot) { return Ev().timers[static_cast<std::size_t>(std::clamp(slot, 1, kTimerSlots) - 1)]; }
+const TimerSlot& TimerSlotState(int slot) { return Events().timers[static_cast<std::size_t>(std::clamp(slot, 1, kTimerSlots) - 1)]; }
 
 void TimerTick(unsigned systemTimer) {
   if (systemTimer == 0) return;
-  for (std::size_t i = 0; i < Ev().timers.size(); ++i) {
-    TimerSlot& t = Ev().timers[i];
+  for (std::size_t i = 0; i < Events().timers.size(); ++i) {
+    TimerSlot& t = Events().timers[i];
     if (t.systemTimer != systemTimer) continue;
     if (t.paused) return;
     double now = Clock().Now();
@@ -254,7 +254,7 @@ void TimerTick(unsigned systemTimer) {
 
 void SystemTimeChanged() {
   const double now = Clock().Now();
-  for (TimerSlot& t : Ev().timers) {
+  for (TimerSlot& t : Events().timers) {
     if (t.systemTimer == 0 || t.paused || t.kind == TimerKind::Alarm) continue;
     const double span = t.target - t.start;
     t.start = now - t.elapsed;
@@ -263,12 +263,12 @@ void SystemTimeChanged() {
 }
 
 void StopAllTimers() {
-  for (TimerSlot& t : Ev().timers) StopSlot(t);
+  for (TimerSlot& t : Events().timers) StopSlot(t);
 }
 
 void ResetEvents() {
   StopAllTimers();
-  Ev() = EventState{};
+  Events() = EventState{};
 }
 
 }  // namespace taluma

@@ -12,15 +12,15 @@ namespace taluma {
 namespace {
 
 void AppendTraceRecord(std::string record) {
-  if (Rt().trace.file.empty()) return;
+  if (TheRuntime().trace.file.empty()) return;
   record += "\r\n";
-  Ui().AppendTrace(Rt().trace.file, record);
+  Ui().AppendTrace(TheRuntime().trace.file, record);
 }
 
 // The calling statements' trace state, taken now by every call that started with tracing off: the
 // trace is about to be read or changed (see TraceSave).
 void TakeTraceSave(TraceSave& save) {
-  TraceState& trace = Rt().trace;
+  TraceState& trace = TheRuntime().trace;
   save.taken = true;
   save.pending = false;
   save.text.swap(trace.text);
@@ -29,14 +29,14 @@ void TakeTraceSave(TraceSave& save) {
   trace.result.clear();
 }
 [[gnu::noinline]] void TakePendingTraceSaves() {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   for (std::size_t d = 1; d <= rt.frames.size() && d < rt.traceSaves.size(); ++d)
     if (rt.traceSaves[d].pending) TakeTraceSave(rt.traceSaves[d]);
   rt.pendingTraceSaves = 0;
 }
 
 void WriteTraceRecord(const RunLevel& level) {
-  const Runtime& rt = Rt();
+  const Runtime& rt = TheRuntime();
   if (rt.pendingTraceSaves) TakePendingTraceSaves();
   std::string record = IntText(static_cast<long long>(rt.trace.lineNumber));
   record += rt.okFlag ? "\tOK = true\t" : "\tOK = false\t";
@@ -57,7 +57,7 @@ void WriteTraceRecord(const RunLevel& level) {
 }
 
 void WriteExceptionRecord(const RunLevel& level, const char* message) {
-  const Runtime& rt = Rt();
+  const Runtime& rt = TheRuntime();
   if (rt.pendingTraceSaves) TakePendingTraceSaves();
   std::string record = IntText(static_cast<long long>(rt.trace.lineNumber));
   record += rt.okFlag ? "\tOK: true\t" : "\tOK: false\t";
@@ -74,10 +74,10 @@ void WriteExceptionRecord(const RunLevel& level, const char* message) {
 // The word's handler, or a user-defined command, looked up now: extensions come and go while the
 // script runs.
 void RunCommandWord(Statement& s, const std::string& word) {
-  const Hooks& hooks = Rt().hooks;
+  const Hooks& hooks = TheRuntime().hooks;
   if (CommandHandler handler = hooks.findCommand ? hooks.findCommand(word) : nullptr) {
     handler(s);
-  } else if (auto label = Rt().labels.Find(word)) {
+  } else if (auto label = TheRuntime().labels.Find(word)) {
     CallUserCommand(*label, s.args);
   } else {
     SetError(kErrUnknownCommand);
@@ -86,7 +86,7 @@ void RunCommandWord(Statement& s, const std::string& word) {
 
 void ExecuteTextLine(const std::string& stored, std::size_t& counter, RunLevel& level) {
   ArgCursor& c = level.cursor;
-  StartText(c, stored, Rt().maxLineLength);
+  StartText(c, stored, TheRuntime().maxLineLength);
   if (stored.empty() || stored[0] == ':') return;
 
   std::size_t end = c.edit.find(' ');
@@ -119,7 +119,7 @@ inline void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& l
 // text, looked up each time or nothing to run.
 [[gnu::noinline]] void ExecuteOtherLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
   using Kind = CompiledLine::Kind;
-  const CompiledLine* p = Rt().compiled.At(lines, counter);
+  const CompiledLine* p = TheRuntime().compiled.At(lines, counter);
   if (!p || p->kind == Kind::kText) {
     ExecuteTextLine(lines[counter], counter, level);
   } else if (p->kind == Kind::kHandler) {
@@ -133,7 +133,7 @@ inline void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& l
 }
 
 [[gnu::noinline]] void StartTraceRecord(std::size_t counter, const std::string& stored) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (rt.pendingTraceSaves) TakePendingTraceSaves();
   rt.trace.lineNumber = counter + 1;
   rt.trace.text.assign(stored);
@@ -141,7 +141,7 @@ inline void RunCompiled(const CompiledLine& p, std::size_t& counter, RunLevel& l
 }
 
 inline void ExecuteLine(const LineStore& lines, std::size_t& counter, RunLevel& level) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (rt.trace.on) StartTraceRecord(counter, lines[counter]);
   if (const CompiledLine* p = rt.compiled.Ready(lines, counter)) [[likely]] {
     RunCompiled(*p, counter, level);
@@ -158,7 +158,7 @@ inline void PumpMessagesIfDue(Runtime& rt) {
 
 // The run level for the current call depth, its stacks emptied.
 RunLevel& LevelForDepth(const LineStore& lines) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   const std::size_t depth = rt.frames.empty() ? 0 : rt.frames.size() - 1;
   while (rt.levels.size() <= depth) rt.levels.push_back(std::make_unique<RunLevel>());
   RunLevel& level = *rt.levels[depth];
@@ -173,7 +173,7 @@ RunLevel& LevelForDepth(const LineStore& lines) {
 // A user-defined call level on its reserved frame, arguments read: enters the frame, runs, and
 // always leaves it again. Returns EXIT's value.
 std::string RunNested(std::size_t line, const FrameStack::Reserved& frame) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (HasError()) {  // an argument failed: the body does not run
     rt.frames.Unreserve();
     return {};
@@ -215,7 +215,7 @@ std::string RunNested(std::size_t line, const FrameStack::Reserved& frame) {
 struct Reservation {
   bool kept = false;
   ~Reservation() {
-    if (!kept) Rt().frames.Unreserve();
+    if (!kept) TheRuntime().frames.Unreserve();
   }
 };
 
@@ -225,7 +225,7 @@ struct Reservation {
 bool IsStatementLine(const std::string& line) { return !line.empty() && line[0] != ':' && line[0] != '\r'; }
 
 void RunStatements(const LineStore& lines, std::size_t& counter, std::string& result) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   rt.okFlag = true;
   RunLevel& level = LevelForDepth(lines);
   // Set when the trap has fired and no statement after its label has completed yet. An error in that
@@ -275,7 +275,7 @@ void RunStatements(const LineStore& lines, std::size_t& counter, std::string& re
 }
 
 void CallUserCommand(std::size_t line, ArgCursor& c) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (rt.frames.size() >= kMaxFrames) {
     SetError(kErrNestingTooDeep);
     return;
@@ -288,7 +288,7 @@ void CallUserCommand(std::size_t line, ArgCursor& c) {
 }
 
 std::string CallUserFunction(std::size_t line, ArgCursor& c) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (rt.frames.size() >= kMaxFrames) {
     SetError(kErrNestingTooDeep);
     return {};

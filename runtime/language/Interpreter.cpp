@@ -37,7 +37,7 @@ void ApplyStartSettings(const ProgramIdentity& program) {
 }
 
 void ReleaseVariables() {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   rt.frames.Release();
   for (std::string& g : rt.globals) std::string().swap(g);
 }
@@ -55,7 +55,7 @@ Settings& CurrentSettings() { return gRuntime.settings; }
 
 void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
                       const std::array<std::string, 9>& params) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   // System timers are not part of the state: stop them before their slots are forgotten.
   StopAllTimers();
   // The layers' parts go first, while the rest of the runtime they may look at is still whole.
@@ -88,16 +88,16 @@ void ResetInterpreter(const LineStore& lines, const ProgramIdentity& program,
 void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
                      const std::array<std::string, 9>& params) {
   ResetInterpreter(lines, program, params);
-  SetShutDownStep(ShutDownStep::kFinishedFlag, [] { Rt().finished = true; });
+  SetShutDownStep(ShutDownStep::kFinishedFlag, [] { TheRuntime().finished = true; });
   SetShutDownStep(ShutDownStep::kVariables, ReleaseVariables);
   SetShutDownStep(ShutDownStep::kTimers, StopAllTimers);
   SetShutDownStep(ShutDownStep::kStringLists, ReleaseAllLists);
   SetShutDownStep(ShutDownStep::kLabelsAndEvents, [] {
     ClearEvents();
-    Rt().labels.Clear();
-    Rt().lines = nullptr;  // start-up releases the store itself next
+    TheRuntime().labels.Clear();
+    TheRuntime().lines = nullptr;  // start-up releases the store itself next
   });
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   std::string result;
   RunStatements(lines, rt.topLine, result);
   rt.finished = true;
@@ -105,15 +105,15 @@ void InitInterpreter(const LineStore& lines, const ProgramIdentity& program,
 }
 
 int FinalExitValue() {
-  const int value = Rt().exitValue;
+  const int value = TheRuntime().exitValue;
   return value == kNotANumber || value < 0 ? 0 : value;
 }
 
-int FinalErrorCode() { return Rt().errorCode; }
-int FinalLine() { return static_cast<int>(Rt().topLine); }
+int FinalErrorCode() { return TheRuntime().errorCode; }
+int FinalLine() { return static_cast<int>(TheRuntime().topLine); }
 
 void ReleaseInterpreter() {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   rt.finished = true;
   ReleaseVariables();
   rt.labels.Clear();

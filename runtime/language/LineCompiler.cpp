@@ -143,10 +143,10 @@ class Compiler {
     const std::string_view name = std::string_view(s_).substr(at + 1, call.nameLength);
     for (const char ch : name)
       if (Special(ch)) throw NotCompiled{};
-    if (name.size() <= kMaxFunctionName && Rt().hooks.findFunction) {
+    if (name.size() <= kMaxFunctionName && TheRuntime().hooks.findFunction) {
       char upper[kMaxFunctionName];
       for (std::size_t k = 0; k < name.size(); ++k) upper[k] = UpperAscii(name[k]);
-      call.builtin = Rt().hooks.findFunction(std::string_view(upper, name.size()), call.function);
+      call.builtin = TheRuntime().hooks.findFunction(std::string_view(upper, name.size()), call.function);
     }
     std::vector<CompiledArg> args;
     std::size_t pos = open;
@@ -258,7 +258,7 @@ void CompileAssignment(CompiledLine& p, const std::string& s, Compiler& compiler
 void CompileLine(CompiledLine& p, const std::string& s) {
   using Kind = CompiledLine::Kind;
   p.stored = &s;
-  p.room = static_cast<long long>(Rt().maxLineLength) - static_cast<long long>(s.size());
+  p.room = static_cast<long long>(TheRuntime().maxLineLength) - static_cast<long long>(s.size());
   if (s.empty() || s[0] == ':') {
     p.kind = Kind::kNoOp;
     return;
@@ -286,7 +286,7 @@ void CompileLine(CompiledLine& p, const std::string& s) {
     }
     UpperInPlace(p.word);
     compiler.CommandArgs(end);
-    const Hooks& hooks = Rt().hooks;
+    const Hooks& hooks = TheRuntime().hooks;
     p.handler = hooks.findTableCommand ? hooks.findTableCommand(p.word) : nullptr;
     p.kind = p.handler ? Kind::kHandler : Kind::kDynamic;
   } catch (const NotCompiled&) {

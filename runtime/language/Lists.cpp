@@ -259,21 +259,21 @@ void StringList::Assign(const std::vector<std::string>& items) {
 
 StringList* NumberedList(int number) {
   if (number < 1 || number > kListCount) return nullptr;
-  return Rt().lists[static_cast<std::size_t>(number - 1)].get();
+  return TheRuntime().lists[static_cast<std::size_t>(number - 1)].get();
 }
 
 bool CreateNumberedList(int number, bool sorted) {
   if (number < 1 || number > kListCount || NumberedList(number)) return false;
-  Rt().lists[static_cast<std::size_t>(number - 1)] = std::make_unique<StringList>(sorted);
+  TheRuntime().lists[static_cast<std::size_t>(number - 1)] = std::make_unique<StringList>(sorted);
   return true;
 }
 
 void CloseNumberedList(int number) {
-  if (number >= 1 && number <= kListCount) Rt().lists[static_cast<std::size_t>(number - 1)].reset();
+  if (number >= 1 && number <= kListCount) TheRuntime().lists[static_cast<std::size_t>(number - 1)].reset();
 }
 
 void ReleaseAllLists() {
-  for (auto& l : Rt().lists) l.reset();
+  for (auto& l : TheRuntime().lists) l.reset();
 }
 
 ListRef ResolveList(std::string_view text) {
@@ -281,7 +281,7 @@ ListRef ResolveList(std::string_view text) {
   int number = t.empty() ? 99 : ReadInt(t);
   if (number == kNotANumber) number = 99;
   if (number >= 1 && number <= kListCount) return {number, NumberedList(number)};
-  if (const auto finder = Rt().hooks.elementList; Rt().dialogOpen && finder && IsIdentifier(t)) return {0, finder(t)};
+  if (const auto finder = TheRuntime().hooks.elementList; TheRuntime().dialogOpen && finder && IsIdentifier(t)) return {0, finder(t)};
   return {};
 }
 
@@ -292,7 +292,7 @@ ListAccess* ListOrError(std::string_view text) {
 }
 
 std::vector<std::string> TakeDroppedFiles() {
-  const auto taker = Rt().hooks.droppedFiles;
+  const auto taker = TheRuntime().hooks.droppedFiles;
   return taker ? taker() : std::vector<std::string>{};
 }
 

@@ -81,15 +81,15 @@ std::vector<std::string_view> RegistryRootWords() {
 std::string_view RegistryRootKeywords() { return kRoots.Packed(); }
 
 std::int64_t RegistryRoot(std::string_view keyword) {
-  Rt().defaultRegPrefix = false;
+  TheRuntime().defaultRegPrefix = false;
   const auto* row = kRoots.Find(Upper(keyword));
   if (row == nullptr) return -1;
-  Rt().defaultRegPrefix = row->position == kRoots["DEFAULT"];
+  TheRuntime().defaultRegPrefix = row->position == kRoots["DEFAULT"];
   return row->handler;
 }
 
 std::string RegistryPath(const std::string& path) {
-  if (!Rt().defaultRegPrefix) return path;
+  if (!TheRuntime().defaultRegPrefix) return path;
   const std::string& prefix = CurrentSettings().regKey;
   return path.empty() ? prefix : prefix + "\\" + path;
 }
@@ -197,7 +197,7 @@ WindowId FindWindowRef(std::string_view text) {
       return 0;
     }
     case '~':
-      if (const auto finder = Rt().hooks.elementWindow; Rt().dialogOpen && finder) return finder(rest);
+      if (const auto finder = TheRuntime().hooks.elementWindow; TheRuntime().dialogOpen && finder) return finder(rest);
       return 0;
     default:
       break;
@@ -217,7 +217,7 @@ std::string WindowRefText(WindowId handle) {
 
 std::vector<std::string> ProcessList(std::string_view fields) {
   std::vector<ProcessInfo> processes;
-  Rt().okFlag = Windows().Processes(processes);
+  TheRuntime().okFlag = Windows().Processes(processes);
   std::vector<std::string> lines;
   const char sep = CurrentSettings().fieldSep;
   for (const ProcessInfo& p : processes) {
@@ -239,7 +239,7 @@ std::vector<std::string> ProcessList(std::string_view fields) {
 
 std::vector<std::string> ModuleList(std::int64_t processId) {
   std::vector<std::string> modules;
-  Rt().okFlag = Windows().Modules(processId, modules);
+  TheRuntime().okFlag = Windows().Modules(processId, modules);
   return modules;
 }
 

@@ -26,7 +26,7 @@ ShellPlatform noShell;
 DialogPlatform noDialogs;
 SystemInfoPlatform noSystemInfo;
 
-PlatformSlices& Slices() { return Rt().platforms; }
+PlatformSlices& Slices() { return TheRuntime().platforms; }
 
 }  // namespace
 
@@ -38,10 +38,10 @@ PlatformSlices DoNothingSlices() {
 // `touched` is set by every reach into a slice that can leave messages behind (windows, dialogs,
 // timers, programs, message boxes); the executor's next pump then runs whatever the clock says.
 namespace {
-void Touch() { Rt().pump.touched = true; }
+void Touch() { TheRuntime().pump.touched = true; }
 // Files and the registry may take long without queueing anything: the next statement only looks
 // at the clock, so a loop of them pumps on time without a pump per statement.
-void AskSoon() { Rt().pump.left = 1; }
+void AskSoon() { TheRuntime().pump.left = 1; }
 }  // namespace
 
 UiPlatform& Ui() {
@@ -104,7 +104,7 @@ void Install(DialogPlatform* slice) { Slices().dialogs = slice ? slice : DoNothi
 void Install(SystemInfoPlatform* slice) { Slices().systemInfo = slice ? slice : DoNothingSlices().systemInfo; }
 
 void AskPlatformToPump() {
-  PumpCountdown& pump = Rt().pump;
+  PumpCountdown& pump = TheRuntime().pump;
   const bool touched = pump.touched;
   pump.touched = false;
   UiPlatform& ui = *Slices().ui;

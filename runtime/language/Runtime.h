@@ -177,7 +177,7 @@ struct Runtime {
 // The one runtime state, reached on almost every character an argument reader looks at: a plain
 // global, so that reaching it costs no guard check.
 extern Runtime gRuntime;
-inline Runtime& Rt() { return gRuntime; }
+inline Runtime& TheRuntime() { return gRuntime; }
 
 namespace detail {
 std::size_t NextPartIndex();
@@ -193,8 +193,8 @@ T& PartOf(Runtime& rt) {
   return static_cast<T&>(*part);
 }
 
-inline void SetError(int code) { Rt().errorCode = code; }
-inline bool HasError() { return Rt().errorCode > 0; }
+inline void SetError(int code) { TheRuntime().errorCode = code; }
+inline bool HasError() { return TheRuntime().errorCode > 0; }
 
 // A fault in a statement the executor reports as error 33 (as it does any escaping exception).
 class ScriptFault : public std::runtime_error {
@@ -205,7 +205,7 @@ class ScriptFault : public std::runtime_error {
 // Text built from a count (padding, repetition) is checked before it is allocated: a result that
 // cannot fit in a line fails at once, as the substitution would, instead of after building gigabytes.
 inline void RequireLineRoom(std::size_t length) {
-  if (length > Rt().maxLineLength) throw ScriptFault("Line too long");
+  if (length > TheRuntime().maxLineLength) throw ScriptFault("Line too long");
 }
 
 // Resets every variable, flag and setting, the compiled lines and the executor's own state to their

@@ -68,13 +68,13 @@ std::string* VariableSlot(const std::string& name) {
 
 // With no dialog open an assignment to an element's name does nothing.
 void AssignElement(const std::string& name, const std::string& value) {
-  if (!Rt().dialogOpen) return;
-  const auto assign = Rt().hooks.assignToElement;
+  if (!TheRuntime().dialogOpen) return;
+  const auto assign = TheRuntime().hooks.assignToElement;
   if (!assign || !assign(name, value)) SetError(kErrInvalidVariable);
 }
 
 void TraceAssigned(const std::string& value) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   if (!rt.trace.on) return;
   rt.trace.result = "Result: \"";
   rt.trace.result += value;
@@ -139,7 +139,7 @@ void ReadAssignment(Statement& s) {
 // A number written into a variable, remembered for the statements that read it back.
 void Remembered(std::string& slot, std::int32_t value) {
   AssignIntText(slot, value);
-  Rt().numbers.Remember(slot, value);
+  TheRuntime().numbers.Remember(slot, value);
 }
 
 // %v = call: the call's value, complete, goes straight into the variable (a number as digits).
@@ -246,7 +246,7 @@ void ParseCommand(Statement& s) {
 }
 
 void ShiftCommand(Statement&) {
-  FrameStack& f = Rt().frames;
+  FrameStack& f = TheRuntime().frames;
   for (std::size_t i = 1; i < 9; ++i) f.Slot(i) = std::move(f.Slot(i + 1));
   f.Slot(9).clear();
 }

@@ -20,7 +20,7 @@ VariableRef DecodeReference(const std::string& line, std::size_t at, std::size_t
 inline const std::string kEmptyValue;
 // The value a decoded reference names now (inline: compiled lines read their references this way).
 inline const std::string& ValueOf(VariableRef ref) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   switch (ref.where) {
     case VariableRef::Where::kFrame: return rt.frames.back()[ref.index];
     case VariableRef::Where::kGlobal: return rt.globals[ref.index];
@@ -31,14 +31,14 @@ inline const std::string& ValueOf(VariableRef ref) {
 // A variable's value as a plain integer (see PlainInt), the number a number function left in it found
 // without reading its text again.
 inline bool PlainIntValue(const std::string& value, std::int32_t& number) {
-  return Rt().numbers.Recall(value, number) || PlainInt(value.data(), value.size(), number);
+  return TheRuntime().numbers.Recall(value, number) || PlainInt(value.data(), value.size(), number);
 }
 // The variable an upper-cased %-name (at least two characters) stores to: kNone when the number it
 // spells is outside the variables.
 VariableRef AssignTarget(const std::string& name);
 // A target AssignTarget found.
 inline std::string& SlotOf(VariableRef ref) {
-  Runtime& rt = Rt();
+  Runtime& rt = TheRuntime();
   return ref.where == VariableRef::Where::kFrame ? rt.frames.Slot(ref.index) : rt.globals[ref.index];
 }
 // Past the blanks and '=' signs after an assignment's name; `sawEquals` tells whether one was there.

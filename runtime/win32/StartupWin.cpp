@@ -76,7 +76,7 @@ std::string ResolveDataFile(const std::string& name) {
     const DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
     return n > 0 && n < buf.size() ? std::string(buf.data(), n) : path;
   };
-  return taluma::ResolveDataFile(name, Rt().program.dir, exists, full);
+  return taluma::ResolveDataFile(name, TheRuntime().program.dir, exists, full);
 }
 
 }  // namespace taluma

@@ -32,7 +32,7 @@ bool DdeServer::Start(DialogWindow dialog, const std::string& topic) {
       DMLERR_NO_ERROR)
     return false;
   instance_ = instance;
-  const std::string& name = Rt().program.fileName;
+  const std::string& name = TheRuntime().program.fileName;
   service_ = DdeCreateStringHandleA(instance_, name.substr(0, name.rfind('.')).c_str(), CP_WINANSI);
   topic_ = DdeCreateStringHandleA(instance_, topic.c_str(), CP_WINANSI);
   dialog_ = dialog;
@@ -68,7 +68,7 @@ HDDEDATA DdeServer::Transaction(UINT type, UINT format, HSZ topic, HSZ item, HDD
   };
   switch (type) {
     case XTYP_EXECUTE:
-      Rt().dialogInput.lastDdeMacro = DdeText(data);
+      TheRuntime().dialogInput.lastDdeMacro = DdeText(data);
       dialogs::PostDialogEvent(dialog_, "DDEMACRO");
       return reinterpret_cast<HDDEDATA>(static_cast<INT_PTR>(DDE_FACK));
     case XTYP_POKE:

@@ -23,10 +23,10 @@
 namespace taluma {
 namespace {
 
-HWND H(ElementHandle e) { return reinterpret_cast<HWND>(e); }
+HWND HwndOf(ElementHandle e) { return reinterpret_cast<HWND>(e); }
 template <typename T>
 T* As(ElementHandle e) {
-  return dynamic_cast<T*>(win::Window::FromHandle(H(e)));
+  return dynamic_cast<T*>(win::Window::FromHandle(HwndOf(e)));
 }
 
 COLORREF Ref(std::int64_t colour, COLORREF keep) {

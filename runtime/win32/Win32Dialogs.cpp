@@ -26,10 +26,10 @@ namespace {
 
 constexpr const char* kDialogClass = "TTLMDialog";
 
-HWND H(ElementHandle e) { return reinterpret_cast<HWND>(e); }
+HWND HwndOf(ElementHandle e) { return reinterpret_cast<HWND>(e); }
 template <typename T>
 T* As(ElementHandle e) {
-  return dynamic_cast<T*>(win::Window::FromHandle(H(e)));
+  return dynamic_cast<T*>(win::Window::FromHandle(HwndOf(e)));
 }
 
 }  // namespace
@@ -38,8 +38,8 @@ namespace {
 
 // The application's message hook: every message the script's thread takes, before dispatch.
 bool AppMessage(const MSG& msg) {
-  if (!taluma::Rt().dialogOpen) return false;
-  DialogInput& in = Rt().dialogInput;
+  if (!taluma::TheRuntime().dialogOpen) return false;
+  DialogInput& in = TheRuntime().dialogInput;
   switch (msg.message) {
     // The buttons held down, for @MOUSEDOWN; never taken.
     case WM_LBUTTONDOWN: in.leftDown = true; return false;
@@ -211,7 +211,7 @@ LRESULT TTLMDialog::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_QUERYENDSESSION: return dialogs::QueryEndSession() ? TRUE : FALSE;
     case WM_ENDSESSION:
       // The session really ends: the script stops where it waits and the runtime shuts down.
-      if (wp) Rt().stop = true;
+      if (wp) TheRuntime().stop = true;
       return 0;
     case WM_TIMECHANGE: SystemTimeChanged(); break;
     case WM_SHOWWINDOW:
@@ -369,7 +369,7 @@ void Win32Dialogs::AttachHandle(DialogWindow w, ElementHandle e) {
     };
     d->designHandle = std::move(h);
   }
-  d->designHandle->AttachTo(H(e));
+  d->designHandle->AttachTo(HwndOf(e));
 }
 
 void Win32Dialogs::DetachHandle(DialogWindow w) {
@@ -448,7 +448,7 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
   TTLMDialog* d = Find(w);
   const ElementFactory* f = FactoryOf(s.kind);
   if (!d || !f) return 0;
-  HWND parent = s.parent ? H(s.parent) : d->Handle();
+  HWND parent = s.parent ? HwndOf(s.parent) : d->Handle();
   MadeControl made = f->make({*d, w, s, parent, {s.left, s.top, s.width, s.height}});
   if (!made) return 0;
   if (f->dialogFont) made->SetFont(win::DefaultGuiFont());
@@ -476,7 +476,7 @@ ElementHandle Win32Dialogs::CreateElement(DialogWindow w, const ElementSpec& s) 
 }
 
 TTLMDialog::Made* Win32Dialogs::FindMade(ElementHandle e, TTLMDialog** owner) {
-  HWND h = H(e);
+  HWND h = HwndOf(e);
   for (auto& d : live_)
     for (TTLMDialog::Made& m : d->elements)
       if (m.control->Handle() == h) {
@@ -582,7 +582,7 @@ void Win32Dialogs::ShowModal(DialogWindow w) {
   ShowWindow(h, SW_SHOW);
   SetForegroundWindow(h);
   FocusFirst(w);
-  while (IsWindow(h) && IsWindowVisible(h) && !Rt().stop) {
+  while (IsWindow(h) && IsWindowVisible(h) && !TheRuntime().stop) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     Ui().PumpMessages();
   }
@@ -618,12 +618,12 @@ ElementHandle Win32Dialogs::FocusedWindow(DialogWindow w) {
   return d && f && IsChild(d->Handle(), f) ? reinterpret_cast<ElementHandle>(f) : 0;
 }
 
-ElementHandle Win32Dialogs::ParentOf(ElementHandle e) { return reinterpret_cast<ElementHandle>(GetParent(H(e))); }
+ElementHandle Win32Dialogs::ParentOf(ElementHandle e) { return reinterpret_cast<ElementHandle>(GetParent(HwndOf(e))); }
 
 void Win32Dialogs::SetPlace(ElementHandle e, const ElementPlace& p) {
-  if (!IsWindow(H(e))) return;
+  if (!IsWindow(HwndOf(e))) return;
   const ElementPlace now = PlaceOf(e);
-  SetWindowPos(H(e), nullptr, p.left >= 0 ? p.left : now.left, p.top >= 0 ? p.top : now.top,
+  SetWindowPos(HwndOf(e), nullptr, p.left >= 0 ? p.left : now.left, p.top >= 0 ? p.top : now.top,
                p.width > 0 ? p.width : now.width, p.height > 0 ? p.height : now.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -632,23 +632,23 @@ void Win32Dialogs::DestroyElement(DialogWindow w, ElementHandle e) {
   TTLMDialog* d = Find(w);
   if (!d) return;
   // Its own object first, then those of the elements inside it, whose windows went with it.
-  HWND gone = H(e);
+  HWND gone = HwndOf(e);
   std::erase_if(d->elements, [&](const TTLMDialog::Made& m) {
     HWND h = m.control->Handle();
     return h == gone || (h && IsChild(gone, h));
   });
 }
 
-void Win32Dialogs::SetVisible(ElementHandle e, bool on) { ShowWindow(H(e), on ? SW_SHOWNA : SW_HIDE); }
+void Win32Dialogs::SetVisible(ElementHandle e, bool on) { ShowWindow(HwndOf(e), on ? SW_SHOWNA : SW_HIDE); }
 
 void Win32Dialogs::SetEnabled(ElementHandle e, bool on) {
   if (TTLMDialog::Made* m = FindMade(e); m && m->factory->enable) return m->factory->enable(*m->control, on);
-  if (auto* c = dynamic_cast<win::Window*>(win::Window::FromHandle(H(e)))) c->SetEnabled(on);
-  else EnableWindow(H(e), on);
+  if (auto* c = dynamic_cast<win::Window*>(win::Window::FromHandle(HwndOf(e)))) c->SetEnabled(on);
+  else EnableWindow(HwndOf(e), on);
 }
 
 bool Win32Dialogs::Focus(ElementHandle e) {
-  HWND h = H(e);
+  HWND h = HwndOf(e);
   if (!IsWindow(h) || !IsWindowVisible(h) || !IsWindowEnabled(h)) return false;
   SetFocus(h);
   return true;
@@ -661,7 +661,7 @@ void Win32Dialogs::SetTip(DialogWindow w, ElementHandle e, const std::string& ti
     d->tips = std::make_unique<controls::TTLMHintWindow>();
     if (!d->tips->Create(d->Handle())) return;
   }
-  d->tips->Add(H(e), tip);
+  d->tips->Add(HwndOf(e), tip);
 }
 
 int Win32Dialogs::GaugePosition(ElementHandle e) {
@@ -696,7 +696,7 @@ UINT ListMsg(ElementHandle e, UINT list, UINT combo) { return IsCombo(e) ? combo
 
 int Win32Dialogs::ItemCount(ElementHandle e) {
   if (auto* t = AsTable(e)) return t->Count();
-  return static_cast<int>(SendMessageA(H(e), ListMsg(e, LB_GETCOUNT, CB_GETCOUNT), 0, 0));
+  return static_cast<int>(SendMessageA(HwndOf(e), ListMsg(e, LB_GETCOUNT, CB_GETCOUNT), 0, 0));
 }
 
 std::string Win32Dialogs::ItemText(ElementHandle e, int i, int column) {
@@ -708,10 +708,10 @@ std::string Win32Dialogs::ItemText(ElementHandle e, int i, int column) {
     for (std::size_t k = 0; k < row.size(); ++k) text += (k ? "\t" : "") + row[k];
     return text;
   }
-  const LRESULT n = SendMessageA(H(e), ListMsg(e, LB_GETTEXTLEN, CB_GETLBTEXTLEN), static_cast<WPARAM>(i), 0);
+  const LRESULT n = SendMessageA(HwndOf(e), ListMsg(e, LB_GETTEXTLEN, CB_GETLBTEXTLEN), static_cast<WPARAM>(i), 0);
   if (n < 0) return {};  // LB_ERR: no such item
   std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  SendMessageA(H(e), ListMsg(e, LB_GETTEXT, CB_GETLBTEXT), static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+  SendMessageA(HwndOf(e), ListMsg(e, LB_GETTEXT, CB_GETLBTEXT), static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(n));
   return text;
 }
@@ -720,23 +720,23 @@ int Win32Dialogs::ItemIndex(ElementHandle e) {
   if (auto* t = AsTable(e)) return t->ItemIndex();
   // A multi-selection list answers with its caret item; LB_ERR (-1) when there is none.
   if (!IsCombo(e) && MultiSelect(e)) {
-    const int caret = static_cast<int>(SendMessageA(H(e), LB_GETCARETINDEX, 0, 0));
+    const int caret = static_cast<int>(SendMessageA(HwndOf(e), LB_GETCARETINDEX, 0, 0));
     return caret >= 0 && ItemSelected(e, caret) ? caret : -1;
   }
-  return static_cast<int>(SendMessageA(H(e), ListMsg(e, LB_GETCURSEL, CB_GETCURSEL), 0, 0));
+  return static_cast<int>(SendMessageA(HwndOf(e), ListMsg(e, LB_GETCURSEL, CB_GETCURSEL), 0, 0));
 }
 
 void Win32Dialogs::SetItemIndex(ElementHandle e, int i) {
   if (auto* t = AsTable(e)) return t->SetItemIndex(i);
   if (!IsCombo(e) && MultiSelect(e)) {
-    SendMessageA(H(e), LB_SETSEL, FALSE, -1);
+    SendMessageA(HwndOf(e), LB_SETSEL, FALSE, -1);
     if (i >= 0) {
-      SendMessageA(H(e), LB_SETSEL, TRUE, i);
-      SendMessageA(H(e), LB_SETCARETINDEX, static_cast<WPARAM>(i), FALSE);
+      SendMessageA(HwndOf(e), LB_SETSEL, TRUE, i);
+      SendMessageA(HwndOf(e), LB_SETCARETINDEX, static_cast<WPARAM>(i), FALSE);
     }
     return;
   }
-  SendMessageA(H(e), ListMsg(e, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(i), 0);
+  SendMessageA(HwndOf(e), ListMsg(e, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(i), 0);
 }
 
 void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text, int image) {
@@ -763,23 +763,23 @@ void Win32Dialogs::InsertItem(ElementHandle e, int i, const std::string& text, i
 
 void Win32Dialogs::DeleteItem(ElementHandle e, int i) {
   if (auto* t = AsTable(e)) return t->DeleteRow(i);
-  SendMessageA(H(e), ListMsg(e, LB_DELETESTRING, CB_DELETESTRING), static_cast<WPARAM>(i), 0);
+  SendMessageA(HwndOf(e), ListMsg(e, LB_DELETESTRING, CB_DELETESTRING), static_cast<WPARAM>(i), 0);
 }
 
 void Win32Dialogs::ClearItems(ElementHandle e) {
   if (auto* t = AsTable(e)) return t->Clear();
-  SendMessageA(H(e), ListMsg(e, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0);
+  SendMessageA(HwndOf(e), ListMsg(e, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0);
 }
 
 bool Win32Dialogs::MultiSelect(ElementHandle e) {
-  if (AsTable(e)) return !(GetWindowLongA(H(e), GWL_STYLE) & LVS_SINGLESEL);
-  return !IsCombo(e) && (GetWindowLongA(H(e), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+  if (AsTable(e)) return !(GetWindowLongA(HwndOf(e), GWL_STYLE) & LVS_SINGLESEL);
+  return !IsCombo(e) && (GetWindowLongA(HwndOf(e), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
 }
 
 bool Win32Dialogs::ItemSelected(ElementHandle e, int i) {
   if (auto* t = AsTable(e)) return t->Selected(i);
   if (!MultiSelect(e)) return i >= 0 && i == ItemIndex(e);
-  return SendMessageA(H(e), LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+  return SendMessageA(HwndOf(e), LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
 }
 
 void Win32Dialogs::SortItems(ElementHandle e, int column, bool descending) {
@@ -791,27 +791,27 @@ void Win32Dialogs::SortItems(ElementHandle e, int column, bool descending) {
 
 std::string Win32Dialogs::PanelText(ElementHandle e, int panel) {
   char buf[512] = {};
-  if (SendMessageA(H(e), SB_GETTEXTLENGTHA, static_cast<WPARAM>(panel), 0) >= static_cast<LRESULT>(sizeof buf)) return {};
-  SendMessageA(H(e), SB_GETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(buf));
+  if (SendMessageA(HwndOf(e), SB_GETTEXTLENGTHA, static_cast<WPARAM>(panel), 0) >= static_cast<LRESULT>(sizeof buf)) return {};
+  SendMessageA(HwndOf(e), SB_GETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(buf));
   return buf;
 }
 
 ElementPlace Win32Dialogs::PlaceOf(ElementHandle e) {
-  if (!IsWindow(H(e))) return {};
+  if (!IsWindow(HwndOf(e))) return {};
   RECT r;
-  GetWindowRect(H(e), &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(H(e)), reinterpret_cast<POINT*>(&r), 2);
+  GetWindowRect(HwndOf(e), &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(HwndOf(e)), reinterpret_cast<POINT*>(&r), 2);
   return {r.top, r.left, r.right - r.left, r.bottom - r.top};
 }
 
 void Win32Dialogs::SetElementText(ElementHandle e, const std::string& text) {
   if (auto* t = As<controls::TTLMText>(e)) return t->SetCaption(text);  // an auto-sized text fits the new one
-  SetWindowTextA(H(e), text.c_str());
+  SetWindowTextA(HwndOf(e), text.c_str());
 }
 
 std::string Win32Dialogs::ElementText(ElementHandle e) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(H(e))) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(H(e), text.data(), static_cast<int>(text.size()))));
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(HwndOf(e))) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(HwndOf(e), text.data(), static_cast<int>(text.size()))));
   return text;
 }
 

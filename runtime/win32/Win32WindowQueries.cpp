@@ -10,7 +10,7 @@
 namespace taluma {
 namespace {
 
-HWND H(WindowId id) { return reinterpret_cast<HWND>(id); }
+HWND HwndOf(WindowId id) { return reinterpret_cast<HWND>(id); }
 WindowId Id(HWND h) { return reinterpret_cast<WindowId>(h); }
 
 // The process-status library, loaded by name on first use and kept.
@@ -108,15 +108,15 @@ std::string Win32WindowQueries::WindowText(WindowId window) {
   // Asked with the message, so that any length comes back (and controls of other programs answer);
   // a window whose program does not answer gives the title the system keeps instead of a hang.
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(H(window), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) {
+  if (!SendMessageTimeoutA(HwndOf(window), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) {
     char title[512];
-    const int n = GetWindowTextA(H(window), title, sizeof title);
+    const int n = GetWindowTextA(HwndOf(window), title, sizeof title);
     return std::string(title, n > 0 ? static_cast<std::size_t>(n) : 0);
   }
   if (length == 0) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   DWORD_PTR got = 0;
-  if (!SendMessageTimeoutA(H(window), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutA(HwndOf(window), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
                            2000, &got))
     got = 0;
   text.resize(std::min<std::size_t>(static_cast<std::size_t>(got), text.size()));
@@ -125,24 +125,24 @@ std::string Win32WindowQueries::WindowText(WindowId window) {
 
 std::string Win32WindowQueries::WindowClass(WindowId window) {
   char name[128];
-  const int n = GetClassNameA(H(window), name, sizeof name);
+  const int n = GetClassNameA(HwndOf(window), name, sizeof name);
   return n > 0 ? std::string(name, static_cast<std::size_t>(n)) : std::string();
 }
 
 WindowId Win32WindowQueries::RelatedWindow(WindowId window, WindowRelation relation) {
   switch (relation) {
-    case WindowRelation::Child: return Id(GetWindow(H(window), GW_CHILD));
-    case WindowRelation::Owner: return Id(GetWindow(H(window), GW_OWNER));
-    case WindowRelation::First: return Id(GetWindow(H(window), GW_HWNDFIRST));
-    case WindowRelation::Last: return Id(GetWindow(H(window), GW_HWNDLAST));
-    case WindowRelation::Prev: return Id(GetWindow(H(window), GW_HWNDPREV));
-    case WindowRelation::Next: return Id(GetWindow(H(window), GW_HWNDNEXT));
+    case WindowRelation::Child: return Id(GetWindow(HwndOf(window), GW_CHILD));
+    case WindowRelation::Owner: return Id(GetWindow(HwndOf(window), GW_OWNER));
+    case WindowRelation::First: return Id(GetWindow(HwndOf(window), GW_HWNDFIRST));
+    case WindowRelation::Last: return Id(GetWindow(HwndOf(window), GW_HWNDLAST));
+    case WindowRelation::Prev: return Id(GetWindow(HwndOf(window), GW_HWNDPREV));
+    case WindowRelation::Next: return Id(GetWindow(HwndOf(window), GW_HWNDNEXT));
   }
   return 0;
 }
 
 WindowId Win32WindowQueries::MdiChild(WindowId window, const std::string& title) {
-  const HWND client = FindWindowExA(H(window), nullptr, "MDIClient", nullptr);
+  const HWND client = FindWindowExA(HwndOf(window), nullptr, "MDIClient", nullptr);
   if (!client) return 0;
   for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     if (WindowText(Id(child)) == title) return Id(child);
@@ -153,9 +153,9 @@ WindowId Win32WindowQueries::WindowAtPoint(int x, int y) { return Id(WindowFromP
 
 bool Win32WindowQueries::WindowPlacement(WindowId window, Rect& screen, int& showState) {
   RECT r;
-  if (!GetWindowRect(H(window), &r)) return false;
+  if (!GetWindowRect(HwndOf(window), &r)) return false;
   screen = {r.left, r.top, r.right, r.bottom};
-  showState = IsIconic(H(window)) ? 2 : IsZoomed(H(window)) ? 3 : 1;
+  showState = IsIconic(HwndOf(window)) ? 2 : IsZoomed(HwndOf(window)) ? 3 : 1;
   return true;
 }
 
@@ -171,7 +171,7 @@ std::int64_t Win32WindowQueries::SendWindowMessage(WindowId window, unsigned mes
   std::vector<char> wText = buffer(w), lText = buffer(l);
   const WPARAM wp = w.isText ? reinterpret_cast<WPARAM>(wText.data()) : static_cast<WPARAM>(w.value);
   const LPARAM lp = l.isText ? reinterpret_cast<LPARAM>(lText.data()) : static_cast<LPARAM>(l.value);
-  return static_cast<std::int64_t>(SendMessageA(H(window), message, wp, lp));
+  return static_cast<std::int64_t>(SendMessageA(HwndOf(window), message, wp, lp));
 }
 
 bool Win32WindowQueries::CursorPos(int& x, int& y) {

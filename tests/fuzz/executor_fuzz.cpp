@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static taluma::test::BudgetPlatform platform(500);
   taluma::InstallBuiltins();
   // Small enough that 800 variables of the largest value stay far below the fuzzer's memory limit.
-  taluma::Rt().maxLineLength = 1 << 14;
+  taluma::TheRuntime().maxLineLength = 1 << 14;
   const taluma::LineStore lines =
       taluma::test::LinesFromBytes(std::string(reinterpret_cast<const char*>(data), size));
   const taluma::test::RunRecord text = taluma::test::RunOnce(lines, false, platform);

@@ -17,7 +17,7 @@ namespace taluma::test {
 void RecordingPlatform::PumpMessages() {
   if (++statements_ > kMaxStatements) {
     overran = true;
-    Rt().stop = true;
+    TheRuntime().stop = true;
   }
   // Copy first: a tick may stop its own timer.
   const std::vector<FakeTimer> due = timers_;

@@ -89,14 +89,14 @@ TEST(ShortcutFromText, PartsAndBack) {
 
 TEST(FindWindowRef, BarePrefixesAreErrorsOthersNameNothing) {
   for (const char* bad : {"", "#", "%", "~"}) {
-    Rt().errorCode = 0;
+    TheRuntime().errorCode = 0;
     EXPECT_EQ(FindWindowRef(bad), 0u) << bad;
-    EXPECT_EQ(Rt().errorCode, 14) << bad;
+    EXPECT_EQ(TheRuntime().errorCode, 14) << bad;
   }
   for (const char* none : {"%0", "%abc", "~Button", "#NoClass", "No such title"}) {
-    Rt().errorCode = 0;
+    TheRuntime().errorCode = 0;
     EXPECT_EQ(FindWindowRef(none), 0u) << none;
-    EXPECT_EQ(Rt().errorCode, 0) << none;
+    EXPECT_EQ(TheRuntime().errorCode, 0) << none;
   }
 }
 

@@ -78,7 +78,7 @@ class RuntimeReset : public ::testing::Test {
     return FinalErrorCode();
   }
   std::string Global(const std::string& name) const {
-    return Rt().globals[static_cast<std::size_t>(mapper_.SlotOf(name))];
+    return TheRuntime().globals[static_cast<std::size_t>(mapper_.SlotOf(name))];
   }
 
   const std::string file_ = (std::filesystem::temp_directory_path() / "taluma_reset.bin").string();

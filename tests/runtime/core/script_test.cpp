@@ -116,7 +116,7 @@ TEST_P(ScriptTest, LeavesWhatIsExpected) {
       const std::size_t space = rest.find(' ');
       name = rest.substr(0, space);
       const std::string want = Unescape(rest.substr(space + 1));
-      const Runtime& rt = Rt();
+      const Runtime& rt = TheRuntime();
       std::string got;
       if (name.compare(0, 2, "%%") == 0) {
         const int slot = mapper.SlotOf(name);
@@ -194,7 +194,7 @@ TEST(PumpCountdown, AStatementThatReachedTheSystemMakesTheNextOneAsk) {
     std::vector<std::string> asks;  // %A when asked, "!" when told to pump at once
     unsigned StatementsPerPumpCheck() const override { return 1000; }
     void PumpMessagesIfDue(bool touched) override {
-      asks.push_back(Rt().frames.front()[10] + (touched ? "!" : ""));
+      asks.push_back(TheRuntime().frames.front()[10] + (touched ? "!" : ""));
     }
   } platform;
   SetPlatform(&platform);
@@ -207,7 +207,7 @@ TEST(PumpCountdown, AStatementThatReachedTheSystemMakesTheNextOneAsk) {
   InitInterpreter(lines, {"C:\\Taluma\\setup.exe", "C:\\Taluma\\", "setup.exe", "05001234567812345678"},
                   {"", "", "", "", "", "", "", "", ""});
   EXPECT_EQ(FinalErrorCode(), 0);
-  EXPECT_EQ(Rt().frames.front()[10], "7");
+  EXPECT_EQ(TheRuntime().frames.front()[10], "7");
   EXPECT_EQ(platform.asks, (std::vector<std::string>{"!", "2", "4", "5!"}));
   ReleaseInterpreter();
   SetPlatform(nullptr);

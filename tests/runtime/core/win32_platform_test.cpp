@@ -89,12 +89,12 @@ TEST(Win32Lookups, WindowReferencesRoundTrip) {
   ASSERT_NE(hwnd, nullptr);
   const auto id = reinterpret_cast<WindowId>(hwnd);
 
-  Rt().errorCode = 0;
+  TheRuntime().errorCode = 0;
   EXPECT_EQ(FindWindowRef("Taluma reference test"), id);
   EXPECT_EQ(FindWindowRef("#talumareftestclass"), id);  // class names ignore case
   EXPECT_EQ(FindWindowRef(WindowRefText(FindWindowRef("Taluma reference test"))), id);
   EXPECT_EQ(FindWindowRef("desktop"), reinterpret_cast<WindowId>(GetDesktopWindow()));
-  EXPECT_EQ(Rt().errorCode, 0);
+  EXPECT_EQ(TheRuntime().errorCode, 0);
   DestroyWindow(hwnd);
   EXPECT_EQ(FindWindowRef(WindowRefText(id)), 0u);  // a handle that no longer names a window
   Install(static_cast<WindowPlatform*>(nullptr));

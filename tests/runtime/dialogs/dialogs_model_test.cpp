@@ -105,7 +105,7 @@ class DialogModel : public ::testing::Test {
     InstallBuiltins();
     InitInterpreter(lines_, {"C:\\setup.exe", "C:\\", "setup.exe", ""}, {});
     const int code = FinalErrorCode();
-    Rt().finished = false;  // as while the script runs: the close rules depend on it
+    TheRuntime().finished = false;  // as while the script runs: the close rules depend on it
     return code;
   }
   std::string Events() {
@@ -157,7 +157,7 @@ TEST_F(DialogModel, DdeServerAndItsItems) {
   EXPECT_EQ(fake_.frames[0].ddeTopic, "Chat");
   ASSERT_EQ(fake_.made.size(), 1u);
   EXPECT_EQ(fake_.made[0].kind, ElementKind::DdeItem);
-  EXPECT_EQ(Rt().frames.back()[10], "[hi]");
+  EXPECT_EQ(TheRuntime().frames.back()[10], "[hi]");
   struct Case {
     std::vector<std::string> source;
     int error;
@@ -208,8 +208,8 @@ TEST_F(DialogModel, TextsRoundTripAndRadioHeightIsPerItem) {
                  "%A = @dlgtext(Path)", "DIALOG CLEAR, Path", "%B = [@dlgtext(Path)]",
                  "DIALOG ADD, RADIO, R, 60, 10, , , Kind, one|two|three, TWO"}),
             0);
-  EXPECT_EQ(Rt().frames.back()[10], "D:\\Other");
-  EXPECT_EQ(Rt().frames.back()[11], "[]");
+  EXPECT_EQ(TheRuntime().frames.back()[10], "D:\\Other");
+  EXPECT_EQ(TheRuntime().frames.back()[11], "[]");
   ASSERT_EQ(fake_.made.size(), 2u);
   EXPECT_EQ(fake_.made[1].height, 72);
   EXPECT_EQ(fake_.made[1].selected, 1);
@@ -255,9 +255,9 @@ TEST_F(DialogModel, LayoutScalesWithTheFontUnlessOptionScaleSaysOtherwise) {
     EXPECT_EQ(std::vector<int>{screen.made[1].height}, c.radio) << c.option;
     EXPECT_EQ(screen.made[2].panelWidths.front(), c.panel) << c.option;
     EXPECT_EQ(screen.made[3].height, c.row) << c.option;
-    EXPECT_EQ(Rt().frames.back()[10], c.pos) << c.option;
+    EXPECT_EQ(TheRuntime().frames.back()[10], c.pos) << c.option;
     dialogs::ElementPressed(dialogs::DialogList().front()->window, "BCLICK", 0, 30, 32, false);
-    const ClickInfo& click = Rt().dialogInput.lastClick;
+    const ClickInfo& click = TheRuntime().dialogInput.lastClick;
     EXPECT_EQ((std::vector<int>{click.x, click.y}), c.click) << c.option;
     Install(&fake_);
   }
@@ -269,8 +269,8 @@ TEST_F(DialogModel, ParseIntoElementNamesSetsTheElements) {
   EXPECT_EQ(Run({"PARSE \"NOWHERE\", v", "DIALOG CREATE, T", "DIALOG ADD, EDIT, Path", "DIALOG ADD, TEXT, Label",
                  "PARSE \"PATH;%A;LABEL\", C:\\App|x|Ready", "%B = @dlgtext(Path)/@dlgtext(Label)"}),
             0);
-  EXPECT_EQ(Rt().frames.back()[10], "x");
-  EXPECT_EQ(Rt().frames.back()[11], "C:\\App/Ready");
+  EXPECT_EQ(TheRuntime().frames.back()[10], "x");
+  EXPECT_EQ(TheRuntime().frames.back()[11], "C:\\App/Ready");
   lines_.clear();
   EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, EDIT, Path", "PARSE \"PATH;MISSING\", a|b"}), 5);
   EXPECT_EQ(fake_.texts[dialogs::DialogList()[0]->elements[0].handle], "a");
@@ -308,7 +308,7 @@ TEST_F(DialogModel, StatusPanelsVerticalTrackBarsAndMenus) {
   // Sizes swapped; the position 20 is shown as 80 so that it reads back as 20; ticks default to 10.
   EXPECT_EQ((std::vector<int>{tb.width, tb.height, tb.position, tb.tickFrequency}), (std::vector<int>{24, 180, 80, 10}));
   EXPECT_EQ(fake_.positions[103], 70);  // the thumb of a vertical bar set to 30
-  EXPECT_EQ(Rt().frames.back()[10], "30");
+  EXPECT_EQ(TheRuntime().frames.back()[10], "30");
   ASSERT_EQ(fake_.menus.size(), 2u);
   ASSERT_EQ(fake_.menus[0].items.size(), 3u);  // up to the first empty field
   EXPECT_EQ(fake_.menus[0].items[0].caption, "&Open");
@@ -491,7 +491,7 @@ TEST_F(DialogModel, PicturesReportWhatLoadingCameTo) {
     fake_ = FakeDialogs();
     fake_.pictures = pictures;
     EXPECT_EQ(Run({"DIALOG CREATE, T", "DIALOG ADD, BITMAP, Q", c.line}), c.error) << c.line;
-    EXPECT_EQ(Rt().okFlag, c.ok) << c.line;
+    EXPECT_EQ(TheRuntime().okFlag, c.ok) << c.line;
   }
 }
 
@@ -544,7 +544,7 @@ TEST_F(DialogModel, TableColumnsTabCaptionsAndCalendarDates) {
                  "LIST SORT, Tbl, 2", "LIST REVERSE, Tbl", "LIST SORT, Tbl, 0", "%A = @dlgtext(Tbl)"}),
             0);
   EXPECT_EQ(fake_.sorts, (std::vector<std::pair<int, bool>>{{1, false}, {0, true}, {0, false}}));
-  EXPECT_FALSE(Rt().okFlag) << "a table with no current row";
+  EXPECT_FALSE(TheRuntime().okFlag) << "a table with no current row";
   const ElementSpec& table = fake_.made[0];
   EXPECT_EQ(table.items, (std::vector<std::string>{"Name", "Size", "When", "Note", "Big"}));
   EXPECT_EQ(table.panelWidths, (std::vector<int>{-1, 60, 80, 80, 32767}));

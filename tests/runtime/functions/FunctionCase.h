@@ -28,7 +28,7 @@ inline Outcome RunExpression(const std::string& script, const std::string& expre
   const ProgramIdentity program{"C:\\T\\setup.exe", "C:\\T\\", "setup.exe", "05001234567812345678"};
   InstallBuiltins();
   InitInterpreter(lines, program, {});
-  Outcome o{Rt().frames.front()['R' - 'A' + 10], FinalErrorCode(), Rt().okFlag};
+  Outcome o{TheRuntime().frames.front()['R' - 'A' + 10], FinalErrorCode(), TheRuntime().okFlag};
   ReleaseInterpreter();
   return o;
 }

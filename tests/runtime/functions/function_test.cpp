@@ -45,9 +45,9 @@ TEST(FunctionTables, EveryLetterOfEveryNameStringBelongsToAFunction) {
 TEST(FunctionTables, IntegerFormsAgreeWithTheHandlers) {
   const char* const values[] = {"0", "1", "-1", "7", "-7", "007", "-0", "100", "999999999", "-999999999"};
   const auto both = [](const std::string& setup, const std::string& expression) {
-    Rt().compiled.SetOn(false);
+    TheRuntime().compiled.SetOn(false);
     const Outcome text = RunExpression(setup, expression);
-    Rt().compiled.SetOn(true);
+    TheRuntime().compiled.SetOn(true);
     const Outcome compiled = RunExpression(setup, expression);
     EXPECT_EQ(compiled.result, text.result) << setup << expression;
     EXPECT_EQ(compiled.error, text.error) << setup << expression;

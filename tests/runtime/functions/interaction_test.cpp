@@ -50,7 +50,7 @@ class StandInUser : public InteractionPlatform {
   std::string cancelCaption;
 
   int ChooseInBox(WindowId, const std::string&, const std::string&, unsigned) override {
-    DialogInput& in = Rt().dialogInput;
+    DialogInput& in = TheRuntime().dialogInput;
     in.lastClick = {"RIGHT", 15, 40};
     in.leftDown = in.rightDown = true;
     in.lastDdeMacro = "[Open(a)]";

@@ -38,7 +38,7 @@ class FakeListBox final : public ListAccess {
 // Stands in for the dialogs: a dialog is up before every statement.
 class DialogUp : public Platform {
  public:
-  void PumpMessages() override { Rt().dialogOpen = true; }
+  void PumpMessages() override { TheRuntime().dialogOpen = true; }
 };
 
 FakeListBox* theBox = nullptr;
@@ -53,10 +53,10 @@ class ListFunctions : public ::testing::Test {
  protected:
   void SetUp() override {
     theBox = &box_;
-    Rt().hooks.elementList = FindBox;
+    TheRuntime().hooks.elementList = FindBox;
   }
   void TearDown() override {
-    Rt().hooks.elementList = nullptr;
+    TheRuntime().hooks.elementList = nullptr;
     ReleaseAllLists();
   }
   FakeListBox box_;

@@ -23,7 +23,7 @@ class BudgetPlatform final : public Platform {
  public:
   explicit BudgetPlatform(int budget) : budget_(budget) {}
   void PumpMessages() override {
-    if (++statements_ > budget_) Rt().stop = true;
+    if (++statements_ > budget_) TheRuntime().stop = true;
   }
   void Sleep(int milliseconds) override { clockMs_ += milliseconds; }
   std::int64_t TickMs() override { return clockMs_; }
@@ -79,13 +79,13 @@ inline LineStore LinesFromBytes(const std::string& bytes) {
 inline RunRecord RunOnce(const LineStore& lines, bool prepared, BudgetPlatform& platform) {
   platform.Reset();
   SetPlatform(&platform);
-  Rt().compiled.SetOn(prepared);
+  TheRuntime().compiled.SetOn(prepared);
   ScriptRng().Seed(1);  // both runs draw the same numbers
   const ProgramIdentity program{"C:\\fuzz\\setup.exe", "C:\\fuzz\\", "setup.exe", "05000000000000000000"};
   InitInterpreter(lines, program, {"a", "b c", "", "", "", "", "", "", ""});
   RunRecord r{RunState(), platform.trace, platform.ClockMs()};
   ReleaseInterpreter();
-  Rt().compiled.SetOn(true);
+  TheRuntime().compiled.SetOn(true);
   return r;
 }
 

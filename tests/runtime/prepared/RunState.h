@@ -13,7 +13,7 @@
 namespace taluma::test {
 
 inline std::string RunState() {
-  const Runtime& rt = Rt();
+  const Runtime& rt = TheRuntime();
   std::string out = "error " + std::to_string(FinalErrorCode()) + " line " + std::to_string(FinalLine()) +
                     " exit " + std::to_string(rt.exitValue) + " ok " + std::to_string(rt.okFlag) +
                     " trapped " + std::to_string(rt.trappedCode) + "/" + std::to_string(rt.trappedLine) +

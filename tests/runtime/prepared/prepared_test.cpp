@@ -43,7 +43,7 @@ class PreparedScriptTest : public ::testing::TestWithParam<ScriptCase> {
     RecordingPlatform platform;
     SetPlatform(&platform);
     CurrentSettings().language = 0;
-    Rt().compiled.SetOn(prepared);
+    TheRuntime().compiled.SetOn(prepared);
 
     SourceMapper mapper;
     LineStore lines;
@@ -61,7 +61,7 @@ class PreparedScriptTest : public ::testing::TestWithParam<ScriptCase> {
         r.files.push_back(fs::relative(entry.path(), dir).string() + " " + ReadFile(entry.path().string()));
     std::sort(r.files.begin(), r.files.end());
     ReleaseInterpreter();
-    Rt().compiled.SetOn(true);
+    TheRuntime().compiled.SetOn(true);
     SetPlatform(nullptr);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
@@ -91,14 +91,14 @@ TEST(PreparedCorpusTest, EveryFuzzInputLeavesWhatTheTextPathLeaves) {
   ASSERT_FALSE(files.empty());
   BudgetPlatform platform(500);
   InstallBuiltins();
-  Rt().maxLineLength = 1 << 14;
+  TheRuntime().maxLineLength = 1 << 14;
   for (const std::string& file : files) {
     const LineStore lines = LinesFromBytes(ReadFile(file));
     const RunRecord text = RunOnce(lines, false, platform);
     const RunRecord prepared = RunOnce(lines, true, platform);
     EXPECT_EQ(Describe(prepared), Describe(text)) << file;
   }
-  Rt().maxLineLength = kDefaultMaxLineLength;
+  TheRuntime().maxLineLength = kDefaultMaxLineLength;
   SetPlatform(nullptr);
 }
 
