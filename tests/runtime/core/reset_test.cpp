@@ -2,6 +2,7 @@
 // timers and queued events, dialogs, libraries, extension commands and element types, hot keys, the
 // DDE link, open binary files), the second starts from a clean runtime without anyone tidying up in
 // between.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,8 @@
 
 namespace taluma::test {
 namespace {
+// Suites run from other checkouts share the temporary folder: each run keeps to folders of its own.
+const std::string kRunTag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
 
 class FakeDialogs : public DialogPlatform {
  public:
@@ -81,7 +84,7 @@ class RuntimeReset : public ::testing::Test {
     return TheRuntime().globals[static_cast<std::size_t>(mapper_.SlotOf(name))];
   }
 
-  const std::string file_ = (std::filesystem::temp_directory_path() / "taluma_reset.bin").string();
+  const std::string file_ = (std::filesystem::temp_directory_path() / ("taluma_reset_" + kRunTag + ".bin")).string();
   SourceMapper mapper_;
   RecordingPlatform platform_;
   FakeDialogs dialogs_;

@@ -14,6 +14,7 @@
 //   file out.txt "a\r\n"    a file in the case's folder (%1) and its whole content
 //   nofile out.txt          no such file there
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -34,6 +35,8 @@
 
 namespace taluma::test {
 namespace {
+// Suites run from other checkouts share the temporary folder: each run keeps to folders of its own.
+const std::string kRunTag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
 
 namespace fs = std::filesystem;
 
@@ -73,7 +76,7 @@ std::string Setting(const std::string& name) {
 class ScriptTest : public ::testing::TestWithParam<ScriptCase> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("taluma_" + GetParam().name);
+    dir_ = fs::temp_directory_path() / ("taluma_" + GetParam().name + "_" + kRunTag);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     SetPlatform(&platform_);

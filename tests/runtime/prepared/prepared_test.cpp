@@ -2,6 +2,7 @@
 // line as text and once from the prepared lines: both runs must leave the same variables, lists,
 // errors, trace records and requests to the system.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 
 namespace taluma::test {
 namespace {
+// Suites run from other checkouts share the temporary folder: each run keeps to folders of its own.
+const std::string kRunTag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
 
 namespace fs = std::filesystem;
 
@@ -37,7 +40,7 @@ void PrintTo(const CaseRun& r, std::ostream* os) {
 class PreparedScriptTest : public ::testing::TestWithParam<ScriptCase> {
  protected:
   CaseRun Run(bool prepared) {
-    const fs::path dir = fs::temp_directory_path() / ("taluma_prepared_" + GetParam().name);
+    const fs::path dir = fs::temp_directory_path() / ("taluma_prepared_" + GetParam().name + "_" + kRunTag);
     fs::remove_all(dir);
     fs::create_directories(dir);
     RecordingPlatform platform;
