@@ -246,7 +246,32 @@ void GiveAll(GivenArg* given, IntArg* read, const CompiledArg* args, std::uint32
   return RunHandler(c, line, call, start, given, count, text);
 }
 
+// Whether reading the arguments of a call of literals and variables would pass the line's limit.
+bool ReadsPassRoom(const ArgCursor& c, const CompiledCall& call) {
+  const CompiledLine& line = *c.compiled;
+  long long count = c.budget.compiled;
+  for (std::uint32_t k = 0; k < call.argCount; ++k) {
+    const CompiledArg& a = line.args[call.firstArg + k];
+    for (std::uint32_t j = 0; j < a.pieceCount; ++j) {
+      const Piece& p = line.pieces[a.firstPiece + j];
+      if (p.kind == Piece::Kind::kText) {
+        count -= p.quotes;
+      } else if (p.kind == Piece::Kind::kReference) {
+        count += static_cast<long long>(ValueOf(p.ref).size()) - static_cast<long long>(p.length);
+        if (count > c.budget.room) return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+void FaultInHandler(ArgCursor& c, const CompiledCall& call) {
+  std::string unused;
+  RunHandler(c, *c.compiled, call, c.budget.compiled, nullptr, 0, unused);
+  LineTooLong();  // not reached: the handler's reads pass the limit where the form's would
+}
 
 IntTry TryNestedForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, std::string& text, std::size_t& stop) {
   const CompiledLine& line = *c.compiled;
@@ -311,6 +336,7 @@ IntTry TryNestedForm(ArgCursor& c, const CompiledCall& call, NumberResult& r, st
 // leaves its compiled form hands what was read to the handler instead.
 std::size_t TextCall(ArgCursor& c, const CompiledCall& call, std::string& text) {
   const CompiledLine& line = *c.compiled;
+  if (call.function.text.noCallArgs && ReadsPassRoom(c, call)) FaultInHandler(c, call);
   if (call.viewArgs) {
     // Literals and variables only: nothing nests inside the call, so only its own depth is checked.
     if (TheRuntime().callDepth >= kMaxCallNesting) throw ScriptFault("Function calls nested too deeply");

@@ -58,11 +58,19 @@ inline bool PeekLeaves(const CompiledCall& call, std::int32_t (&values)[2], long
   return true;
 }
 
+// A form whose handler sets flags between its reads (noCallArgs) leaves a line growing past its limit
+// to that handler, called before any argument is read: the text path faults inside those reads, after
+// what the earlier ones set. Always throws.
+[[noreturn]] void FaultInHandler(ArgCursor& c, const CompiledCall& call);
+
 // The form of a call PeekLeaves took: its references counted as the readers count them (none can pass
 // the limit where their most does not), then the form, then its result's own count.
 inline NumberResult RunLeafForm(ArgCursor& c, const CompiledCall& call, const std::int32_t (&values)[2], long long peak) {
-  if (c.budget.compiled + peak > c.budget.room) LineTooLong();
   const IntForm& form = call.function.ints;
+  if (c.budget.compiled + peak > c.budget.room) {
+    if (form.noCallArgs) FaultInHandler(c, call);
+    LineTooLong();
+  }
   const NumberResult r = form.core(values[0], values[1]);
   CountGrowth(c, NumberLength(form.yesNo, r) - static_cast<long long>(call.close + 1 - call.at));
   return r;
