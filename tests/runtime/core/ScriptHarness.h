@@ -2,6 +2,7 @@
 // Runs Taluma source text through the language core without a container: the text is turned into a
 // line store the way the packer would store it, and a recording platform stands in for the system.
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "loader/Script.h"
 
 namespace taluma::test {
+
+// Suites run from other checkouts share the temporary folder: each run keeps to folders of its own.
+inline const std::string kRunTag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
 
 // The system beyond the core slices, for the commands that end the session, register hot keys, talk
 // DDE or show help, and dialog windows so that commands needing a dialog run. Records into `events`.

@@ -2,7 +2,6 @@
 // timers and queued events, dialogs, libraries, extension commands and element types, hot keys, the
 // DDE link, open binary files), the second starts from a clean runtime without anyone tidying up in
 // between.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,9 +20,6 @@
 
 namespace taluma::test {
 namespace {
-// Suites run from other checkouts share the temporary folder: each run keeps to folders of its own.
-const std::string kRunTag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-
 class FakeDialogs : public DialogPlatform {
  public:
   DialogWindow CreateDialogWindow(const DialogFrame&) override { return ++windows_; }

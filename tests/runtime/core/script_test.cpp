@@ -14,7 +14,6 @@
 //   file out.txt "a\r\n"    a file in the case's folder (%1) and its whole content
 //   nofile out.txt          no such file there
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -35,9 +34,6 @@
 
 namespace taluma::test {
 namespace {
-// Suites run from other checkouts share the temporary folder: each run keeps to folders of its own.
-const std::string kRunTag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-
 namespace fs = std::filesystem;
 
 std::string Setting(const std::string& name) {

@@ -2,7 +2,6 @@
 // line as text and once from the prepared lines: both runs must leave the same variables, lists,
 // errors, trace records and requests to the system.
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,9 +15,6 @@
 
 namespace taluma::test {
 namespace {
-// Suites run from other checkouts share the temporary folder: each run keeps to folders of its own.
-const std::string kRunTag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-
 namespace fs = std::filesystem;
 
 struct CaseRun {
